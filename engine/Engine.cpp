@@ -1,0 +1,63 @@
+#include "engine/Engine.h"
+
+namespace engine {
+
+Engine::Engine()
+    : routines(*this), tweens(*this), physics(*this), input(*this), graphics(*this) {}
+
+Engine::~Engine() { scenes_.clear(); }
+
+Scene& Engine::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
+  return *scenes_.back();
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
+    if (it->get() == &scene) {
+      std::unique_ptr<Scene> doomed = std::move(*it);
+      scenes_.erase(it);
+      doomed.reset();
+      return;
+    }
+  }
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+  for (const auto& s : scenes_)
+    if (s->Name() == name) return s.get();
+  return nullptr;
+}
+
+void Engine::Frame(float unscaledDelta) {
+  int steps = time.BeginFrame(unscaledDelta);
+  ForScenes([](Scene& s) { s.RunStarts(); });
+  for (int i = 0; i < steps; ++i) {
+    time.BeginFixedStep();
+    ForScenes([](Scene& s) { s.RunFixedUpdate(); });
+    physics.Step(Time::kFixedDeltaTime);
+    time.EndFixedStep();
+  }
+  input.Dispatch();
+  ForScenes([](Scene& s) { s.RunStarts(); });
+  ForScenes([](Scene& s) { s.RunUpdate(); });
+  routines.ResumeFrame();
+  tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
+  ForScenes([](Scene& s) { s.RunLateUpdate(); });
+  graphics.Render();
+  routines.ResumeEndOfFrame();
+  ForScenes([](Scene& s) { s.ProcessDestroys(); });
+}
+
+void Engine::Advance(double seconds, float frameDelta) {
+  if (!(frameDelta > 0.0f)) return;
+  // Count frames up front so float rounding cannot add or drop one.
+  long long frames = static_cast<long long>(seconds / frameDelta + 0.5);
+  for (long long i = 0; i < frames && !quitRequested_; ++i) Frame(frameDelta);
+}
+
+void Engine::Pause(bool paused) {
+  ForScenes([paused](Scene& s) { s.RunApplicationPause(paused); });
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Graphics.h"
+#include "engine/routine/Routines.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+
+// Owns the subsystems and the scenes, and runs one frame in a fixed order:
+//   fixed steps (FixedUpdate, physics step with its contact callbacks), input, Start and
+//   Update, routines, tweens, LateUpdate, render, end-of-frame routines, deferred destroys.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Subsystems are declared before the scenes so that they outlive every component.
+  Time time;
+  Routines routines;
+  Tweens tweens;
+  Physics2D physics;
+  Input input;
+  Graphics graphics;
+
+  Scene& CreateScene(std::string name);
+  // Tears the scene down now (between frames).
+  void UnloadScene(Scene& scene);
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  Scene* FindScene(const std::string& name) const;
+
+  // One frame of `unscaledDelta` real seconds.
+  void Frame(float unscaledDelta);
+  // Runs frames of `frameDelta` until `seconds` of real time have passed (tests, tools).
+  void Advance(double seconds, float frameDelta = 1.0f / 60.0f);
+
+  void Pause(bool paused);
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  template <class F>
+  void ForScenes(F&& f) {
+    for (size_t i = 0; i < scenes_.size(); ++i) f(*scenes_[i]);
+  }
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+Engine& Component::engine() const { return owner_->scene().engine(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroying_ && owner_ && owner_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !owner_->ActiveInHierarchy()) return;
+  if (enabled && !callbacksEnabled_ && !destroying_) {
+    callbacksEnabled_ = true;
+    OnEnable();
+  } else if (!enabled && callbacksEnabled_) {
+    callbacksEnabled_ = false;
+    OnDisable();
+  }
+}
+
+}  // namespace engine
