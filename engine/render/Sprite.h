@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A named region of a texture page. Sprites come from the procedural atlas made at start
+// (a PNG of the same name in assets/sprites/ overrides one).
+struct Sprite {
+  std::string name;
+  int page = -1;          // texture page in the atlas; -1: no texture (solid fill)
+  Rect uv;                // normalised region of the page, y down
+  Vec2 pixelSize{1, 1};   // size of the region in texels
+  float pixelsPerUnit = 100.0f;
+  // Nine-slice borders in texels (left, bottom, right, top); all zero: stretch whole.
+  float border[4] = {0, 0, 0, 0};
+};
+
+}  // namespace engine
