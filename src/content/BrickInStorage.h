@@ -16,8 +16,8 @@ struct BrickInStorage {
   static constexpr float DEFAULT_MOVE_SPEED = 5.0f;
 
   EBrickType brickType = EBrickType::DEFAULT;
-  Vec3 position;  // world position of the centre as captured
-  Quat rotation;  // world rotation as captured
+  Vec3 position;      // world position of the centre as captured
+  Quat rotation;      // world rotation as captured
   int toughness = 0;  // the brick's number: hits needed to break it
   // The path of a MOVING brick in its parent's coordinates; absent for every other brick.
   std::optional<std::vector<Vec3>> waypoints;
@@ -29,8 +29,8 @@ struct BrickInStorage {
   BrickInStorage(EBrickType type, Vec3 atPosition, Quat atRotation, int number)
       : brickType(type), position(atPosition), rotation(atRotation), toughness(number) {}
 
-  void SetMovingValue(std::vector<Vec3> _waypoints, float _moveSpeed, bool _freezeX,
-                      bool _freezeY, bool _freezeZ) {
+  void SetMovingValue(std::vector<Vec3> _waypoints, float _moveSpeed, bool _freezeX, bool _freezeY,
+                      bool _freezeZ) {
     waypoints = std::move(_waypoints);
     moveSpeed = _moveSpeed;
     freezeX = _freezeX;

@@ -30,8 +30,8 @@ struct BrickView {
   BrickView(const engine::Template* brickTemplate, Vec3 atPosition, Quat atRotation, int number)
       : brick(brickTemplate), position(atPosition), rotation(atRotation), toughness(number) {}
 
-  void SetMovingValue(std::vector<Vec3> _waypoints, float _moveSpeed, bool _freezeX,
-                      bool _freezeY, bool _freezeZ) {
+  void SetMovingValue(std::vector<Vec3> _waypoints, float _moveSpeed, bool _freezeX, bool _freezeY,
+                      bool _freezeZ) {
     waypoints = std::move(_waypoints);
     moveSpeed = _moveSpeed;
     freezeX = _freezeX;

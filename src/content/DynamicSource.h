@@ -13,7 +13,7 @@ class DynamicSource {
 
   virtual EDynamicType DynamicType() const = 0;
   virtual float Speed() const = 0;  // degrees per second about z
-  virtual bool Right() const = 0;  // true turns towards larger angles
+  virtual bool Right() const = 0;   // true turns towards larger angles
   virtual const engine::Transform& CapturedTransform() const = 0;
 };
 

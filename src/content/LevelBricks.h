@@ -13,7 +13,7 @@ namespace salvo {
 // The pointers are the layout's own bricks and obstacles.
 struct LevelBricks {
   int levelId = 0;
-  std::vector<const BrickSource*> bricks;  // already in capture order
+  std::vector<const BrickSource*> bricks;                           // already in capture order
   std::optional<std::vector<const DynamicSource*>> dynamicObjects;  // absent: short constructor
 
   LevelBricks(int id, std::vector<const BrickSource*> layoutBricks)

@@ -11,7 +11,7 @@ namespace salvo {
 
 // A whole level in plain records: what the level database stores.
 struct LevelBricksInStorage {
-  int levelId = 0;  // 1-based layout id
+  int levelId = 0;                     // 1-based layout id
   std::vector<BrickInStorage> bricks;  // in placement order
   // Absent when the level has no obstacles; readers treat absent and empty alike.
   std::optional<std::vector<DynamicInStorage>> dynamicObjects;

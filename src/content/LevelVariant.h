@@ -6,8 +6,8 @@ namespace salvo {
 
 // One row of the variant table: an alternative layout for a level id.
 struct LevelVariant {
-  int level = 0;  // level id this layout replaces
-  int variant = 0;  // its variant number, 1-based
+  int level = 0;                // level id this layout replaces
+  int variant = 0;              // its variant number, 1-based
   engine::Template gameObject;  // the layout; its direct children are bricks and obstacles
 };
 
