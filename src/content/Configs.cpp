@@ -282,6 +282,9 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs&
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
     return file.string() + ": not valid JSON (" + Position(text, e.byte) + ")";
+  } catch (const Json::exception&) {
+    // e.g. a number too large even for a double: the parser gives up without a position.
+    return file.string() + ": not valid JSON (a number out of range)";
   }
   if (auto p = ConfigsReader::Apply(doc, out)) return Describe(file, *p);
   return std::nullopt;

@@ -93,6 +93,10 @@ bool RemoteConfigService::ParseValues(std::string_view text, const std::string& 
   } catch (const Json::parse_error& e) {
     Report(source + ": not valid JSON (" + Position(text, e.byte) + "); " + std::string(onFailure));
     return false;
+  } catch (const Json::exception&) {
+    // e.g. a number too large even for a double: the parser gives up without a position.
+    Report(source + ": not valid JSON (a number out of range); " + std::string(onFailure));
+    return false;
   }
   if (!doc.is_object()) {
     Report(source + ": expected a JSON object of remote values; " + std::string(onFailure));

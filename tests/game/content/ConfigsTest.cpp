@@ -130,6 +130,7 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
       {R"({"_ballSpeed": "fast"})", R"(field "_ballSpeed": expected a number)"},
       {R"({"_ballSpeed": null})", R"(field "_ballSpeed": expected a number)"},
       {R"({"_blockSize": 1e300})", R"(field "_blockSize": number out of range)"},
+      {R"({"_blockSize": 1e400})", "not valid JSON (a number out of range)"},
       {R"({"_steps": 2.5})", R"(field "_steps": expected an integer)"},
       {R"({"_steps": "25"})", R"(field "_steps": expected an integer)"},
       {R"({"_steps": 3000000000})", R"(field "_steps": integer out of range)"},
