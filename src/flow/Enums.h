@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
+// The small enumerations shared across the game. Their values are stored and sent as numbers:
+// never renumber them.
 
 namespace salvo {
 
-// The game's shared kinds. Values are fixed: they are stored in level data, progress and
-// analytics, so a new member gets a new number and no number is ever reused.
-
-enum class EBrickType : std::int32_t {
+enum class EBrickType : int {
   DEFAULT = 0,
   MOVING = 1,
   MILL = 2,
@@ -19,7 +17,7 @@ enum class EBrickType : std::int32_t {
 };
 
 // Obstacles; there is no 0.
-enum class EDynamicType : std::int32_t {
+enum class EDynamicType : int {
   MILL = 1,
   SPINNER = 2,
   SMALL_MILL = 3,
@@ -27,26 +25,26 @@ enum class EDynamicType : std::int32_t {
   SMALL_PHYSIC_SPINNER = 5,
 };
 
-enum class EBall : std::int32_t { DEFAULT = 0, BLACK = 1, BOMB = 2 };
+enum class EBall : int { DEFAULT = 0, BLACK = 1, BOMB = 2 };
 
-enum class ECannon : std::int32_t { DEFAULT = 0, BLACK = 1, BOMB = 2 };
+enum class ECannon : int { DEFAULT = 0, BLACK = 1, BOMB = 2 };
 
-enum class ELostVariant : std::int32_t {
+enum class ELostVariant : int {
   NONE = 0,
   BOTTOM_PANEL = 1,
   FINISHED_STEPS = 2,
   BOTTOM_PANEL_AND_FINISHED_STEPS = 3,
 };
 
-enum class EAbility : std::int32_t {
+enum class EAbility : int {
   BOMB = 0,
   LINE_DOWN = 1,
   DEVIDE_NUMBER_TWICE = 2,
   INCREASE_BALLS_PLUS_50 = 3,
 };
 
-// There is no 12.
-enum class EView : std::int32_t {
+// Screens; there is no 12.
+enum class EView : int {
   MAIN = 0,
   GAME = 1,
   LEVELS = 2,
@@ -62,18 +60,12 @@ enum class EView : std::int32_t {
   RATE = 13,
 };
 
-enum class ESound : std::int32_t {
-  HIT_1 = 0,
-  HIT_2 = 1,
-  MAIN_BACKGROUND = 2,
-  GAME_BACKGROUND_1 = 3,
-};
+enum class ESound : int { HIT_1 = 0, HIT_2 = 1, MAIN_BACKGROUND = 2, GAME_BACKGROUND_1 = 3 };
 
-enum class EVideo : std::int32_t { WIN = 0, LEVEL = 1 };
+enum class EVideo : int { WIN = 0, LEVEL = 1 };
 
-enum class EStars : std::int32_t { ONE = 1, TWO = 2, THREE = 3, FOUR = 4, FIVE = 5 };
+enum class EStars : int { ONE = 1, TWO = 2, THREE = 3, FOUR = 4, FIVE = 5 };
 
-// Where a candidate cell lies relative to the brick placed before it (level generator).
-enum class ENearParent : std::int32_t { NONE = 0, HORIZONTAL = 1, VERTICAL = 2, CORNERS = 3 };
+enum class ENearParent : int { NONE = 0, HORIZONTAL = 1, VERTICAL = 2, CORNERS = 3 };
 
 }  // namespace salvo
