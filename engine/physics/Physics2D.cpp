@@ -397,6 +397,7 @@ void Physics2D::AddCollider(Collider2D& c) {
 void Physics2D::RemoveCollider(Collider2D& c, bool notify) {
   if (c.physics_ != this) return;
   c.Detach();
+  size_t first = events_.size();
   DropTriggerPairs(c, notify);
   size_t i = static_cast<size_t>(c.index_);
   colliders_[i] = colliders_.back();
@@ -404,7 +405,8 @@ void Physics2D::RemoveCollider(Collider2D& c, bool notify) {
   colliders_.pop_back();
   c.index_ = -1;
   c.physics_ = nullptr;
-  if (notify) DeliverIfIdle();
+  // At once, while the leaving collider is still alive for the handlers to look at.
+  if (notify && !stepping_) DeliverFrom(first);
 }
 
 void Physics2D::AddJoint(HingeJoint2D& j) {
@@ -446,7 +448,7 @@ void Physics2D::Step(float dt) {
   OverlapPass();
   UpdateTriggerPairs();
   stepping_ = false;
-  Deliver();
+  DeliverFrom(0);
 }
 
 Physics2D::TriggerPair& Physics2D::FindOrAddPair(Collider2D* a, Collider2D* b) {
@@ -530,8 +532,8 @@ void Physics2D::DropTriggerPairs(Collider2D& c, bool notify) {
   }
 }
 
-void Physics2D::DeliverIfIdle() {
-  if (!stepping_ && !delivering_) Deliver();
+void Physics2D::DeliverNew(size_t first) {
+  if (!stepping_) DeliverFrom(first);
 }
 
 namespace {
@@ -573,11 +575,10 @@ void Physics2D::DeliverCollision(const PendingEvent& e, bool toA) {
   ForComponents(*self, otherRef, [&](Component& c) { c.OnCollisionEnter2D(col); });
 }
 
-void Physics2D::Deliver() {
-  if (delivering_) return;
-  delivering_ = true;
-  // Index loop with a copy of each event: handlers may disable colliders, which queues more.
-  for (size_t i = 0; i < events_.size(); ++i) {
+void Physics2D::DeliverFrom(size_t first) {
+  // Index loop with a copy of each event: handlers may disable colliders, which queues and
+  // delivers more behind this range (and removes it again) before returning here.
+  for (size_t i = first; i < events_.size(); ++i) {
     PendingEvent e = events_[i];
     switch (e.kind) {
       case EventKind::CollisionEnter:
@@ -602,8 +603,7 @@ void Physics2D::Deliver() {
       }
     }
   }
-  events_.clear();
-  delivering_ = false;
+  events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(first), events_.end());
 }
 
 // --- queries ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -105,9 +106,9 @@ class Physics2D {
   void UpdateTriggerPairs();
   // Ends the trigger contacts of a collider that leaves the world.
   void DropTriggerPairs(Collider2D& collider, bool notify);
-  // Delivers pending events unless a step or a delivery is running (which will do it).
-  void DeliverIfIdle();
-  void Deliver();
+  // Delivers the events queued from index `first` on, unless a step is running.
+  void DeliverNew(size_t first);
+  void DeliverFrom(size_t first);
   void DeliverCollision(const PendingEvent& e, bool toA);
   void Refilter();
 
@@ -126,7 +127,6 @@ class Physics2D {
   std::vector<b2Fixture*> queryScratch_;
   std::uint64_t enterCounter_ = 0;
   bool stepping_ = false;
-  bool delivering_ = false;
 };
 
 }  // namespace engine
