@@ -103,7 +103,10 @@ struct CastResult {
 
 // Circle cast against one fixture. b2ShapeCast finds the contact up to Box2D's skin and slop;
 // a few steps along the true gap then put the circle on the real outline.
-CastResult CastCircle(const b2Fixture& f, Vec2 origin, float radius, Vec2 dir, float dist) {
+// `startsNear`: the origin lies within the fixture's bounds grown by the radius, so the circle
+// may start overlapping it.
+CastResult CastCircle(const b2Fixture& f, Vec2 origin, float radius, Vec2 dir, float dist,
+                      bool startsNear) {
   CastResult r;
   const b2Shape& shape = *f.GetShape();
   const b2Transform& xf = f.GetBody()->GetTransform();
@@ -111,8 +114,8 @@ CastResult CastCircle(const b2Fixture& f, Vec2 origin, float radius, Vec2 dir, f
   b2DistanceProxy proxy;
   proxy.Set(&shape, 0);
 
-  b2DistanceOutput d0 = CoreDistance(proxy, xf, origin);
-  float sep0 = d0.distance - rA - radius;
+  float sep0 = 1.0f;
+  if (startsNear) sep0 = CoreDistance(proxy, xf, origin).distance - rA - radius;
   if (sep0 <= 0.0f) {
     // Starts inside: a hit at the origin, facing back along the cast.
     r.hit = true;
@@ -267,7 +270,8 @@ Physics2D::Physics2D(Engine& engine)
   layerMasks_.fill(kAllLayers);
   events_.reserve(256);
   triggerPairs_.reserve(128);
-  queryScratch_.reserve(64);
+  queryScratch_.reserve(256);
+  castScratch_.reserve(64);
 }
 
 Physics2D::~Physics2D() {
@@ -623,11 +627,39 @@ RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, fl
   queryScratch_.clear();
   Gather gather(queryScratch_);
   world_->QueryAABB(&gather, box);
-  float bestDistance = distance;
+  // Cheap slab test of the centre's path against each bounding box grown by the radius;
+  // the exact casts then run nearest first and stop behind the best hit.
+  castScratch_.clear();
   for (b2Fixture* f : queryScratch_) {
     Collider2D* c = ColliderOf(f);
     if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
-    CastResult r = CastCircle(*f, origin, radius, dir, distance);
+    const b2AABB& fat = f->GetAABB(0);
+    float tmin = 0.0f, tmax = distance;
+    bool miss = false;
+    for (int axis = 0; axis < 2 && !miss; ++axis) {
+      float o = axis == 0 ? origin.x : origin.y;
+      float d = axis == 0 ? dir.x : dir.y;
+      float lo = (axis == 0 ? fat.lowerBound.x : fat.lowerBound.y) - radius;
+      float hi = (axis == 0 ? fat.upperBound.x : fat.upperBound.y) + radius;
+      if (std::fabs(d) < 1e-9f) {
+        miss = o < lo || o > hi;
+        continue;
+      }
+      float t1 = (lo - o) / d, t2 = (hi - o) / d;
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+      miss = tmin > tmax;
+    }
+    if (!miss) castScratch_.emplace_back(tmin, f);
+  }
+  std::sort(castScratch_.begin(), castScratch_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  float bestDistance = distance;
+  for (const auto& [entry, f] : castScratch_) {
+    if (entry > bestDistance) break;
+    Collider2D* c = ColliderOf(f);
+    CastResult r = CastCircle(*f, origin, radius, dir, distance, entry <= 0.0f);
     if (!r.hit || r.distance > bestDistance || (best && r.distance == bestDistance)) continue;
     bestDistance = r.distance;
     best.collider = c;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -125,6 +126,7 @@ class Physics2D {
   std::vector<TriggerPair> triggerPairs_;
   std::vector<PendingEvent> events_;
   std::vector<b2Fixture*> queryScratch_;
+  std::vector<std::pair<float, b2Fixture*>> castScratch_;  // candidates by entry distance
   std::uint64_t enterCounter_ = 0;
   bool stepping_ = false;
 };
