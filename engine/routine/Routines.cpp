@@ -236,10 +236,16 @@ bool Routines::Ready(uint32_t index) {
       return true;
     case Wait::Until:
     case Wait::While: {
-      // The condition may stop or start routines: read it through a copy.
-      std::function<bool()> condition = s.condition;
+      // The condition may stop or start routines (moving `slots_`): hold it aside while it
+      // runs. Moved, not copied, so that a waiting routine costs no allocation per frame.
+      uint64_t id = s.id;
+      bool until = s.wait == Wait::Until;
+      std::function<bool()> condition = std::move(s.condition);
       bool value = condition();
-      return value == (slots_[index].wait == Wait::Until);
+      Slot& after = slots_[index];
+      if (after.id != id) return false;
+      after.condition = std::move(condition);
+      return value == until;
     }
     case Wait::Operation:
       // An operation dropped before completing never completes.
