@@ -172,6 +172,40 @@ TEST_F(RoutinesTest, ConditionsAreCheckedFromTheNextFrameOn) {
   busy = false;
   engine.Frame(0.02f);
   EXPECT_TRUE(whileDone);
+
+  // Conditions that own their captures, named first; one stopped while waiting, one resumed.
+  std::string big(100, 'x');
+  RoutineHandle h = Start([](std::string s) -> Routine {
+    auto empty = [s] { return s.empty(); };
+    co_await WaitUntil{empty};
+  }(big));
+  bool resumed = false;
+  Start([](std::string s, bool* r) -> Routine {
+    auto full = [s] { return !s.empty(); };
+    co_await WaitUntil{full};
+    *r = true;
+  }(big, &resumed));
+  engine.Frame(0.02f);
+  engine.routines.Stop(h);
+  EXPECT_TRUE(resumed);
+}
+
+TEST_F(RoutinesTest, AConditionThatStopsItsOwnRoutineEndsIt) {
+  RoutineHandle self;
+  bool resumed = false;
+  int checks = 0;
+  self = Start([](Engine* e, RoutineHandle* me, bool* r, int* c) -> Routine {
+    co_await WaitUntil{[e, me, c] {
+      ++*c;
+      e->routines.Stop(*me);
+      return true;
+    }};
+    *r = true;
+  }(&engine, &self, &resumed, &checks));
+  engine.Advance(0.1, 0.02f);
+  EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(engine.routines.Count(), 0u);
 }
 
 TEST_F(RoutinesTest, AsyncOperationResumesAfterCompletionOrAtOnceWhenDone) {

@@ -208,4 +208,18 @@ TEST_F(CoroutineManagerTest, GetAwaiterResumesAfterTheOperationCompletes) {
   salvo::Logger::Log("discarded");
 }
 
+TEST_F(CoroutineManagerTest, StoppingARoutineThatAwaitsAnOperationIsClean) {
+  engine::AsyncOperation pending;
+  bool resumed = false;
+  RoutineHandle h = timers.StartAsync([](engine::AsyncOperation* p, bool* r) -> engine::Routine {
+    co_await salvo::ExtensionMethods::GetAwaiter(*p);
+    *r = true;
+  }(&pending, &resumed));
+  Run(0.02);
+  timers.Stop(h);
+  pending.Complete();  // the event still holds the completion source: harmless
+  Run(0.02);
+  EXPECT_FALSE(resumed);
+}
+
 }  // namespace
