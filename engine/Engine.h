@@ -6,6 +6,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Routines.h"
 #include "engine/time/Time.h"
@@ -26,6 +28,8 @@ class Engine {
 
   // Subsystems are declared before the scenes so that they outlive every component.
   Time time;
+  Screen screen;
+  AppInfo application;
   Routines routines;
   Tweens tweens;
   Physics2D physics;

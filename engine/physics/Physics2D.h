@@ -1,17 +1,132 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit2D.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
 namespace engine {
 
+class Collider2D;
 class Engine;
+class HingeJoint2D;
+class Rigidbody2D;
 
-// The 2D physics world (placeholder until physics lands).
+// The 2D physics world (Box2D) shared by the engine's scenes. Each step it pushes transforms
+// moved by code to their bodies, steps Box2D, writes the poses of moving bodies back and then
+// delivers the contacts that began or ended to the components of both objects.
 class Physics2D {
  public:
-  explicit Physics2D(Engine& engine) : engine_(engine) {}
-  void Step(float /*dt*/) {}
+  static constexpr int kLayerCount = 32;
+  static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+
+  explicit Physics2D(Engine& engine);
+  ~Physics2D();
+  Physics2D(const Physics2D&) = delete;
+  Physics2D& operator=(const Physics2D&) = delete;
+
+  void Step(float dt);
+
+  Vec2 Gravity() const;
+  void SetGravity(Vec2 gravity);
+  // Approach speed below which contacts stop bouncing. Small, so slow balls still bounce.
+  float BounceThreshold() const { return bounceThreshold_; }
+  void SetBounceThreshold(float speed);
+
+  // Collision matrix of the object layers (0..31). All pairs collide by default.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Layers that `layer` collides with, as a bit mask.
+  std::uint32_t GetLayerCollisionMask(int layer) const;
+
+  // First collider hit by a circle moving from `origin` along `direction` over `distance`
+  // (triggers included). A circle that starts overlapping a collider hits it at distance 0.
+  RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction,
+                          float distance = std::numeric_limits<float>::infinity(),
+                          std::uint32_t layerMask = kAllLayers);
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
+                       float distance = std::numeric_limits<float>::infinity(),
+                       std::uint32_t layerMask = kAllLayers);
+  // The collider under a world point; with several, the one that entered the world last.
+  Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
+
+  // Escape hatch for tools and benchmarks.
+  b2World& World() { return *world_; }
+  b2Body* GroundBody() const { return ground_; }
 
  private:
-  [[maybe_unused]] Engine& engine_;
+  friend class Collider2D;
+  friend class HingeJoint2D;
+  friend class Rigidbody2D;
+  class Listener;
+
+  enum class EventKind : std::uint8_t { CollisionEnter, TriggerEnter, TriggerExit };
+  struct PendingEvent {
+    EventKind kind;
+    bool onlyB;  // the exit of a collider that left the world goes to the other side only
+    Ref<Collider2D> a;
+    Ref<Collider2D> b;
+    int pointCount;
+    std::array<Vec2, 2> points;
+    std::array<float, 2> separations;
+    Vec2 normal;  // from a towards b
+    Vec2 velocityA;
+    Vec2 velocityB;
+  };
+  struct TriggerPair {
+    Collider2D* a;
+    Collider2D* b;
+    int box2dContacts;  // touching Box2D contacts (fixture pairs) between the two
+    bool overlapping;   // found by this step's overlap pass
+    bool reported;      // enter delivered, exit owed
+  };
+
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  void AddCollider(Collider2D& collider);
+  // `notify`: deliver the trigger exits it causes (not from a destructor).
+  void RemoveCollider(Collider2D& collider, bool notify);
+  void AddJoint(HingeJoint2D& joint);
+  void RemoveJoint(HingeJoint2D& joint);
+
+  bool LayersCollide(int a, int b) const;
+  bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
+  TriggerPair& FindOrAddPair(Collider2D* a, Collider2D* b);
+  void OverlapPass();
+  void UpdateTriggerPairs();
+  // Ends the trigger contacts of a collider that leaves the world.
+  void DropTriggerPairs(Collider2D& collider, bool notify);
+  // Delivers pending events unless a step or a delivery is running (which will do it).
+  void DeliverIfIdle();
+  void Deliver();
+  void DeliverCollision(const PendingEvent& e, bool toA);
+  void Refilter();
+
+  Engine& engine_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  b2Body* ground_ = nullptr;
+  float bounceThreshold_ = 0.01f;
+  std::array<std::uint32_t, kLayerCount> layerMasks_;
+
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<HingeJoint2D*> joints_;
+  std::vector<TriggerPair> triggerPairs_;
+  std::vector<PendingEvent> events_;
+  std::vector<b2Fixture*> queryScratch_;
+  std::uint64_t enterCounter_ = 0;
+  bool stepping_ = false;
+  bool delivering_ = false;
 };
 
 }  // namespace engine

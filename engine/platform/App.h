@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/platform/RunOptions.h"
+#include "engine/render/FontSettings.h"
+
+namespace engine {
+
+// Runs the engine: in an SDL window driven by the wall clock, or headless with fixed steps of
+// 1 / fps seconds. Applies the device profile, the launch address and the screenshot request,
+// then calls the game's builder to make its scenes.
+class App {
+ public:
+  using Builder = std::function<void(Engine& engine, const RunOptions& options)>;
+
+  explicit App(RunOptions options, FontSettings fonts = {});
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Engine& engine() { return *engine_; }
+  const RunOptions& Options() const { return options_; }
+
+  // Returns the process exit code: 0, or 1 when the window could not be opened or the
+  // screenshot could not be saved.
+  int Run(const Builder& build);
+
+ private:
+  int RunHeadless();
+  int RunWindow();
+  void ApplyScreenshotRequest(bool& pending, bool& failed);
+
+  RunOptions options_;
+  FontSettings fonts_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// Parses argv, runs and returns the exit code; bad options print a message and the usage.
+int RunApp(int argc, const char* const* argv, const App::Builder& build);
+
+}  // namespace engine

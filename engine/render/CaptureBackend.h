@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/FontSettings.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class SdlPainter;
+
+// Draws offscreen into a surface with SDL's software renderer: no window and no video
+// subsystem needed. Frames can be saved as PNG.
+class CaptureBackend : public RenderBackend {
+ public:
+  CaptureBackend(int width, int height, FontSettings fonts = {});
+  ~CaptureBackend() override;
+
+  // False when the surface or renderer could not be made (then every frame is skipped).
+  bool Ok() const { return renderer_ != nullptr; }
+  Vec2 TargetSize() const override;
+  Painter* BeginFrame(Color clear, SpriteAtlas& atlas) override;
+  void EndFrame() override;
+  bool SaveFrame(const std::string& path, std::string& error) override;
+  bool CanSaveFrames() const override { return Ok(); }
+
+  // RGBA of one pixel of the last frame (tests).
+  Color PixelAt(int x, int y) const;
+
+ private:
+  struct SDL_Surface* surface_ = nullptr;
+  struct SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlPainter> painter_;
+};
+
+}  // namespace engine

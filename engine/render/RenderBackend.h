@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Painter;
+class SpriteAtlas;
+
+// What Graphics draws a frame through: an SDL window, an offscreen capture surface, or
+// nothing at all (headless).
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  virtual Vec2 TargetSize() const = 0;
+  // Starts a frame cleared to `clear`; null when nothing can be drawn (e.g. a zero-size window).
+  // Backends that draw sprites build the atlas (it is lazy) and upload its pages.
+  virtual Painter* BeginFrame(Color clear, SpriteAtlas& atlas) = 0;
+  virtual void EndFrame() = 0;
+  // Saves the frame drawn so far (called before EndFrame) as a PNG. False, with a reason, when it
+  // cannot.
+  virtual bool SaveFrame(const std::string& path, std::string& error) {
+    (void)path;
+    error = "this backend keeps no pixels";
+    return false;
+  }
+  virtual bool CanSaveFrames() const { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "content/ContentError.h"
+
+namespace salvo {
+
+// Reads and replaces whole files. Write puts the text in a temporary file in the target's
+// folder, flushes it to disk, then renames it over the target, so the target is either the old
+// file or the complete new one; a failed write removes the temporary and leaves the old file.
+class AtomicFile {
+ public:
+  // A step that Write pretends fails; lets tests prove what a failure leaves behind.
+  enum class FailAt { NEVER, WRITE, SYNC, RENAME };
+
+  static std::optional<ContentError> Write(const std::filesystem::path& target,
+                                           std::string_view text, FailAt failAt = FailAt::NEVER);
+  // The whole file, or an error naming it.
+  static std::optional<ContentError> Read(const std::filesystem::path& source, std::string& text);
+};
+
+}  // namespace salvo

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace salvo {
+
+// Marks the object in the game scene that the placed bricks hang under. It has no behaviour.
+class BricksView : public engine::Component {};
+
+}  // namespace salvo

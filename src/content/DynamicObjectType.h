@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "flow/Enums.h"
+
+namespace salvo {
+
+// One row of the obstacle template table.
+struct DynamicObjectType {
+  EDynamicType dynamicType = EDynamicType::MILL;
+  engine::Template dynamicObject;
+};
+
+}  // namespace salvo

@@ -1,0 +1,128 @@
+#pragma once
+
+// Checked reading of content files. Included by the content loaders only: it brings in
+// nlohmann-json, which stays out of headers that the rest of the game includes.
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "content/ContentError.h"
+
+namespace salvo {
+
+// Walks a parsed document with its place (a JSON pointer) in hand; every check that fails
+// throws a JsonReader::Failure that Load turns into a ContentError. Nothing escapes Load.
+class JsonReader {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  struct Failure {
+    std::string place;
+    std::string message;
+  };
+
+  // Reads and parses `file` (comments allowed), then hands the document to `read`. Any
+  // failure becomes the returned error.
+  template <class F>
+  static std::optional<ContentError> Load(const std::filesystem::path& file, F&& read);
+
+  [[noreturn]] static void Fail(const std::string& place, std::string message) {
+    throw Failure{place.empty() ? "/" : place, std::move(message)};
+  }
+  static std::string Child(const std::string& place, std::string_view key) {
+    return place + "/" + std::string(key);
+  }
+  static std::string Child(const std::string& place, size_t index) {
+    return place + "/" + std::to_string(index);
+  }
+
+  static const Json& Object(const Json& j, const std::string& place) {
+    if (!j.is_object()) Fail(place, "expected an object, found " + TypeOf(j));
+    return j;
+  }
+  static const Json& Array(const Json& j, const std::string& place) {
+    if (!j.is_array()) Fail(place, "expected a list, found " + TypeOf(j));
+    return j;
+  }
+  // A required member of an object.
+  static const Json& Member(const Json& obj, std::string_view key, const std::string& place) {
+    auto it = obj.find(key);
+    if (it == obj.end()) Fail(place, "missing \"" + std::string(key) + "\"");
+    return *it;
+  }
+  static const Json* Optional(const Json& obj, std::string_view key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+  }
+  // Rejects members not in `known`: hand-written files catch their typos this way.
+  static void OnlyKnown(const Json& obj, std::initializer_list<std::string_view> known,
+                        const std::string& place) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      bool ok = false;
+      for (std::string_view k : known)
+        ok = ok || it.key() == k;
+      if (!ok) Fail(Child(place, it.key()), "unknown member \"" + it.key() + "\"");
+    }
+  }
+
+  static int Int(const Json& j, const std::string& place) {
+    if (!j.is_number_integer()) Fail(place, "expected a whole number, found " + TypeOf(j));
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        Fail(place, "number too large");
+    } else {
+      auto v = j.get<std::int64_t>();
+      if (v > INT32_MAX || v < INT32_MIN) Fail(place, "number too large");
+    }
+    return static_cast<int>(j.get<std::int64_t>());
+  }
+  static float Float(const Json& j, const std::string& place) {
+    if (!j.is_number()) Fail(place, "expected a number, found " + TypeOf(j));
+    double v = j.get<double>();
+    if (!(v > -3.0e38 && v < 3.0e38)) Fail(place, "number out of range");
+    return static_cast<float>(v);
+  }
+  static bool Bool(const Json& j, const std::string& place) {
+    if (!j.is_boolean()) Fail(place, "expected true or false, found " + TypeOf(j));
+    return j.get<bool>();
+  }
+  static std::string String(const Json& j, const std::string& place) {
+    if (!j.is_string()) Fail(place, "expected a text, found " + TypeOf(j));
+    return j.get<std::string>();
+  }
+
+  // A float written so that it reads back as the same float with the fewest digits
+  // (0.432f is written 0.432, not 0.43200001120567322).
+  static double Clean(float value);
+
+  static std::string TypeOf(const Json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "true/false";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a text";
+    if (j.is_array()) return "a list";
+    return "an object";
+  }
+
+ private:
+  static std::optional<ContentError> Parse(const std::filesystem::path& file, Json& document);
+};
+
+template <class F>
+std::optional<ContentError> JsonReader::Load(const std::filesystem::path& file, F&& read) {
+  Json document;
+  if (auto error = Parse(file, document)) return error;
+  try {
+    read(document);
+  } catch (const Failure& failure) {
+    return ContentError{file.string(), failure.place, failure.message};
+  }
+  return std::nullopt;
+}
+
+}  // namespace salvo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "content/AtomicFile.h"
+#include "content/ContentError.h"
+#include "content/LevelsBricksDatabase.h"
+
+namespace salvo {
+
+// The level database file (assets/levels/levels_db.json): the stored levels and variants of a
+// LevelsBricksDatabase. The format is described in assets/levels/README.md.
+class LevelDatabaseFile {
+ public:
+  static constexpr int FORMAT = 1;
+
+  // Replaces the database's level lists with the file's; on an error the database is unchanged.
+  static std::optional<ContentError> Load(const std::filesystem::path& file,
+                                          LevelsBricksDatabase& database);
+  // Writes the level lists atomically: a failed write keeps the old file.
+  static std::optional<ContentError> Save(const std::filesystem::path& file,
+                                          const LevelsBricksDatabase& database,
+                                          AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
+};
+
+}  // namespace salvo

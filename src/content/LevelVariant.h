@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+
+namespace salvo {
+
+// One row of the variant table: an alternative layout for a level id.
+struct LevelVariant {
+  int level = 0;                // level id this layout replaces
+  int variant = 0;              // its variant number, 1-based
+  engine::Template gameObject;  // the layout; its direct children are bricks and obstacles
+};
+
+}  // namespace salvo

@@ -1,0 +1,226 @@
+#include "services/RemoteConfigService.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace salvo {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::string Quote(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+std::string Position(std::string_view text, size_t byte) {
+  size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+RemoteValue FromJson(const Json& j, const std::string& source) {
+  if (j.is_boolean()) return RemoteValue::Boolean(j.get<bool>(), source);
+  if (j.is_number_unsigned()) {
+    // Above INT64_MAX the service's 64-bit integer wraps (two's complement), as it would on
+    // a platform that hands out signed longs.
+    return RemoteValue::Integer(static_cast<std::int64_t>(j.get<std::uint64_t>()), source);
+  }
+  if (j.is_number_integer()) return RemoteValue::Integer(j.get<std::int64_t>(), source);
+  if (j.is_number_float()) return RemoteValue::Real(j.get<double>(), source);
+  if (j.is_string()) return RemoteValue::Text(j.get<std::string>(), source);
+  return RemoteValue::Other(source);
+}
+
+}  // namespace
+
+std::filesystem::path RemoteConfigService::DefaultDefaultsPath() {
+  return std::filesystem::path(SALVO_ASSET_DIR) / "config" / "remote_defaults.json";
+}
+
+RemoteConfigService::RemoteConfigService(Options options) : options_(std::move(options)) {
+  LoadFile(options_.defaultsFile, true, "remote values fall back to 0 and false", defaults_);
+  if (!options_.cacheFile.empty())
+    LoadFile(options_.cacheFile, false, "earlier fetched values ignored", fetched_);
+  // Until the first activation the reads answer with what was active last time we ran.
+  active_ = defaults_;
+  for (const auto& [key, value] : fetched_)
+    active_[key] = value;
+}
+
+void RemoteConfigService::Report(std::string_view line) const {
+  if (options_.warn) {
+    options_.warn(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+}
+
+bool RemoteConfigService::LoadFile(const std::filesystem::path& file, bool required,
+                                   std::string_view onFailure, Values& out) const {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    if (required) Report(file.string() + ": file not found; " + std::string(onFailure));
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!in) {
+    Report(file.string() + ": cannot read file; " + std::string(onFailure));
+    return false;
+  }
+  return ParseValues(buffer.str(), file.string(), onFailure, out);
+}
+
+bool RemoteConfigService::ParseValues(std::string_view text, const std::string& source,
+                                      std::string_view onFailure, Values& out) const {
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    Report(source + ": not valid JSON (" + Position(text, e.byte) + "); " + std::string(onFailure));
+    return false;
+  } catch (const Json::exception&) {
+    // e.g. a number too large even for a double: the parser gives up without a position.
+    Report(source + ": not valid JSON (a number out of range); " + std::string(onFailure));
+    return false;
+  }
+  if (!doc.is_object()) {
+    Report(source + ": expected a JSON object of remote values; " + std::string(onFailure));
+    return false;
+  }
+  Values values;
+  for (const auto& [key, value] : doc.items())
+    values[key] = FromJson(value, source);
+  out = std::move(values);
+  return true;
+}
+
+void RemoteConfigService::WriteCache(const std::string& body) const {
+  if (options_.cacheFile.empty()) return;
+  // Write then rename, so a crash mid-write never leaves a half file behind.
+  std::filesystem::path tmp = options_.cacheFile;
+  tmp += ".tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(options_.cacheFile.parent_path(), ec);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << body;
+    if (!out) {
+      Report(options_.cacheFile.string() + ": cannot write the fetched values");
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, options_.cacheFile, ec);
+  if (ec) Report(options_.cacheFile.string() + ": cannot write the fetched values");
+}
+
+void RemoteConfigService::CheckAndFixDependencies(std::function<void(EDependencyStatus)> done) {
+  // Everything this service needs is local, so it is always available.
+  Post([done = std::move(done)] {
+    if (done) done(EDependencyStatus::AVAILABLE);
+  });
+}
+
+void RemoteConfigService::Fetch(double /*cacheExpirationSeconds*/,
+                                std::function<void(bool fetched)> done) {
+  // Every fetch asks afresh (the cache only covers a failed fetch), so the expiration has
+  // nothing to decide here.
+  auto finish = [this, done = std::move(done)](bool fetched) mutable {
+    if (!options_.overrideFile.empty()) {
+      Values values;
+      if (LoadFile(options_.overrideFile, true, "override ignored", values))
+        overrides_ = std::move(values);
+    }
+    Post([done = std::move(done), fetched] {
+      if (done) done(fetched);
+    });
+  };
+
+  if (options_.fetchUrl.empty()) {
+    finish(true);
+    return;
+  }
+  if (!options_.fetcher) {
+    Report("remote config: no way to fetch " + options_.fetchUrl + "; keeping earlier values");
+    finish(false);
+    return;
+  }
+  // The request may complete after this service is gone; then nothing is touched.
+  std::weak_ptr<int> alive = life_;
+  options_.fetcher(options_.fetchUrl, [this, alive, finish = std::move(finish)](
+                                          bool ok, std::string bodyOrReason) mutable {
+    if (alive.expired()) return;
+    bool fetched = false;
+    if (!ok) {
+      Report("remote config: fetch from " + options_.fetchUrl + " failed (" + bodyOrReason +
+             "); keeping earlier values");
+    } else if (ParseValues(bodyOrReason, options_.fetchUrl, "keeping earlier values", fetched_)) {
+      WriteCache(bodyOrReason);
+      fetched = true;
+    }
+    finish(fetched);
+  });
+}
+
+void RemoteConfigService::Activate(std::function<void()> done) {
+  Values active = defaults_;
+  for (const auto& [key, value] : fetched_)
+    active[key] = value;
+  for (const auto& [key, value] : overrides_)
+    active[key] = value;
+  active_ = std::move(active);
+  Post([done = std::move(done)] {
+    if (done) done();
+  });
+}
+
+void RemoteConfigService::WarnOnce(std::string_view key, const std::string& line) const {
+  if (warnedKeys_.count(key)) return;
+  warnedKeys_.insert(std::string(key));
+  Report(line);
+}
+
+std::int64_t RemoteConfigService::GetLongValue(std::string_view key) const {
+  auto it = active_.find(key);
+  if (it == active_.end()) {
+    WarnOnce(key, "remote config: no value for " + Quote(key) + "; using 0");
+    return 0;
+  }
+  if (std::optional<std::int64_t> v = it->second.AsLong()) return *v;
+  WarnOnce(key, it->second.source + ": key " + Quote(key) + ": expected an integer; using 0");
+  return 0;
+}
+
+bool RemoteConfigService::GetBooleanValue(std::string_view key) const {
+  auto it = active_.find(key);
+  if (it == active_.end()) {
+    WarnOnce(key, "remote config: no value for " + Quote(key) + "; using false");
+    return false;
+  }
+  if (std::optional<bool> v = it->second.AsBoolean()) return *v;
+  WarnOnce(key, it->second.source + ": key " + Quote(key) + ": expected a boolean; using false");
+  return false;
+}
+
+void RemoteConfigService::DispatchCompletions() {
+  std::vector<std::function<void()>> ready;
+  ready.swap(pending_);
+  for (auto& fn : ready)
+    fn();
+}
+
+}  // namespace salvo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/IRemoteConfigService.h"
+#include "services/RemoteValue.h"
+
+namespace salvo {
+
+// The remote configuration of this platform: defaults from the assets, optionally values
+// fetched from an address (the last ones kept in a cache file), and a local override file for
+// trying variants (`--remote FILE`). Active values are defaults, then fetched, then override.
+// Problems with a file or a value are reported as one line each and read as 0 / false.
+class RemoteConfigService final : public IRemoteConfigService {
+ public:
+  // Completes one request of `url`: the body when `ok`, otherwise a reason.
+  using FetchDone = std::function<void(bool ok, std::string bodyOrReason)>;
+  using Fetcher = std::function<void(const std::string& url, FetchDone done)>;
+  using Warn = std::function<void(std::string_view line)>;
+
+  struct Options {
+    std::filesystem::path defaultsFile = DefaultDefaultsPath();
+    std::filesystem::path overrideFile;  // empty: none
+    std::string fetchUrl;                // empty: nothing is fetched
+    std::filesystem::path cacheFile;     // empty: fetched values are not kept
+    Fetcher fetcher;                     // how `fetchUrl` is requested
+    Warn warn;                           // empty: standard error
+  };
+
+  // <assets>/config/remote_defaults.json.
+  static std::filesystem::path DefaultDefaultsPath();
+
+  explicit RemoteConfigService(Options options);
+
+  void CheckAndFixDependencies(std::function<void(EDependencyStatus)> done) override;
+  void DefaultAppInstance() override {}
+  void Fetch(double cacheExpirationSeconds, std::function<void(bool fetched)> done) override;
+  void Activate(std::function<void()> done) override;
+  std::int64_t GetLongValue(std::string_view key) const override;
+  bool GetBooleanValue(std::string_view key) const override;
+  void DispatchCompletions() override;
+
+ private:
+  using Values = std::map<std::string, RemoteValue, std::less<>>;
+
+  void Post(std::function<void()> fn) { pending_.push_back(std::move(fn)); }
+  void Report(std::string_view line) const;
+  // Missing files are reported when `required`; broken ones always.
+  bool LoadFile(const std::filesystem::path& file, bool required, std::string_view onFailure,
+                Values& out) const;
+  bool ParseValues(std::string_view text, const std::string& source, std::string_view onFailure,
+                   Values& out) const;
+  void WriteCache(const std::string& body) const;
+  void WarnOnce(std::string_view key, const std::string& line) const;
+
+  Options options_;
+  Values defaults_;
+  Values fetched_;
+  Values overrides_;
+  Values active_;
+  std::vector<std::function<void()>> pending_;
+  mutable std::set<std::string, std::less<>> warnedKeys_;
+  std::shared_ptr<int> life_ =
+      std::make_shared<int>(0);  // lets late fetch replies tell we are gone
+};
+
+}  // namespace salvo

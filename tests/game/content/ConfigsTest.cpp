@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "content/Configs.h"
+#include "content/PhysicsLayers.h"
+
+namespace {
+
+using salvo::Configs;
+using salvo::EBall;
+using salvo::PhysicsLayers;
+namespace fs = std::filesystem;
+
+class ConfigsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("salvo_configs_" + std::to_string(::getpid()) + "_" +
+                                        info->test_suite_name() + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  // Loads `settings` text alone (no local file, no environment).
+  Configs::LoadResult LoadText(const std::string& text) {
+    Configs::Sources sources;
+    sources.settings = Write("settings.json", text);
+    return Configs::Load(sources);
+  }
+  std::string SettingsPath() const { return (dir_ / "settings.json").string(); }
+
+  fs::path dir_;
+};
+
+using Value = std::variant<int, float, std::string>;
+struct FieldDefault {
+  const char* field;
+  std::function<Value(const Configs&)> read;
+  Value expected;
+};
+
+TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
+  const std::vector<FieldDefault> table{
+      {"_iOSLink", [](const Configs& c) { return Value(c.IOSLink()); }, std::string()},
+      {"_androidLink", [](const Configs& c) { return Value(c.AndroidLink()); }, std::string()},
+      {"_domain", [](const Configs& c) { return Value(c.Domain()); }, std::string()},
+      {"_client_id", [](const Configs& c) { return Value(c.ClientId()); },
+       std::string("mobile_app_1")},
+      {"_client_secret", [](const Configs& c) { return Value(c.ClientSecret()); }, std::string()},
+      {"_iOSAdAppKey", [](const Configs& c) { return Value(c.IOSAdAppKey()); }, std::string()},
+      {"_androidAdAppKey", [](const Configs& c) { return Value(c.AndroidAdAppKey()); },
+       std::string()},
+      {"_topBannerWidth", [](const Configs& c) { return Value(c.TopBannerWidth()); }, 600},
+      {"_topBannerHeight", [](const Configs& c) { return Value(c.TopBannerHeight()); }, 54},
+      {"_bottomBannerWidth", [](const Configs& c) { return Value(c.BottomBannerWidth()); }, 600},
+      {"_bottomBannerHeight", [](const Configs& c) { return Value(c.BottomBannerHeight()); }, 54},
+      {"_maxInterstitialSuccess",
+       [](const Configs& c) { return Value(c.MaxInterstitialSuccess()); }, 200},
+      {"_interstitialSuccessStep",
+       [](const Configs& c) { return Value(c.InterstitialSuccessStep()); }, 5},
+      {"_blockSize", [](const Configs& c) { return Value(c.BlockSize()); }, 0.432f},
+      {"_timeToSpawn", [](const Configs& c) { return Value(c.TimeToSpawn()); }, 0.015f},
+      {"_timeToDestroy", [](const Configs& c) { return Value(c.TimeToDestroy()); }, 0.8f},
+      {"_ballRadius", [](const Configs& c) { return Value(c.BallRadius()); }, 0.056f},
+      {"_ballSpeed", [](const Configs& c) { return Value(c.BallSpeed()); }, 15.0f},
+      {"_generationPeriod", [](const Configs& c) { return Value(c.GenerationPeriod()); }, 0.03f},
+      {"_trajectoryMask", [](const Configs& c) { return Value(c.TrajectoryMask()); }, 0},
+      {"_steps", [](const Configs& c) { return Value(c.Steps()); }, 0},
+      {"_ballsPerShot", [](const Configs& c) { return Value(c.BallsPerShot()); }, 0},
+      {"_ballEffects",
+       [](const Configs& c) { return Value(static_cast<int>(c.BallEffects().size())); }, 0},
+      {"_maxCastDistance", [](const Configs& c) { return Value(c.MaxCastDistance()); }, 12.0f},
+      {"_distanceBetweenAimBalls",
+       [](const Configs& c) { return Value(c.DistanceBetweenAimBalls()); }, 0.2f},
+      {"_scaleBackgroundValue", [](const Configs& c) { return Value(c.ScaleBackgroundValue()); },
+       0.0f},
+      {"_scaleBackgroundTime", [](const Configs& c) { return Value(c.ScaleBackgroundTime()); },
+       0.0f},
+      {"_fadeOutBackgroundTime", [](const Configs& c) { return Value(c.FadeOutBackgroundTime()); },
+       0.0f},
+      {"_tapToOpenDevelopment", [](const Configs& c) { return Value(c.TapToOpenDevelopment()); },
+       15},
+  };
+  Configs::LoadResult loaded = LoadText("{}");
+  ASSERT_TRUE(loaded) << loaded.error;
+  for (const FieldDefault& row : table)
+    EXPECT_EQ(row.read(*loaded.configs), row.expected) << row.field;
+
+  // A file that sets every field to something else really reaches every property: a field
+  // wired to the wrong member would keep its default here.
+  const std::string all = R"({
+    "_iOSLink": "i", "_androidLink": "a", "_domain": "d/", "_client_id": "c",
+    "_client_secret": "s", "_iOSAdAppKey": "k1", "_androidAdAppKey": "k2",
+    "_topBannerWidth": 1, "_topBannerHeight": 2, "_bottomBannerWidth": 3,
+    "_bottomBannerHeight": 4, "_maxInterstitialSuccess": 5, "_interstitialSuccessStep": 6,
+    "_blockSize": 7.5, "_timeToSpawn": 8.5, "_timeToDestroy": 9.5, "_ballRadius": 10.5,
+    "_ballSpeed": 11.5, "_generationPeriod": 12.5, "_trajectoryMask": [0], "_steps": 13,
+    "_ballsPerShot": 14, "_ballEffects": [{"type": "BOMB"}], "_maxCastDistance": 15.5,
+    "_distanceBetweenAimBalls": 16.5, "_scaleBackgroundValue": 17.5,
+    "_scaleBackgroundTime": 18.5, "_fadeOutBackgroundTime": 19.5, "_tapToOpenDevelopment": 20
+  })";
+  Configs::LoadResult set = LoadText(all);
+  ASSERT_TRUE(set) << set.error;
+  for (const FieldDefault& row : table)
+    EXPECT_NE(row.read(*set.configs), row.expected) << row.field;
+}
+
+struct BadCase {
+  const char* json;
+  const char* message;  // after "<file>: "
+};
+
+TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
+  const std::vector<BadCase> cases{
+      {R"({"_ballSpeed": "fast"})", R"(field "_ballSpeed": expected a number)"},
+      {R"({"_ballSpeed": null})", R"(field "_ballSpeed": expected a number)"},
+      {R"({"_blockSize": 1e300})", R"(field "_blockSize": number out of range)"},
+      {R"({"_blockSize": 1e400})", "not valid JSON (a number out of range)"},
+      {R"({"_steps": 2.5})", R"(field "_steps": expected an integer)"},
+      {R"({"_steps": "25"})", R"(field "_steps": expected an integer)"},
+      {R"({"_steps": 3000000000})", R"(field "_steps": integer out of range)"},
+      {R"({"_iOSLink": 5})", R"(field "_iOSLink": expected a string)"},
+      {R"({"_domain": "https://host/crm"})", R"(field "_domain": must end with "/")"},
+      {R"({"_trajectoryMask": 5})",
+       R"(field "_trajectoryMask": expected a list of layer names or numbers)"},
+      {R"({"_trajectoryMask": ["Brick", "Brik"]})",
+       R"(field "_trajectoryMask[1]": unknown layer "Brik")"},
+      {R"({"_trajectoryMask": [32]})",
+       R"(field "_trajectoryMask[0]": layer number must be 0 to 31)"},
+      {R"({"_trajectoryMask": [-1]})",
+       R"(field "_trajectoryMask[0]": layer number must be 0 to 31)"},
+      {R"({"_ballEffects": {"type": "BOMB"}})",
+       R"(field "_ballEffects": expected a list of ball effect rows)"},
+      {R"({"_ballEffects": [{"effect": "x"}]})", R"(field "_ballEffects[0].type": missing)"},
+      {R"({"_ballEffects": [{"type": "LASER"}]})",
+       R"(field "_ballEffects[0].type": unknown ball kind "LASER")"},
+      {R"({"_ballEffects": [{"type": 7}]})", R"(field "_ballEffects[0].type": unknown ball kind)"},
+      {R"({"_ballEffects": [{"type": "BOMB", "color": "orange"}]})",
+       R"(field "_ballEffects[0].color": expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+      {R"({"_ballEffects": [{"type": "BOMB", "count": -3}]})",
+       R"(field "_ballEffects[0].count": must not be negative)"},
+      {R"({"_ballEffects": [{"type": "BOMB", "sparkle": 1}]})",
+       R"(field "_ballEffects[0].sparkle": unknown effect setting)"},
+      {R"({"_ballSpeeed": 15})", R"(field "_ballSpeeed": unknown setting)"},
+      {R"([1, 2])", "expected a JSON object of settings"},
+      {"{\n  \"_steps\": 25,\n  oops\n}", "not valid JSON (line 3, column 3)"},
+      {"", "not valid JSON (line 1, column 1)"},
+  };
+  for (const BadCase& c : cases) {
+    Configs::LoadResult loaded = LoadText(c.json);
+    EXPECT_FALSE(loaded) << c.json;
+    EXPECT_EQ(loaded.error, SettingsPath() + ": " + c.message) << c.json;
+  }
+}
+
+TEST_F(ConfigsTest, MissingFileIsNamed) {
+  Configs::Sources sources;
+  sources.settings = dir_ / "nowhere.json";
+  Configs::LoadResult loaded = Configs::Load(sources);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(loaded.error, (dir_ / "nowhere.json").string() + ": file not found");
+}
+
+TEST_F(ConfigsTest, TrajectoryMaskTakesLayerNamesAndNumbers) {
+  Configs::LoadResult loaded = LoadText(R"({"_trajectoryMask": ["Brick", "Wall", 0, 31, "Wall"]})");
+  ASSERT_TRUE(loaded) << loaded.error;
+  unsigned expected = (1u << PhysicsLayers::BRICK) | (1u << PhysicsLayers::WALL) | 1u | (1u << 31);
+  EXPECT_EQ(static_cast<unsigned>(loaded.configs->TrajectoryMask()), expected);
+}
+
+TEST_F(ConfigsTest, BallEffectRowsCarryTheirParticleSettingsAndTakeATemplate) {
+  Configs::LoadResult loaded = LoadText(R"({"_ballEffects": [
+      {"type": "DEFAULT", "effect": "sparks"},
+      {"type": 2, "effect": "explosion", "color": "#FF800080", "count": 48, "speed": 4.5,
+       "lifetime": 0.6, "size": 0.09}]})");
+  ASSERT_TRUE(loaded) << loaded.error;
+  Configs& configs = *loaded.configs;
+  const salvo::BallEffectData* bomb = configs.FindBallEffect(EBall::BOMB);
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->effect, "explosion");
+  EXPECT_FLOAT_EQ(bomb->color.r, 1.0f);
+  EXPECT_FLOAT_EQ(bomb->color.g, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(bomb->color.b, 0.0f);
+  EXPECT_FLOAT_EQ(bomb->color.a, 128.0f / 255.0f);
+  EXPECT_EQ(bomb->count, 48);
+  EXPECT_FLOAT_EQ(bomb->speed, 4.5f);
+  EXPECT_FLOAT_EQ(bomb->lifetime, 0.6f);
+  EXPECT_FLOAT_EQ(bomb->size, 0.09f);
+  EXPECT_EQ(configs.FindBallEffect(EBall::BLACK), nullptr);
+
+  EXPECT_FALSE(bomb->particleSystem);
+  configs.SetParticleSystem(EBall::BOMB, engine::Template("Explosion", [](engine::GameObject&) {}));
+  EXPECT_TRUE(configs.FindBallEffect(EBall::BOMB)->particleSystem);
+  EXPECT_FALSE(configs.FindBallEffect(EBall::DEFAULT)->particleSystem);
+}
+
+TEST_F(ConfigsTest, ClientSecretComesFromTheLocalFileThenTheEnvironment) {
+  Configs::Sources sources;
+  sources.settings = Write("settings.json", R"({"_client_secret": "", "_steps": 25,
+                                                "_domain": "https://a/crm/"})");
+  sources.localOverride = dir_ / "settings.local.json";
+
+  // No local file: the committed (empty) value stands.
+  Configs::LoadResult none = Configs::Load(sources);
+  ASSERT_TRUE(none) << none.error;
+  EXPECT_EQ(none.configs->ClientSecret(), "");
+
+  // The local file overrides any subset of fields and leaves the rest.
+  Write("settings.local.json", R"({"_client_secret": "local_secret_0123456789",
+                                   "_domain": "http://127.0.0.1:8080/crm/"})");
+  Configs::LoadResult local = Configs::Load(sources);
+  ASSERT_TRUE(local) << local.error;
+  EXPECT_EQ(local.configs->ClientSecret(), "local_secret_0123456789");
+  EXPECT_EQ(local.configs->Domain(), "http://127.0.0.1:8080/crm/");
+  EXPECT_EQ(local.configs->Steps(), 25);
+
+  // The environment wins over both; an empty variable counts as unset.
+  sources.envClientSecret = "env_secret_abcdefghijklm";
+  EXPECT_EQ(Configs::Load(sources).configs->ClientSecret(), "env_secret_abcdefghijklm");
+  sources.envClientSecret = "";
+  EXPECT_EQ(Configs::Load(sources).configs->ClientSecret(), "local_secret_0123456789");
+}
+
+TEST_F(ConfigsTest, BrokenLocalFileIsNamedAndItsSecretNeverQuoted) {
+  Configs::Sources sources;
+  sources.settings = Write("settings.json", "{}");
+  sources.localOverride =
+      Write("settings.local.json", R"({"_client_secret": "hidden_secret_value_01" x})");
+  Configs::LoadResult broken = Configs::Load(sources);
+  EXPECT_FALSE(broken);
+  EXPECT_EQ(broken.error.rfind(sources.localOverride.string() + ": not valid JSON", 0), 0u)
+      << broken.error;
+  EXPECT_EQ(broken.error.find("hidden_secret"), std::string::npos) << broken.error;
+
+  Write("settings.local.json", R"({"_client_secret": ["hidden_secret_value_01"]})");
+  Configs::LoadResult mistyped = Configs::Load(sources);
+  EXPECT_EQ(mistyped.error,
+            sources.localOverride.string() + R"(: field "_client_secret": expected a string)");
+}
+
+TEST_F(ConfigsTest, LoadFromPathUsesTheSiblingLocalFileAndTheEnvironmentVariable) {
+  fs::path settings = Write("settings.json", "{}");
+  Write("settings.local.json", R"({"_client_secret": "from_local_file_000000"})");
+  ::unsetenv(Configs::CLIENT_SECRET_ENV);
+  EXPECT_EQ(Configs::Load(settings).configs->ClientSecret(), "from_local_file_000000");
+  ::setenv(Configs::CLIENT_SECRET_ENV, "from_environment_000000", 1);
+  EXPECT_EQ(Configs::Load(settings).configs->ClientSecret(), "from_environment_000000");
+  ::unsetenv(Configs::CLIENT_SECRET_ENV);
+}
+
+// The shipped file: complete, playable, and without the client secret.
+TEST(ShippedSettings, LoadAndMakeAPlayableGameWithoutTheSecretCommitted) {
+  std::ifstream in(Configs::DefaultSettingsPath());
+  ASSERT_TRUE(in) << Configs::DefaultSettingsPath();
+  nlohmann::json raw = nlohmann::json::parse(in);
+  ASSERT_TRUE(raw.contains("_client_secret"));
+  EXPECT_EQ(raw["_client_secret"], "") << "the client secret must not be committed";
+
+  Configs::Sources sources;  // the committed file alone, whatever this machine has locally
+  sources.settings = Configs::DefaultSettingsPath();
+  Configs::LoadResult loaded = Configs::Load(sources);
+  ASSERT_TRUE(loaded) << loaded.error;
+  const Configs& c = *loaded.configs;
+  EXPECT_GT(c.Steps(), 0);
+  EXPECT_GT(c.BallsPerShot(), 0);
+  ASSERT_NE(c.FindBallEffect(EBall::BOMB), nullptr);
+  EXPECT_GT(c.FindBallEffect(EBall::BOMB)->count, 0);
+  EXPECT_GT(c.ScaleBackgroundTime(), 0.0f);
+  EXPECT_GT(c.FadeOutBackgroundTime(), 0.0f);
+  EXPECT_NE(c.TrajectoryMask() & (1 << PhysicsLayers::BRICK), 0);
+  EXPECT_EQ(c.TrajectoryMask() & (1 << PhysicsLayers::BALL), 0) << "the preview ignores balls";
+  ASSERT_FALSE(c.Domain().empty());
+  EXPECT_EQ(c.Domain().back(), '/');
+  EXPECT_EQ(c.ClientSecret(), "");
+}
+
+}  // namespace
