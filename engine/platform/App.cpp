@@ -1,12 +1,238 @@
 #include "engine/platform/App.h"
 
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/NullBackend.h"
+#include "engine/render/WindowBackend.h"
+#include "engine/ui/Input.h"
+
 namespace engine {
 
+namespace {
+
+constexpr float kDesignWidth = 720.0f;
+constexpr float kDesignHeight = 1280.0f;
+
+// The window (or headless frame) size for a device: its aspect at the given height.
+Vec2 FrameSizeFor(const Screen& screen, int width, int height) {
+  if (const DeviceProfile* p = screen.Profile()) {
+    float w = std::round(static_cast<float>(p->width) * static_cast<float>(height) /
+                         static_cast<float>(p->height));
+    return {std::max(w, 1.0f), static_cast<float>(height)};
+  }
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace
+
 App::App(RunOptions options, FontSettings fonts)
-    : options_(std::move(options)), fonts_(std::move(fonts)), engine_(std::make_unique<Engine>()) {}
+    : options_(std::move(options)), fonts_(std::move(fonts)), engine_(std::make_unique<Engine>()) {
+  Screen& screen = engine_->screen;
+  if (!options_.device.empty()) screen.UseProfile(options_.device);
+  if (const DeviceProfile* p = screen.Profile()) engine_->application.SetDeviceModel(p->model);
+  engine_->application.SetAbsoluteURL(options_.url);
+  engine_->graphics.SetFonts(fonts_);
+}
+
 App::~App() = default;
-int App::Run(const Builder&) {
-  return 0;
+
+int App::Run(const Builder& build) {
+  return options_.headless ? RunHeadless(build) : RunWindow(build);
+}
+
+void App::ScreenshotDue(double timeAfterFrame) {
+  if (options_.screenshotPath.empty() || screenshotRequested_) return;
+  if (timeAfterFrame + 1e-9 < options_.screenshotAt) return;
+  screenshotRequested_ = true;
+  std::string path = options_.screenshotPath;
+  engine_->graphics.RequestScreenshot(path, [this, path](bool ok, const std::string& error) {
+    if (ok) {
+      std::printf("screenshot saved: %s\n", path.c_str());
+    } else {
+      screenshotFailed_ = true;
+      std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), error.c_str());
+    }
+  });
+}
+
+int App::Finish() {
+  if (!options_.screenshotPath.empty() &&
+      (!screenshotRequested_ || engine_->graphics.ScreenshotPending())) {
+    std::fprintf(stderr, "screenshot %s not taken: the run ended at %.3f s, before --at %.3f\n",
+                 options_.screenshotPath.c_str(), engine_->time.UnscaledTime(),
+                 options_.screenshotAt);
+    return 1;
+  }
+  return screenshotFailed_ ? 1 : 0;
+}
+
+bool App::LimitReached(long long frames) const {
+  if (options_.frames >= 0 && frames >= options_.frames) return true;
+  if (options_.seconds >= 0.0 && engine_->time.UnscaledTime() + 1e-9 >= options_.seconds)
+    return true;
+  return false;
+}
+
+int App::RunHeadless(const Builder& build) {
+  Engine& engine = *engine_;
+  Vec2 size = FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
+  if (!engine.screen.Profile())
+    engine.screen.SetDesktop(static_cast<int>(size.x), static_cast<int>(size.y), 96.0f);
+  engine.graphics.SetBackend(std::make_unique<NullBackend>(size));
+  build(engine, options_);
+
+  const float dt = 1.0f / static_cast<float>(options_.fps);
+  bool unlimited = options_.frames < 0 && options_.seconds < 0.0;
+  long long frames = 0;
+  while (!engine.QuitRequested() && !LimitReached(frames)) {
+    ScreenshotDue(engine.time.UnscaledTime() + dt);
+    engine.Frame(dt);
+    ++frames;
+    // A screenshot run with no other limit ends once the picture is taken.
+    if (unlimited && screenshotRequested_ && !engine.graphics.ScreenshotPending()) break;
+  }
+  return Finish();
+}
+
+void App::FitDesktopScreen(Vec2 windowSize) {
+  Screen& screen = engine_->screen;
+  if (screen.Profile()) return;
+  Viewport v = Viewport::Fit(windowSize, {kDesignWidth, kDesignHeight});
+  float dpi = 96.0f;
+  float hdpi = 0, vdpi = 0;
+  if (SDL_GetDisplayDPI(0, nullptr, &hdpi, &vdpi) == 0 && vdpi > 0.0f) dpi = vdpi;
+  screen.SetDesktop(std::max(1, static_cast<int>(std::lround(v.rect.width))),
+                    std::max(1, static_cast<int>(std::lround(v.rect.height))), dpi);
+}
+
+int App::RunWindow(const Builder& build) {
+  Engine& engine = *engine_;
+  Vec2 size = FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
+  auto owned = std::make_unique<WindowBackend>("Salvo", static_cast<int>(size.x),
+                                               static_cast<int>(size.y), fonts_);
+  if (!owned->Ok()) {
+    std::fprintf(stderr, "salvo: %s (try --headless)\n", owned->Error().c_str());
+    return 1;
+  }
+  WindowBackend* window = owned.get();
+  engine.graphics.SetBackend(std::move(owned));
+  FitDesktopScreen(window->WindowSize());
+  build(engine, options_);
+
+  bool awake = false, minimised = false;
+  long long frames = 0;
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frameBudget = 1.0 / options_.fps;
+
+  // Pointer positions arrive in window coordinates; the game wants Screen pixels.
+  auto toScreen = [&](float x, float y) {
+    Screen& s = engine.screen;
+    Viewport v = Viewport::Fit(window->WindowSize(),
+                               {static_cast<float>(s.Width()), static_cast<float>(s.Height())});
+    return v.TargetToScreen({x, y});
+  };
+  auto push = [&](PointerEvent::Type type, int id, Vec2 at) {
+    PointerEvent e;
+    e.type = type;
+    e.pointerId = id;
+    e.position = at;
+    engine.input.Push(e);
+  };
+  bool mouseDown = false;
+
+  while (!engine.QuitRequested() && !LimitReached(frames)) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          engine.Quit();
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            FitDesktopScreen(window->WindowSize());
+          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
+            minimised = true;
+            engine.Pause(true);
+          }
+          if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+               ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
+              minimised) {
+            minimised = false;
+            engine.Pause(false);
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+            mouseDown = true;
+            push(PointerEvent::Type::Down, 0, toScreen(ev.button.x, ev.button.y));
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
+            push(PointerEvent::Type::Move, 0, toScreen(ev.motion.x, ev.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
+              mouseDown) {
+            mouseDown = false;
+            push(PointerEvent::Type::Up, 0, toScreen(ev.button.x, ev.button.y));
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // Touch positions are normalised to the window.
+          Vec2 w = window->WindowSize();
+          int id = static_cast<int>(ev.tfinger.fingerId & 0x3fffffff) + 1;
+          PointerEvent::Type type = ev.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                                    : ev.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                                              : PointerEvent::Type::Move;
+          push(type, id, toScreen(ev.tfinger.x * w.x, ev.tfinger.y * w.y));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    if (engine.screen.KeepAwake() != awake) {
+      awake = engine.screen.KeepAwake();
+      if (awake)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    }
+
+    // The only place that reads the wall clock.
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
+    last = now;
+    ScreenshotDue(engine.time.UnscaledTime() +
+                  std::min(elapsed, static_cast<double>(Time::kMaximumDeltaTime)));
+    engine.Frame(static_cast<float>(elapsed));
+    ++frames;
+
+    double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+    if (minimised || spent < frameBudget)
+      SDL_Delay(static_cast<Uint32>(minimised ? 50.0 : (frameBudget - spent) * 1000.0));
+  }
+  if (awake) SDL_EnableScreenSaver();
+  return Finish();
+}
+
+int RunApp(int argc, const char* const* argv, const App::Builder& build) {
+  std::string error;
+  std::optional<RunOptions> options = RunOptions::Parse(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "salvo: %s\n%s", error.c_str(), RunOptions::Usage());
+    return 2;
+  }
+  App app(std::move(*options));
+  return app.Run(build);
 }
 
 }  // namespace engine

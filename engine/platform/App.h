@@ -30,13 +30,21 @@ class App {
   int Run(const Builder& build);
 
  private:
-  int RunHeadless();
-  int RunWindow();
-  void ApplyScreenshotRequest(bool& pending, bool& failed);
+  int RunHeadless(const Builder& build);
+  int RunWindow(const Builder& build);
+  // Asks for the screenshot once the run time after the coming frame reaches --at.
+  void ScreenshotDue(double timeAfterFrame);
+  // The exit code, after saying why a wanted screenshot did not come.
+  int Finish();
+  bool LimitReached(long long frames) const;
+  // Without a device profile the screen is the design-aspect letterbox of the window.
+  void FitDesktopScreen(Vec2 windowSize);
 
   RunOptions options_;
   FontSettings fonts_;
   std::unique_ptr<Engine> engine_;
+  bool screenshotRequested_ = false;
+  bool screenshotFailed_ = false;
 };
 
 // Parses argv, runs and returns the exit code; bad options print a message and the usage.

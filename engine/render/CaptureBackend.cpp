@@ -1,26 +1,68 @@
 #include "engine/render/CaptureBackend.h"
 
-#include "engine/render/Painter.h"
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "engine/render/SdlPainter.h"
 
 namespace engine {
 
-class SdlPainter {};
+CaptureBackend::CaptureBackend(int width, int height, FontSettings fonts) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                            SDL_PIXELFORMAT_RGBA32);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    std::fprintf(stderr, "render: cannot make an offscreen %dx%d surface: %s\n", width, height,
+                 SDL_GetError());
+    return;
+  }
+  painter_ = std::make_unique<SdlPainter>(renderer_, std::move(fonts));
+}
 
-CaptureBackend::CaptureBackend(int, int, FontSettings) {}
-CaptureBackend::~CaptureBackend() = default;
+CaptureBackend::~CaptureBackend() {
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
 Vec2 CaptureBackend::TargetSize() const {
-  return {};
+  return surface_ ? Vec2{static_cast<float>(surface_->w), static_cast<float>(surface_->h)} : Vec2{};
 }
-Painter* CaptureBackend::BeginFrame(Color, SpriteAtlas&) {
-  return nullptr;
+
+Painter* CaptureBackend::BeginFrame(Color clear, SpriteAtlas& atlas) {
+  if (!renderer_) return nullptr;
+  auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(renderer_, b(clear.r), b(clear.g), b(clear.b), 255);
+  SDL_RenderClear(renderer_);
+  painter_->Begin(atlas);
+  return painter_.get();
 }
-void CaptureBackend::EndFrame() {}
-bool CaptureBackend::SaveFrame(const std::string&, std::string& error) {
-  error = "not yet";
-  return false;
+
+void CaptureBackend::EndFrame() {
+  if (!renderer_) return;
+  painter_->End();
+  SDL_RenderFlush(renderer_);  // draw calls are batched; the surface is complete only now
 }
-Color CaptureBackend::PixelAt(int, int) const {
-  return {};
+
+bool CaptureBackend::SaveFrame(const std::string& path, std::string& error) {
+  if (!renderer_) {
+    error = "no offscreen surface";
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+Color CaptureBackend::PixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
+  const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 }  // namespace engine

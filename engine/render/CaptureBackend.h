@@ -6,6 +6,9 @@
 #include "engine/render/FontSettings.h"
 #include "engine/render/RenderBackend.h"
 
+struct SDL_Renderer;
+struct SDL_Surface;
+
 namespace engine {
 
 class SdlPainter;
@@ -29,8 +32,8 @@ class CaptureBackend : public RenderBackend {
   Color PixelAt(int x, int y) const;
 
  private:
-  struct SDL_Surface* surface_ = nullptr;
-  struct SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlPainter> painter_;
 };
 

@@ -23,7 +23,8 @@ struct AtlasPage {
 // a page of its own, drawn at the same world size); a file that cannot be read is reported on
 // stderr and the procedural sprite stays.
 //
-// Names: white, circle, ring, brick (nine-sliced), star, star_outline, lock, hand, pause,
+// Names: white, circle, ring, glow (soft dot), brick and panel (nine-sliced), star,
+// star_outline, lock, hand, pause,
 // play, home, restart, close, settings, sound_on, sound_off, music, share, bomb, arrow_down,
 // divide, plus, stop, recall.
 class SpriteAtlas {

@@ -79,18 +79,26 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
                        s.uv.YMax()};
   const float texX[3] = {s.border[0], s.pixelSize.x - s.border[0] - s.border[2], s.border[2]};
   const float texY[3] = {s.border[3], s.pixelSize.y - s.border[3] - s.border[1], s.border[1]};
+  // Turned cells are filtered each on its own, with soft edges: inner edges overlap by a pixel
+  // so that no hairline of background shows between them. Upright cells meet exactly.
+  bool turned = std::fabs(map.ax.y) > 1e-3f * map.ax.Length();
+  float seamX = turned ? 1.0f / std::max(map.ax.Length(), 1e-3f) : 0.0f;
+  float seamY = turned ? 1.0f / std::max(map.ay.Length(), 1e-3f) : 0.0f;
   Sprite cell;
   cell.page = s.page;
   cell.pixelsPerUnit = s.pixelsPerUnit;
   for (int row = 0; row < 3; ++row) {
     if (ys[row] - ys[row + 1] <= 0.0f) continue;
+    float top = ys[row] + (row > 0 ? seamY : 0.0f);
+    float bottom = ys[row + 1] - (row < 2 ? seamY : 0.0f);
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0.0f) continue;
+      float left = xs[col] - (col > 0 ? seamX : 0.0f);
+      float right = xs[col + 1] + (col < 2 ? seamX : 0.0f);
       cell.uv = {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
       cell.pixelSize = {std::max(texX[col], 1.0f), std::max(texY[row], 1.0f)};
-      const Vec2 corners[4] = {map(xs[col] * fx, ys[row] * fy), map(xs[col + 1] * fx, ys[row] * fy),
-                               map(xs[col + 1] * fx, ys[row + 1] * fy),
-                               map(xs[col] * fx, ys[row + 1] * fy)};
+      const Vec2 corners[4] = {map(left * fx, top * fy), map(right * fx, top * fy),
+                               map(right * fx, bottom * fy), map(left * fx, bottom * fy)};
       painter.DrawQuad(&cell, corners, color_);
     }
   }

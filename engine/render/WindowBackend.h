@@ -6,6 +6,9 @@
 #include "engine/render/FontSettings.h"
 #include "engine/render/RenderBackend.h"
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace engine {
 
 class SdlPainter;
@@ -19,9 +22,7 @@ class WindowBackend : public RenderBackend {
   // False (with `Error()`) when the window could not be opened.
   bool Ok() const { return renderer_ != nullptr; }
   const std::string& Error() const { return error_; }
-  struct SDL_Window* Window() const {
-    return window_;
-  }
+  SDL_Window* Window() const { return window_; }
   // Window size in window coordinates (pointer events), which may differ from the drawable
   // size in pixels on high-density displays.
   Vec2 WindowSize() const;
@@ -33,8 +34,8 @@ class WindowBackend : public RenderBackend {
   bool CanSaveFrames() const override { return Ok(); }
 
  private:
-  struct SDL_Window* window_ = nullptr;
-  struct SDL_Renderer* renderer_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlPainter> painter_;
   std::string error_;
   bool initedVideo_ = false;
