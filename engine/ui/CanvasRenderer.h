@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Painter;
+
+// Draws the enabled canvases over the world, lowest sorting order first; inside a canvas in
+// hierarchy order, so later siblings are on top. `viewport` is where the canvases go on the
+// target, in target pixels (y = top edge); the size-only forms cover the whole target.
+void DrawCanvases(Engine& engine, Painter& painter, Rect viewport);
+void DrawCanvases(Engine& engine, Painter& painter, Vec2 targetSize);
+void DrawCanvas(Canvas& canvas, Painter& painter, Rect viewport);
+
+}  // namespace engine
