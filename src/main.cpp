@@ -14,6 +14,8 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
+#include "content/Configs.h"
+
 namespace {
 
 using engine::Color;
