@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Configs.h"
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -12,8 +13,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
-
-#include "content/Configs.h"
 
 namespace {
 

@@ -43,9 +43,10 @@ void Collider2D::SetIsTrigger(bool trigger) {
   if (!InWorld()) return;
   DestroyFixtures();
   // Contacts of the old kind end; the new kind begins afresh.
+  size_t first = physics_->events_.size();
   physics_->DropTriggerPairs(*this, true);
   CreateFixtures();
-  physics_->DeliverIfIdle();
+  physics_->DeliverNew(first);
 }
 
 void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {

@@ -103,7 +103,10 @@ struct CastResult {
 
 // Circle cast against one fixture. b2ShapeCast finds the contact up to Box2D's skin and slop;
 // a few steps along the true gap then put the circle on the real outline.
-CastResult CastCircle(const b2Fixture& f, Vec2 origin, float radius, Vec2 dir, float dist) {
+// `startsNear`: the origin lies within the fixture's bounds grown by the radius, so the circle
+// may start overlapping it.
+CastResult CastCircle(const b2Fixture& f, Vec2 origin, float radius, Vec2 dir, float dist,
+                      bool startsNear) {
   CastResult r;
   const b2Shape& shape = *f.GetShape();
   const b2Transform& xf = f.GetBody()->GetTransform();
@@ -111,8 +114,8 @@ CastResult CastCircle(const b2Fixture& f, Vec2 origin, float radius, Vec2 dir, f
   b2DistanceProxy proxy;
   proxy.Set(&shape, 0);
 
-  b2DistanceOutput d0 = CoreDistance(proxy, xf, origin);
-  float sep0 = d0.distance - rA - radius;
+  float sep0 = 1.0f;
+  if (startsNear) sep0 = CoreDistance(proxy, xf, origin).distance - rA - radius;
   if (sep0 <= 0.0f) {
     // Starts inside: a hit at the origin, facing back along the cast.
     r.hit = true;
@@ -267,7 +270,8 @@ Physics2D::Physics2D(Engine& engine)
   layerMasks_.fill(kAllLayers);
   events_.reserve(256);
   triggerPairs_.reserve(128);
-  queryScratch_.reserve(64);
+  queryScratch_.reserve(256);
+  castScratch_.reserve(64);
 }
 
 Physics2D::~Physics2D() {
@@ -397,6 +401,7 @@ void Physics2D::AddCollider(Collider2D& c) {
 void Physics2D::RemoveCollider(Collider2D& c, bool notify) {
   if (c.physics_ != this) return;
   c.Detach();
+  size_t first = events_.size();
   DropTriggerPairs(c, notify);
   size_t i = static_cast<size_t>(c.index_);
   colliders_[i] = colliders_.back();
@@ -404,7 +409,8 @@ void Physics2D::RemoveCollider(Collider2D& c, bool notify) {
   colliders_.pop_back();
   c.index_ = -1;
   c.physics_ = nullptr;
-  if (notify) DeliverIfIdle();
+  // At once, while the leaving collider is still alive for the handlers to look at.
+  if (notify && !stepping_) DeliverFrom(first);
 }
 
 void Physics2D::AddJoint(HingeJoint2D& j) {
@@ -446,7 +452,7 @@ void Physics2D::Step(float dt) {
   OverlapPass();
   UpdateTriggerPairs();
   stepping_ = false;
-  Deliver();
+  DeliverFrom(0);
 }
 
 Physics2D::TriggerPair& Physics2D::FindOrAddPair(Collider2D* a, Collider2D* b) {
@@ -530,8 +536,8 @@ void Physics2D::DropTriggerPairs(Collider2D& c, bool notify) {
   }
 }
 
-void Physics2D::DeliverIfIdle() {
-  if (!stepping_ && !delivering_) Deliver();
+void Physics2D::DeliverNew(size_t first) {
+  if (!stepping_) DeliverFrom(first);
 }
 
 namespace {
@@ -573,11 +579,10 @@ void Physics2D::DeliverCollision(const PendingEvent& e, bool toA) {
   ForComponents(*self, otherRef, [&](Component& c) { c.OnCollisionEnter2D(col); });
 }
 
-void Physics2D::Deliver() {
-  if (delivering_) return;
-  delivering_ = true;
-  // Index loop with a copy of each event: handlers may disable colliders, which queues more.
-  for (size_t i = 0; i < events_.size(); ++i) {
+void Physics2D::DeliverFrom(size_t first) {
+  // Index loop with a copy of each event: handlers may disable colliders, which queues and
+  // delivers more behind this range (and removes it again) before returning here.
+  for (size_t i = first; i < events_.size(); ++i) {
     PendingEvent e = events_[i];
     switch (e.kind) {
       case EventKind::CollisionEnter:
@@ -602,8 +607,7 @@ void Physics2D::Deliver() {
       }
     }
   }
-  events_.clear();
-  delivering_ = false;
+  events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(first), events_.end());
 }
 
 // --- queries ---------------------------------------------------------------------------
@@ -623,11 +627,39 @@ RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, fl
   queryScratch_.clear();
   Gather gather(queryScratch_);
   world_->QueryAABB(&gather, box);
-  float bestDistance = distance;
+  // Cheap slab test of the centre's path against each bounding box grown by the radius;
+  // the exact casts then run nearest first and stop behind the best hit.
+  castScratch_.clear();
   for (b2Fixture* f : queryScratch_) {
     Collider2D* c = ColliderOf(f);
     if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
-    CastResult r = CastCircle(*f, origin, radius, dir, distance);
+    const b2AABB& fat = f->GetAABB(0);
+    float tmin = 0.0f, tmax = distance;
+    bool miss = false;
+    for (int axis = 0; axis < 2 && !miss; ++axis) {
+      float o = axis == 0 ? origin.x : origin.y;
+      float d = axis == 0 ? dir.x : dir.y;
+      float lo = (axis == 0 ? fat.lowerBound.x : fat.lowerBound.y) - radius;
+      float hi = (axis == 0 ? fat.upperBound.x : fat.upperBound.y) + radius;
+      if (std::fabs(d) < 1e-9f) {
+        miss = o < lo || o > hi;
+        continue;
+      }
+      float t1 = (lo - o) / d, t2 = (hi - o) / d;
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+      miss = tmin > tmax;
+    }
+    if (!miss) castScratch_.emplace_back(tmin, f);
+  }
+  std::sort(castScratch_.begin(), castScratch_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  float bestDistance = distance;
+  for (const auto& [entry, f] : castScratch_) {
+    if (entry > bestDistance) break;
+    Collider2D* c = ColliderOf(f);
+    CastResult r = CastCircle(*f, origin, radius, dir, distance, entry <= 0.0f);
     if (!r.hit || r.distance > bestDistance || (best && r.distance == bestDistance)) continue;
     bestDistance = r.distance;
     best.collider = c;

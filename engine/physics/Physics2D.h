@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -105,9 +107,9 @@ class Physics2D {
   void UpdateTriggerPairs();
   // Ends the trigger contacts of a collider that leaves the world.
   void DropTriggerPairs(Collider2D& collider, bool notify);
-  // Delivers pending events unless a step or a delivery is running (which will do it).
-  void DeliverIfIdle();
-  void Deliver();
+  // Delivers the events queued from index `first` on, unless a step is running.
+  void DeliverNew(size_t first);
+  void DeliverFrom(size_t first);
   void DeliverCollision(const PendingEvent& e, bool toA);
   void Refilter();
 
@@ -124,9 +126,9 @@ class Physics2D {
   std::vector<TriggerPair> triggerPairs_;
   std::vector<PendingEvent> events_;
   std::vector<b2Fixture*> queryScratch_;
+  std::vector<std::pair<float, b2Fixture*>> castScratch_;  // candidates by entry distance
   std::uint64_t enterCounter_ = 0;
   bool stepping_ = false;
-  bool delivering_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -54,8 +55,14 @@ SpriteAtlas& Graphics::Atlas() {
 }
 
 void Graphics::SetSpriteOverrideDir(std::string dir) {
+  // Renderers hold pointers into the atlas, so a built one is never replaced.
+  if (atlas_ && atlas_->Built()) {
+    std::fprintf(stderr, "render: sprite folder %s set after the sprites were made; ignored\n",
+                 dir.c_str());
+    return;
+  }
   spriteDir_ = std::move(dir);
-  atlas_.reset();  // rebuilt with the new folder on next use; set this before taking sprites
+  atlas_.reset();
 }
 
 Graphics::OverlayId Graphics::AddOverlay(Overlay overlay, int order) {

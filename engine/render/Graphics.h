@@ -40,7 +40,8 @@ class Graphics {
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& Backend() const { return *backend_; }
 
-  // The sprite atlas (built on first use); sprite PNG overrides are read from `dir`.
+  // The sprite atlas (built on first use). Sprite PNG overrides are read from `dir`, which
+  // must be set before the first sprite is taken (later calls are reported and ignored).
   SpriteAtlas& Atlas();
   const Sprite* GetSprite(std::string_view name) { return Atlas().GetSprite(name); }
   void SetSpriteOverrideDir(std::string dir);

@@ -67,6 +67,7 @@ class ParticleSystem : public Drawable {
   void Clear();
   int ParticleCount() const { return live_; }
   bool IsPlaying() const { return live_ > 0; }
+  Vec2 ParticlePosition(int index) const { return particles_[static_cast<size_t>(index)].position; }
 
   // Advances the particles by `dt` seconds (Update does it with the frame's game delta).
   void Simulate(float dt);

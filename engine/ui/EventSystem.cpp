@@ -227,18 +227,20 @@ void EventSystem::ProcessPointer(const PointerEvent& event) {
       OnUp(*existing, p, event.type == PointerEvent::Type::Cancel);
       return;
     }
-    case PointerEvent::Type::Scroll: {
-      if (!finite) return;
-      PointerState& s = existing ? *existing : Track(event.pointerId);
-      s.data.position = ClampToViewport(event.position);
-      s.data.scrollDelta = event.scroll;
-      bool overUI = false;
-      GameObject* hit = Pick(s.data.position, overUI);
-      ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(s.data); });
-      s.data.scrollDelta = {};
-      return;
-    }
   }
+}
+
+void EventSystem::ProcessScroll(int pointerId, Vec2 position, Vec2 steps) {
+  if (!Finite(position) || !Finite(steps)) return;
+  PointerState* existing = Find(pointerId);
+  PointerState& s = existing ? *existing : Track(pointerId);
+  s.data.position = ClampToViewport(position);
+  s.data.scrollDelta = steps;
+  bool overUI = false;
+  GameObject* hit = Pick(s.data.position, overUI);
+  ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(s.data); });
+  s.data.scrollDelta = {};
+  if (!existing && pointerId != 0) Forget(pointerId);
 }
 
 void EventSystem::OnDown(PointerState& state, Vec2 position) {
@@ -351,6 +353,26 @@ void EventSystem::UpdateHover(PointerState& state, GameObject* now) {
     Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
   for (GameObject* o = now; o && !IsAncestorOrSelf(o, old); o = o->Parent())
     Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+}
+
+void EventSystem::DropInactiveTargets() {
+  auto gone = [](const Ref<GameObject>& r) {
+    const GameObject* o = r.Get();
+    return o && !o->ActiveInHierarchy();
+  };
+  for (auto& p : pointers_) {
+    PointerEventData& d = p->data;
+    if (!p->pressed) continue;
+    if (gone(d.pointerPress) || gone(p->clickTarget)) {
+      d.pointerPress = nullptr;
+      p->clickTarget = nullptr;
+      d.eligibleForClick = false;
+    }
+    if (gone(d.pointerDrag)) {
+      d.pointerDrag = nullptr;
+      d.dragging = false;
+    }
+  }
 }
 
 void EventSystem::CancelAll() {

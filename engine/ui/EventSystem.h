@@ -50,6 +50,8 @@ class EventSystem {
   bool WantsTextInput() const;
 
   void ProcessPointer(const PointerEvent& event);
+  // Wheel steps (x right, y up) for the scroll handler under the pointer.
+  void ProcessScroll(int pointerId, Vec2 position, Vec2 steps);
   void ProcessText(std::string_view utf8);
   void ProcessKey(Key key);
   // Ends every press and drag without clicks (focus loss, application pause).
@@ -64,6 +66,9 @@ class EventSystem {
 
   // Applies the layout groups of every canvas (before routing a batch of events).
   void RefreshLayouts();
+  // Once a frame: a press whose object was deactivated meanwhile can no longer click or drag,
+  // even if the object comes back before the finger lifts.
+  void DropInactiveTargets();
 
   // Canvases register themselves while enabled; drawing and raycasts visit them in order.
   void RegisterCanvas(Canvas* canvas);

@@ -11,6 +11,15 @@ void Input::Push(const PointerEvent& e) {
   queue_.push_back(std::move(q));
 }
 
+void Input::PushScroll(Vec2 position, Vec2 steps, int pointerId) {
+  Queued q;
+  q.kind = Queued::Kind::Scroll;
+  q.pointer.pointerId = pointerId;
+  q.pointer.position = position;
+  q.scroll = steps;
+  queue_.push_back(std::move(q));
+}
+
 void Input::PushText(std::string utf8) {
   if (utf8.empty()) return;
   Queued q;
@@ -27,6 +36,7 @@ void Input::PushKey(Key key) {
 }
 
 void Input::Dispatch() {
+  events_.DropInactiveTargets();
   if (queue_.empty()) return;
   // Handlers may push more input; it waits for the next frame.
   processing_.swap(queue_);
@@ -35,6 +45,9 @@ void Input::Dispatch() {
     switch (q.kind) {
       case Queued::Kind::Pointer:
         events_.ProcessPointer(q.pointer);
+        break;
+      case Queued::Kind::Scroll:
+        events_.ProcessScroll(q.pointer.pointerId, q.pointer.position, q.scroll);
         break;
       case Queued::Kind::Text:
         events_.ProcessText(q.text);

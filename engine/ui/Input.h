@@ -13,11 +13,10 @@ class Engine;
 
 // One pointer happening in screen pixels (x right, y down), from the mouse, a touch or a test.
 struct PointerEvent {
-  enum class Type { Down, Move, Up, Cancel, Scroll };
+  enum class Type { Down, Move, Up, Cancel };
   Type type = Type::Down;
   int pointerId = 0;  // mouse: 0; touches: their finger id
   Vec2 position;      // screen pixels
-  Vec2 scroll;        // Scroll: wheel steps, x right and y up
 };
 
 // Input queued by the platform (or by tests) during a frame and routed once a frame, in the
@@ -29,6 +28,8 @@ class Input {
   Input& operator=(const Input&) = delete;
 
   void Push(const PointerEvent& e);
+  // Mouse wheel steps (x right, y up) with the pointer at `position` (screen pixels).
+  void PushScroll(Vec2 position, Vec2 steps, int pointerId = 0);
   // Text typed on the keyboard (UTF-8), for the input field being edited.
   void PushText(std::string utf8);
   void PushKey(Key key);
@@ -42,9 +43,10 @@ class Input {
 
  private:
   struct Queued {
-    enum class Kind { Pointer, Text, Key };
+    enum class Kind { Pointer, Scroll, Text, Key };
     Kind kind = Kind::Pointer;
     PointerEvent pointer;
+    Vec2 scroll;
     std::string text;
     Key key = Key::Enter;
   };

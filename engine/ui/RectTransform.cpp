@@ -64,7 +64,8 @@ void RectTransform::Sync() const {
   Vec2 ref = AnchorReference();
   Vec2 local = transform().LocalPosition();
   // Someone moved the Transform since we last wrote it (a tween, game code): that move wins.
-  if (synced_ && local != written_) anchored_ = local - ref;
+  // The first time, a Transform that was already placed is kept as well.
+  if (synced_ ? local != written_ : local != Vec2{}) anchored_ = local - ref;
   synced_ = true;
   written_ = ref + anchored_;
   if (written_ != local) transform().SetLocalPosition(written_);

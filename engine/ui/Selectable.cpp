@@ -8,7 +8,7 @@
 namespace engine {
 
 void Selectable::Awake() {
-  rectTransform();
+  // No RectTransform is added here: a button may sit on a world object with a collider.
   if (!target_) target_ = gameObject().GetComponent<Graphic>();
 }
 

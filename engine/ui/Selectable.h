@@ -40,6 +40,7 @@ class Selectable : public Component,
   void SetPressedScale(float s) { pressedScale_ = s; }
   bool IsPressed() const { return pressed_; }
 
+  // The element's RectTransform (added when missing, so only for UI elements).
   RectTransform& rectTransform() const;
 
   void OnPointerDown(PointerEventData& data) override;

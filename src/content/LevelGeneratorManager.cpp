@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Configs.h"
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricks.h"
 #include "content/LevelBricksMapper.h"
@@ -28,8 +29,17 @@ int HalfRoundedToEven(int n) {
 
 LevelGeneratorManager::LevelGeneratorManager() : _random(std::random_device{}()) {}
 
+void LevelGeneratorManager::Setup(const Configs* configs,
+                                  GameDatabaseController* gameDatabaseController,
+                                  LevelBricksMapper* levelBricksMapper) {
+  _configs = configs;
+  _gameDatabaseController = gameDatabaseController;
+  _levelBricksMapper = levelBricksMapper;
+}
+
 void LevelGeneratorManager::Setup(float blockSize, GameDatabaseController* gameDatabaseController,
                                   LevelBricksMapper* levelBricksMapper) {
+  _configs = nullptr;
   _blockSize = blockSize;
   _gameDatabaseController = gameDatabaseController;
   _levelBricksMapper = levelBricksMapper;
@@ -45,6 +55,7 @@ int LevelGeneratorManager::Range(int from, int to) {
 
 void LevelGeneratorManager::SetupLevels(int amount) {
   if (amount <= 0) return;
+  if (_configs) _blockSize = _configs->BlockSize();
   const int existing = static_cast<int>(_gameDatabaseController->LevelBricksInStorages().size());
   const std::vector<BrickInStorage> field = GetBricks();
   for (int i = 1; i <= amount; ++i) {

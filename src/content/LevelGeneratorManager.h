@@ -11,6 +11,7 @@
 
 namespace salvo {
 
+class Configs;
 class GameDatabaseController;
 class LevelBricksMapper;
 
@@ -31,7 +32,10 @@ class LevelGeneratorManager : public engine::Component {
 
   LevelGeneratorManager();
 
-  // `blockSize` is the grid step (the BlockSize setting).
+  // The grid step is the settings' BlockSize.
+  void Setup(const Configs* configs, GameDatabaseController* gameDatabaseController,
+             LevelBricksMapper* levelBricksMapper);
+  // The same with a grid step of its own (tests, tools without the settings).
   void Setup(float blockSize, GameDatabaseController* gameDatabaseController,
              LevelBricksMapper* levelBricksMapper);
   void SetSeed(std::uint32_t seed) { _random.seed(seed); }
@@ -57,6 +61,7 @@ class LevelGeneratorManager : public engine::Component {
   int Range(int from, int to);
 
  private:
+  const Configs* _configs = nullptr;  // only its BlockSize is read
   float _blockSize = 0.432f;
   GameDatabaseController* _gameDatabaseController = nullptr;
   LevelBricksMapper* _levelBricksMapper = nullptr;

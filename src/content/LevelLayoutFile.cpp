@@ -228,7 +228,7 @@ std::optional<ContentError> LevelLayoutFile::ListLayouts(
   for (const auto& entry : it) {
     const std::string name = entry.path().filename().string();
     // level_NNN.json exactly; variants and other files have longer names.
-    if (name.size() < 15 || name.rfind("level_", 0) != 0 || name.substr(name.size() - 5) != ".json")
+    if (name.size() < 14 || name.rfind("level_", 0) != 0 || name.substr(name.size() - 5) != ".json")
       continue;
     const std::string digits = name.substr(6, name.size() - 11);
     bool allDigits = digits.size() >= 3 && digits.size() <= 4;

@@ -31,9 +31,11 @@ class LevelsBricksDatabase {
   const std::vector<LevelBricksInStorage>& Levels() const { return _levels; }
   const std::vector<LevelVariantBricksInStorage>& LevelsVariants() const { return _levelsVariants; }
 
-  void AddLevel(LevelBricksInStorage levelBricks) { _levels.push_back(std::move(levelBricks)); }
-  void AddLevelVariant(LevelVariantBricksInStorage levelBricks) {
-    _levelsVariants.push_back(std::move(levelBricks));
+  // Taken by reference and copied: GCC 12 reports moves of the optional obstacle list as reads
+  // of uninitialised memory under the sanitizers.
+  void AddLevel(const LevelBricksInStorage& levelBricks) { _levels.push_back(levelBricks); }
+  void AddLevelVariant(const LevelVariantBricksInStorage& levelBricks) {
+    _levelsVariants.push_back(levelBricks);
   }
   // Replaces both level lists at once (the loader, after the whole file has been read).
   void SetLevels(std::vector<LevelBricksInStorage> levels,

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
@@ -49,7 +50,7 @@ class UiTest : public ::testing::Test {
   }
 
   void Send(PointerEvent::Type type, Vec2 screen, int id = 0) {
-    engine.input.Push(PointerEvent{type, id, screen, {}});
+    engine.input.Push(PointerEvent{type, id, screen});
     engine.Frame(1.0f / 60.0f);
   }
   void Down(Vec2 p, int id = 0) { Send(PointerEvent::Type::Down, p, id); }
@@ -108,11 +109,13 @@ class RecordingPainter : public Painter {
     Vec2 corners[4];
     Color color;
     float sizePx = 0;
-    const Sprite* sprite = nullptr;
+    const Sprite* sprite = nullptr;  // only valid during the call
+    Rect uv{};                       // the sprite's region as drawn
   };
 
   void DrawQuad(const Sprite* sprite, const Vec2 corners[4], Color color) override {
-    Call c{"Quad", "", {}, {corners[0], corners[1], corners[2], corners[3]}, color, 0, sprite};
+    Call c{"Quad", "", {}, {corners[0], corners[1], corners[2], corners[3]}, color, 0, sprite, {}};
+    if (sprite) c.uv = sprite->uv;
     calls.push_back(c);
   }
   void DrawSliced(const Sprite& sprite, Rect pixelRect, Color color) override {
@@ -149,7 +152,11 @@ class RecordingPainter : public Painter {
     c.rect = r;
     calls.push_back(c);
   }
-  void PopClip() override { calls.push_back(Call{"PopClip", "", {}, {}, {}, 0, nullptr}); }
+  void PopClip() override {
+    Call c;
+    c.kind = "PopClip";
+    calls.push_back(c);
+  }
   Vec2 TargetSize() const override { return size; }
 
   std::vector<std::string> Kinds() const {

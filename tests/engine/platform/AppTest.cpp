@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::App;
+using engine::Engine;
+using engine::RunOptions;
+
+RunOptions Headless() {
+  RunOptions o;
+  o.headless = true;
+  return o;
+}
+
+fs::path TempPng(const std::string& name) {
+  return fs::temp_directory_path() / ("salvo-app-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Counts frames and remembers the run time at the frame a screenshot is saved.
+class FrameCounter : public engine::Component {
+ public:
+  void Update() override { ++frames; }
+  int frames = 0;
+};
+
+TEST(App, HeadlessRunsStopAtTheirLimitWithFixedSteps) {
+  RunOptions o = Headless();
+  o.frames = 30;
+  App app(o);
+  FrameCounter* counter = nullptr;
+  int code = app.Run([&](Engine& e, const RunOptions&) {
+    counter = &e.CreateScene("s").CreateObject("c").AddComponent<FrameCounter>();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(counter->frames, 30);
+  EXPECT_NEAR(app.engine().time.UnscaledTime(), 0.5, 1e-6);
+
+  RunOptions s = Headless();
+  s.seconds = 2.0;
+  s.fps = 10;
+  App timed(s);
+  timed.Run([&](Engine& e, const RunOptions&) {
+    counter = &e.CreateScene("s").CreateObject("c").AddComponent<FrameCounter>();
+  });
+  EXPECT_EQ(counter->frames, 20);
+}
+
+TEST(App, AppliesDeviceAndLaunchAddressBeforeBuilding) {
+  RunOptions o = Headless();
+  o.frames = 1;
+  o.device = "notch";
+  o.url = "salvo://level?campaignid=42";
+  App app(o);
+  int width = 0;
+  std::string url, model;
+  app.Run([&](Engine& e, const RunOptions&) {
+    width = e.screen.Width();
+    url = e.application.AbsoluteURL();
+    model = e.application.DeviceModel();
+  });
+  EXPECT_EQ(width, 1080);
+  EXPECT_EQ(url, "salvo://level?campaignid=42");
+  EXPECT_NE(model.find("notch"), std::string::npos);
+}
+
+struct ShotCase {
+  const char* device;  // empty: desktop
+  int width, height;
+};
+
+class HeadlessScreenshot : public testing::TestWithParam<ShotCase> {};
+
+TEST_P(HeadlessScreenshot, IsSavedAtTheRequestedTimeAndTheRunEnds) {
+  const ShotCase& c = GetParam();
+  fs::path path = TempPng(std::string(c.device) + ".png");
+  RunOptions o = Headless();
+  o.device = c.device;
+  o.screenshotPath = path.string();
+  o.screenshotAt = 0.5;
+  App app(o);
+  FrameCounter* counter = nullptr;
+  int code = app.Run([&](Engine& e, const RunOptions&) {
+    auto& s = e.CreateScene("s");
+    s.CreateObject("cam").AddComponent<engine::Camera>();
+    counter = &s.CreateObject("c").AddComponent<FrameCounter>();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(counter->frames, 30);  // the frame that reaches 0.5 s is the last
+  SDL_Surface* img = IMG_Load(path.c_str());
+  ASSERT_NE(img, nullptr) << IMG_GetError();
+  EXPECT_EQ(img->w, c.width);
+  EXPECT_EQ(img->h, c.height);
+  SDL_FreeSurface(img);
+  fs::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessScreenshot,
+                         testing::Values(ShotCase{"", 540, 960}, ShotCase{"notch", 443, 960},
+                                         ShotCase{"tablet", 720, 960}));
+
+TEST(App, AScreenshotThatNeverComesFailsTheRun) {
+  RunOptions o = Headless();
+  o.screenshotPath = TempPng("never.png").string();
+  o.screenshotAt = 5.0;
+  o.seconds = 1.0;
+  App app(o);
+  testing::internal::CaptureStderr();
+  int code = app.Run([](Engine&, const RunOptions&) {});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("not taken"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(o.screenshotPath));
+}
+
+TEST(App, BadOptionsGiveUsageAndExitCode2) {
+  std::vector<const char*> argv{"salvo", "--headless", "--screenshot"};
+  testing::internal::CaptureStderr();
+  bool built = false;
+  int code = engine::RunApp(static_cast<int>(argv.size()), argv.data(),
+                            [&](Engine&, const RunOptions&) { built = true; });
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("--screenshot needs a file name"), std::string::npos);
+  EXPECT_NE(err.find("--at SECONDS"), std::string::npos);
+}
+
+}  // namespace

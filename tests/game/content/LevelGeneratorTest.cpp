@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "content/LevelGeneratorManager.h"
+#include "content/LevelGrid.h"
+#include "game/content/ContentFixtures.h"
+
+namespace salvo::testing {
+namespace {
+
+constexpr float CELL = 0.432f;
+constexpr int FIELD_NUMBER = 7;
+
+engine::Template FullField() {
+  std::vector<Piece> pieces;
+  LevelGrid grid(CELL);
+  for (int row = 0; row < LevelGrid::MAX_ROWS; ++row)
+    for (int column = 0; column < LevelGrid::COLUMNS; ++column)
+      pieces.push_back({grid.CellCentre(static_cast<float>(column), static_cast<float>(row)).XY(),
+                        FIELD_NUMBER});
+  return LayoutOf(std::move(pieces));
+}
+
+bool SideBySide(const BrickInStorage& a, const BrickInStorage& b) {
+  return std::fabs(a.position.y - b.position.y) < 1e-4f &&
+         std::fabs(std::fabs(a.position.x - b.position.x) - CELL) < 1e-4f;
+}
+
+class GeneratorTest : public ::testing::Test, public CatalogueFixture {
+ protected:
+  GeneratorTest() {
+    prefabsDatabase.SetRandomLevelFieldPrefab(FullField());
+    generator.Setup(CELL, &controller, &mapper);
+    generator.SetSeed(1234);
+  }
+
+  void AddHandMade(int count) {
+    for (int id = 1; id <= count; ++id)
+      bricksDatabase.AddLevel(
+          LevelBricksInStorage(id, {BrickInStorage(EBrickType::DEFAULT, {}, {}, 1)}));
+  }
+
+  LevelGeneratorManager& generator = host.AddComponent<LevelGeneratorManager>();
+};
+
+TEST_F(GeneratorTest, FieldCandidatesRunFromTheTopRowRightToLeft) {
+  std::vector<BrickInStorage> field = generator.GetBricks();
+  ASSERT_EQ(field.size(), 176u);
+  LevelGrid grid(CELL);
+  EXPECT_EQ(field.front().position, grid.CellCentre(10, 0));
+  EXPECT_EQ(field[1].position, grid.CellCentre(9, 0));
+  EXPECT_EQ(field[11].position, grid.CellCentre(10, 1));
+  EXPECT_EQ(field.back().position, grid.CellCentre(0, 15));
+  EXPECT_EQ(scene.Roots().size(), 1u);  // the field was only visited
+}
+
+TEST_F(GeneratorTest, GeneratedLevelsFollowTheHandMadeOnesWithoutObstacles) {
+  AddHandMade(40);
+  generator.SetupLevels(0);
+  generator.SetupLevels(-5);
+  EXPECT_EQ(bricksDatabase.Levels().size(), 40u);
+
+  generator.SetupLevels(335);
+  ASSERT_EQ(bricksDatabase.Levels().size(), 375u);
+  for (int i = 40; i < 375; ++i) {
+    const LevelBricksInStorage& level = bricksDatabase.Levels()[static_cast<size_t>(i)];
+    ASSERT_EQ(level.levelId, i + 1);
+    EXPECT_FALSE(level.dynamicObjects);
+    EXPECT_GE(level.bricks.size(), 1u);
+    EXPECT_LE(level.bricks.size(), 79u);
+    for (size_t a = 0; a < level.bricks.size(); ++a) {
+      if (a > 0) {  // each brick lies next to the one placed before it
+        EXPECT_NE(LevelGeneratorManager::GetNearParentType(level.bricks[a - 1].position,
+                                                           level.bricks[a].position, CELL, 1),
+                  ENearParent::NONE)
+            << "level " << level.levelId << " brick " << a;
+      }
+      for (size_t b = a + 1; b < level.bricks.size(); ++b)
+        ASSERT_FALSE(SideBySide(level.bricks[a], level.bricks[b]))
+            << "level " << level.levelId << " bricks " << a << " and " << b;
+    }
+  }
+}
+
+TEST_F(GeneratorTest, NumbersRunAlongTheChainWithFifteenForFallbacks) {
+  const std::vector<BrickInStorage> field = generator.GetBricks();
+  int chained = 0, fallbacks = 0;
+  for (int run = 0; run < 40; ++run) {
+    const int amount = 50 + run % 30;
+    std::vector<BrickInStorage> level = generator.GetRandomBricks(amount, field);
+    ASSERT_FALSE(level.empty());
+    EXPECT_EQ(level[0].toughness, FIELD_NUMBER);
+    int last = 0;
+    for (size_t p = 1; p < level.size(); ++p) {
+      const int number = level[p].toughness;
+      if (number == 15 && static_cast<int>(p) != 15) {
+        ++fallbacks;
+        continue;
+      }
+      // Pass i numbers its brick i + 1; a pass that finds nothing skips a number.
+      EXPECT_GT(number, last) << "brick " << p;
+      EXPECT_GE(number, static_cast<int>(p));
+      EXPECT_LE(number, amount - 1);
+      last = number;
+      ++chained;
+    }
+    if (static_cast<int>(level.size()) == amount) {
+      for (size_t p = 1; p < level.size(); ++p)
+        EXPECT_TRUE(level[p].toughness == static_cast<int>(p) || level[p].toughness == 15);
+    }
+  }
+  EXPECT_GT(chained, 0);
+  EXPECT_GT(fallbacks, 0);
+  EXPECT_EQ(field[0].toughness, FIELD_NUMBER);  // the candidates given in stay as they were
+}
+
+TEST_F(GeneratorTest, ASeedRepeatsTheLevels) {
+  auto build = [&](std::uint32_t seed) {
+    bricksDatabase.ClearLevels();
+    generator.SetSeed(seed);
+    generator.SetupLevels(20);
+    return bricksDatabase.Levels();
+  };
+  const std::vector<LevelBricksInStorage> first = build(99);
+  EXPECT_EQ(build(99), first);
+  EXPECT_NE(build(100), first);
+}
+
+TEST_F(GeneratorTest, RandomIndexLeavesOutTheLastCandidateAndFavoursTheFirstHalf) {
+  std::set<int> seen;
+  int firstHalf = 0;
+  const int draws = 20000;
+  for (int i = 0; i < draws; ++i) {
+    int index = generator.GetRandomIndex(6);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, 5);  // never 5, the last candidate
+    seen.insert(index);
+    if (index < 2) ++firstHalf;  // (6 - 1) / 2 = 2.5 rounds to 2
+  }
+  EXPECT_EQ(seen.size(), 5u);
+  // About half the draws come from [0, 2); the other half spread over [0, 5).
+  EXPECT_NEAR(static_cast<double>(firstHalf) / draws, 0.51 + 0.49 * 0.4, 0.03);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(generator.GetRandomIndex(2), 0);
+    EXPECT_EQ(generator.GetRandomIndex(1), 0);
+  }
+}
+
+TEST_F(GeneratorTest, NearParentTypes) {
+  const Vec3 c{0.432f, 1.296f, 0};
+  struct Case {
+    float dx, dy;  // in cells
+    ENearParent expected;
+  };
+  for (const Case& k : std::vector<Case>{{0, 0, ENearParent::NONE},
+                                         {0, 1, ENearParent::VERTICAL},
+                                         {0, -1, ENearParent::VERTICAL},
+                                         {2, 0, ENearParent::HORIZONTAL},
+                                         {-2, 0, ENearParent::HORIZONTAL},
+                                         {1, 0, ENearParent::HORIZONTAL},
+                                         {1, 1, ENearParent::CORNERS},
+                                         {-1, -1, ENearParent::CORNERS},
+                                         {3, 0, ENearParent::NONE},
+                                         {2, 1, ENearParent::NONE},
+                                         {0, 2, ENearParent::NONE},
+                                         {1.0002f, 1, ENearParent::CORNERS},  // within 0.0001
+                                         {1.001f, 1, ENearParent::NONE}}) {
+    Vec3 p{c.x + k.dx * CELL, c.y + k.dy * CELL, 0};
+    EXPECT_EQ(LevelGeneratorManager::GetNearParentType(c, p, CELL, 1), k.expected)
+        << k.dx << ", " << k.dy;
+  }
+}
+
+TEST_F(GeneratorTest, HorizontalNeighboursBlockACell) {
+  const Vec3 c{0, 0, 0};
+  EXPECT_TRUE(LevelGeneratorManager::IsHorizontalPositionsOpen(c, {}, CELL, 1));
+  EXPECT_FALSE(LevelGeneratorManager::IsHorizontalPositionsOpen(c, {{CELL, 0, 0}}, CELL, 1));
+  EXPECT_FALSE(
+      LevelGeneratorManager::IsHorizontalPositionsOpen(c, {{5, 5, 0}, {-CELL, 0, 0}}, CELL, 1));
+  EXPECT_TRUE(LevelGeneratorManager::IsHorizontalPositionsOpen(c, {{2 * CELL, 0, 0}}, CELL, 1));
+  EXPECT_TRUE(LevelGeneratorManager::IsHorizontalPositionsOpen(c, {{CELL, CELL, 0}}, CELL, 1));
+}
+
+}  // namespace
+}  // namespace salvo::testing
