@@ -14,8 +14,6 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
-#include "content/Configs.h"
-
 namespace {
 
 using engine::Color;
