@@ -63,9 +63,9 @@ std::optional<ContentError> LevelCatalogueLoader::Load(const std::filesystem::pa
                             ": run the catalogue build"};
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].Id != static_cast<int>(i) + 1)
-      return ContentError{contentFile, At("levels", i, "id"),
-                          "expected id " + std::to_string(i + 1) + ", found " +
-                              std::to_string(list[i].Id)};
+      return ContentError{
+          contentFile, At("levels", i, "id"),
+          "expected id " + std::to_string(i + 1) + ", found " + std::to_string(list[i].Id)};
 
   // The template tables come from the scene, not from the files: keep the caller's.
   database.SetLevels(std::move(levels.Levels()),

@@ -154,8 +154,8 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
       return ContentError{variantsFile.string(), "/variants/" + std::to_string(i) + "/level",
                           "layout " + std::to_string(rows[i].level) + " does not exist"};
     LayoutFile loaded{Relative(folder / rows[i].layout, folder), {}};
-    if (auto error = LevelLayoutFile::Load(folder / rows[i].layout, options.blockSize,
-                                           loaded.layout))
+    if (auto error =
+            LevelLayoutFile::Load(folder / rows[i].layout, options.blockSize, loaded.layout))
       return error;
     variants.push_back(std::move(loaded));
   }
@@ -187,7 +187,8 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
   LevelsPrefabsDatabase prefabs;
   std::vector<engine::Template> layoutTemplates;
   for (const LayoutFile& file : handMade)
-    layoutTemplates.push_back(LevelLayoutTemplate::Make(file.name, file.layout, *templates_.placer));
+    layoutTemplates.push_back(
+        LevelLayoutTemplate::Make(file.name, file.layout, *templates_.placer));
   prefabs.SetLevelPrefabs(std::move(layoutTemplates));
   std::vector<LevelVariant> variantRows;
   for (size_t i = 0; i < rows.size(); ++i)
@@ -202,8 +203,12 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
   built.database.SetBrickTypes(templates_.brickTypes);
   built.database.SetDynamicObjectTypes(templates_.dynamicObjectTypes);
 
-  engine::Engine engine;
-  engine::Scene& scene = engine.CreateScene("catalogue");
+  engine::Scene& scene = engine_.CreateScene("catalogue build");
+  struct Unload {
+    engine::Engine& engine;
+    engine::Scene& scene;
+    ~Unload() { engine.UnloadScene(scene); }
+  } unload{engine_, scene};
   engine::GameObject& host = scene.CreateObject("catalogue");
   LevelBricksMapper& mapper = host.AddComponent<LevelBricksMapper>();
   GameDatabaseController& controller = host.AddComponent<GameDatabaseController>();
@@ -226,8 +231,8 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
   // 4. What came out must be what the files said.
   const auto& levels = built.database.Levels();
   for (int i = 0; i < handMadeCount; ++i)
-    if (auto error = CheckCaptured(handMade[static_cast<size_t>(i)],
-                                   levels[static_cast<size_t>(i)], options.blockSize))
+    if (auto error = CheckCaptured(handMade[static_cast<size_t>(i)], levels[static_cast<size_t>(i)],
+                                   options.blockSize))
       return error;
   for (size_t i = 0; i < variants.size(); ++i)
     if (auto error =
@@ -235,8 +240,8 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
       return error;
   if (static_cast<int>(levels.size()) != total)
     return ContentError{field.name, "",
-                        "generated " + std::to_string(static_cast<int>(levels.size()) -
-                                                      handMadeCount) +
+                        "generated " +
+                            std::to_string(static_cast<int>(levels.size()) - handMadeCount) +
                             " levels instead of " + std::to_string(options.generatedLevels)};
 
   for (int i = 0; i < handMadeCount; ++i)
@@ -308,8 +313,8 @@ std::optional<ContentError> CatalogueBuild::Run(const Options& options) const {
   return Write(options, catalogue);
 }
 
-std::optional<ContentError> CatalogueBuild::DrawSheet(const Catalogue& catalogue,
-                                                      float blockSize, const fs::path& file) {
+std::optional<ContentError> CatalogueBuild::DrawSheet(const Catalogue& catalogue, float blockSize,
+                                                      const fs::path& file) {
   constexpr int COLUMNS = 10;
   constexpr float CELL = 16.0f;
   constexpr float THUMB_W = 11.0f * CELL;

@@ -14,6 +14,10 @@
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace salvo {
 
 // What the build places layouts with: the play field's own brick and obstacle templates, one
@@ -61,7 +65,10 @@ class CatalogueBuild {
     std::vector<Captured> layouts;  // hand-made in id order, then the variants in table order
   };
 
-  explicit CatalogueBuild(CatalogueTemplates templates) : templates_(std::move(templates)) {}
+  // Layouts are instantiated in a scene of `engine` made for the build and unloaded after it;
+  // the templates may draw from that engine's sprites.
+  CatalogueBuild(engine::Engine& engine, CatalogueTemplates templates)
+      : engine_(engine), templates_(std::move(templates)) {}
 
   // Reads and captures everything; the first fault (a file that is not JSON, an unknown kind,
   // a brick off the grid, a kind without a template) is returned with its file and place.
@@ -78,6 +85,7 @@ class CatalogueBuild {
                                                const std::filesystem::path& file);
 
  private:
+  engine::Engine& engine_;
   CatalogueTemplates templates_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "scenes/FieldStyle.h"
 
 namespace salvo {
 
@@ -17,20 +18,9 @@ using engine::Color;
 using engine::Rect;
 using engine::Vec2;
 
-// Plain bricks darken and warm up as their numbers grow, one step per band of five.
-constexpr std::array<unsigned, 8> PLAIN_BANDS{0x5ec8f2, 0x4a9bf0, 0x6a7cf5, 0x9a6cf0,
-                                              0xd064d8, 0xef5f9a, 0xf57a52, 0xf2a93b};
 constexpr unsigned FIELD = 0x141833;
 constexpr unsigned GRID = 0x1d2245;
-constexpr unsigned MOVING = 0x4fd6a4;
-constexpr unsigned MILL_BRICK = 0x9fb3c8;
-constexpr unsigned SPINNER_BRICK = 0xc7d36a;
-constexpr unsigned ROW_BREAKER = 0xffd23f;
-constexpr unsigned COLUMN_BREAKER = 0xff9f1c;
-constexpr unsigned CROSS_BREAKER = 0xff6b6b;
-constexpr unsigned RADIUS_BREAKER = 0xff4fd8;
-constexpr unsigned OBSTACLE = 0xe8ecff;
-constexpr unsigned PATH = 0x4fd6a4;
+constexpr unsigned PATH = 0x7fd1b9;
 // The share of a cell a tile covers (bricks are drawn smaller than their cell on the field).
 constexpr float TILE_SHARE = 0.84f;
 
@@ -61,33 +51,48 @@ void Dot(engine::Painter& painter, const engine::Sprite* circle, Vec2 at, float 
   Quad(painter, circle, at, {radius, radius}, 0.0f, color);
 }
 
+// The special bricks' marks, in the field's marker colour: a bar along the row or column they
+// break, both for a cross, a ring for the radius, a dot for moving, mill and spinner bricks.
+void DrawMarker(engine::Painter& painter, const engine::Sprite* white, const engine::Sprite* circle,
+                EBrickType kind, Vec2 at, float half, float degrees) {
+  const Color mark = Color::Hex(FieldStyle::kMarkerColour, FieldStyle::kMarkerAlpha);
+  const float thin = std::max(1.0f, half * 0.22f);
+  switch (kind) {
+    case EBrickType::EXPLOSION_HORIZONTAL:
+      Quad(painter, white, at, {half * 0.8f, thin}, degrees, mark);
+      break;
+    case EBrickType::EXPLOSION_VERTICAL:
+      Quad(painter, white, at, {thin, half * 0.8f}, degrees, mark);
+      break;
+    case EBrickType::EXPLOSION_HORIZONTAL_AND_VERTICAL:
+      Quad(painter, white, at, {half * 0.8f, thin}, degrees, mark);
+      Quad(painter, white, at, {thin, half * 0.8f}, degrees, mark);
+      break;
+    case EBrickType::EXPLOSION_CIRCLE_R1:
+      Dot(painter, circle, at, half * 0.55f, mark);
+      Dot(painter, circle, at, half * 0.3f, Color::Hex(0x10132a, 0.8f));
+      break;
+    case EBrickType::MOVING:
+    case EBrickType::MILL:
+    case EBrickType::SPINNER:
+      Dot(painter, circle, at, half * 0.3f, mark);
+      break;
+    case EBrickType::DEFAULT:
+      break;
+  }
+}
+
 }  // namespace
 
 Color LevelThumbnail::FieldColor() {
   return Color::Hex(FIELD);
 }
 
-Color LevelThumbnail::TileColor(EBrickType kind, int toughness) {
-  switch (kind) {
-    case EBrickType::MOVING:
-      return Color::Hex(MOVING);
-    case EBrickType::MILL:
-      return Color::Hex(MILL_BRICK);
-    case EBrickType::SPINNER:
-      return Color::Hex(SPINNER_BRICK);
-    case EBrickType::EXPLOSION_HORIZONTAL:
-      return Color::Hex(ROW_BREAKER);
-    case EBrickType::EXPLOSION_VERTICAL:
-      return Color::Hex(COLUMN_BREAKER);
-    case EBrickType::EXPLOSION_HORIZONTAL_AND_VERTICAL:
-      return Color::Hex(CROSS_BREAKER);
-    case EBrickType::EXPLOSION_CIRCLE_R1:
-      return Color::Hex(RADIUS_BREAKER);
-    case EBrickType::DEFAULT:
-      break;
-  }
-  const int band = std::clamp((toughness - 1) / 5, 0, static_cast<int>(PLAIN_BANDS.size()) - 1);
-  return Color::Hex(PLAIN_BANDS[static_cast<size_t>(band)]);
+Color LevelThumbnail::TileColor(EBrickType /*kind*/, int toughness) {
+  // The field's own band colours: one band per ten of the number.
+  const int band =
+      std::clamp(toughness / 10, 0, static_cast<int>(FieldStyle::kBandColours.size()) - 1);
+  return Color::Hex(FieldStyle::kBandColours[static_cast<size_t>(band)]);
 }
 
 void LevelThumbnail::Draw(engine::Painter& painter, engine::SpriteAtlas& atlas, Rect box,
@@ -112,7 +117,8 @@ void LevelThumbnail::Draw(engine::Painter& painter, engine::SpriteAtlas& atlas, 
       if (brick.freezeX) point.x = brick.position.x;
       if (brick.freezeY) point.y = brick.position.y;
       const Vec2 next = map(point);
-      const int steps = std::max(1, static_cast<int>((next - previous).Length() / (map.cell * 0.5f)));
+      const int steps =
+          std::max(1, static_cast<int>((next - previous).Length() / (map.cell * 0.5f)));
       for (int s = 0; s <= steps; ++s)
         Dot(painter, circle, Vec2::Lerp(previous, next, static_cast<float>(s) / steps),
             map.cell * 0.09f, Color::Hex(PATH, 0.7f));
@@ -125,11 +131,12 @@ void LevelThumbnail::Draw(engine::Painter& painter, engine::SpriteAtlas& atlas, 
     const Vec2 at = map(brick.position);
     const float degrees = brick.rotation.ZDegrees();
     Quad(painter, tile, at, {half, half}, degrees, TileColor(brick.brickType, brick.toughness));
+    DrawMarker(painter, white, circle, brick.brickType, at, half, degrees);
     if (numbers && map.cell >= 14.0f)
       painter.DrawText(std::to_string(brick.toughness),
                        Rect{at.x - half, at.y - half, half * 2.0f, half * 2.0f}, map.cell * 0.42f,
-                       Color::Hex(0x10132a), engine::TextAlign::Center,
-                       engine::TextVAlign::Middle, true);
+                       Color::Hex(0x10132a), engine::TextAlign::Center, engine::TextVAlign::Middle,
+                       true);
   }
 
   if (level.dynamicObjects) {
@@ -139,13 +146,16 @@ void LevelThumbnail::Draw(engine::Painter& painter, engine::SpriteAtlas& atlas, 
       const bool small = obstacle.dynamicType == EDynamicType::SMALL_MILL ||
                          obstacle.dynamicType == EDynamicType::SMALL_PHYSIC_SPINNER;
       const float arm = map.cell * (small ? 0.9f : 1.45f);
-      const Color color = Color::Hex(OBSTACLE, 0.9f);
+      const bool physic = obstacle.dynamicType == EDynamicType::PHYSIC_SPINNER ||
+                          obstacle.dynamicType == EDynamicType::SMALL_PHYSIC_SPINNER;
+      const Color color =
+          Color::Hex(physic ? FieldStyle::kPhysicSpinnerColour : FieldStyle::kObstacleColour);
       Quad(painter, white, at, {arm, map.cell * 0.12f}, degrees, color);
       // Mills have four blades, spinners two.
       if (obstacle.dynamicType == EDynamicType::MILL ||
           obstacle.dynamicType == EDynamicType::SMALL_MILL)
         Quad(painter, white, at, {arm, map.cell * 0.12f}, degrees + 90.0f, color);
-      Dot(painter, circle, at, map.cell * 0.22f, Color::Hex(0xff6b6b));
+      Dot(painter, circle, at, map.cell * 0.22f, Color::Hex(FieldStyle::kObstacleHubColour));
     }
   }
 }

@@ -28,7 +28,8 @@ class LevelThumbnail {
 
   // The background of the field area.
   static engine::Color FieldColor();
-  // The tile colour of a brick: its kind for special bricks, its number band for plain ones.
+  // The tile colour of a brick: the field's colour of its number band (special bricks are
+  // told apart by their marks).
   static engine::Color TileColor(EBrickType kind, int toughness);
 
   // Draws `level` into the pixel rectangle `box` (top-left origin), which should keep the

@@ -11,6 +11,9 @@
 #include "content/LevelGrid.h"
 #include "content/LevelLayoutFile.h"
 #include "game/catalogue/CatalogueFixtures.h"
+#include "scenes/BrickTemplates.h"
+#include "scenes/FieldLayoutPlacer.h"
+#include "scenes/ObstacleTemplates.h"
 
 namespace salvo {
 namespace {
@@ -32,8 +35,9 @@ class CatalogueBuildTest : public ::testing::Test {
     return options;
   }
 
+  engine::Engine engine;
   FakePlacer placer;
-  CatalogueBuild build{FakeTemplates(placer)};
+  CatalogueBuild build{engine, FakeTemplates(placer)};
 };
 
 TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
@@ -140,20 +144,20 @@ TEST_P(CatalogueBadLayoutTest, StopsTheBuildNamingTheFileAndLeavesEveryFileAsItW
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, CatalogueBadLayoutTest,
-    ::testing::Values(
-        BadLayout{"not_json", "{ \"rows\": [ \"5 5\" ", "line"},
-        BadLayout{"unknown_brick", R"({"bricks": [{"kind": "lava", "col": 1, "row": 1,
+    ::testing::Values(BadLayout{"not_json", "{ \"rows\": [ \"5 5\" ", "line"},
+                      BadLayout{"unknown_brick", R"({"bricks": [{"kind": "lava", "col": 1, "row": 1,
                   "number": 3}]})",
-                  "/bricks/0/kind"},
-        BadLayout{"unknown_obstacle", R"({"rows": ["5 . . . . . . . . . ."],
+                                "/bricks/0/kind"},
+                      BadLayout{"unknown_obstacle", R"({"rows": ["5 . . . . . . . . . ."],
                   "obstacles": [{"kind": "windmill", "col": 3, "row": 4}]})",
-                  "/obstacles/0/kind"},
-        BadLayout{"off_grid", R"({"bricks": [{"kind": "default", "col": 11, "row": 2,
+                                "/obstacles/0/kind"},
+                      BadLayout{"off_grid", R"({"bricks": [{"kind": "default", "col": 11, "row": 2,
                   "number": 3}]})",
-                  "/bricks/0/col"},
-        BadLayout{"below_grid", R"({"bricks": [{"kind": "default", "col": 2, "row": 16,
+                                "/bricks/0/col"},
+                      BadLayout{"below_grid",
+                                R"({"bricks": [{"kind": "default", "col": 2, "row": 16,
                   "number": 3}]})",
-                  "/bricks/0/row"}),
+                                "/bricks/0/row"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CatalogueBuildTest, AKindWithoutATemplateStopsTheBuild) {
@@ -162,8 +166,9 @@ TEST_F(CatalogueBuildTest, AKindWithoutATemplateStopsTheBuild) {
   std::erase_if(templates.brickTypes, [](const BrickType& row) {
     return row.brickType == EBrickType::EXPLOSION_CIRCLE_R1;
   });
-  WriteText(folder.path() / "layouts" / "level_003.json", R"({"rows": [". c4 . . . . . . . . ."]})");
-  auto error = CatalogueBuild(templates).Run(OptionsFor(folder));
+  WriteText(folder.path() / "layouts" / "level_003.json",
+            R"({"rows": [". c4 . . . . . . . . ."]})");
+  auto error = CatalogueBuild(engine, templates).Run(OptionsFor(folder));
   ASSERT_TRUE(error);
   EXPECT_NE(error->ToString().find("level_003.json: column 1, row 0"), std::string::npos)
       << error->ToString();
@@ -184,9 +189,10 @@ class LosingPlacer : public FakePlacer {
 
 TEST_F(CatalogueBuildTest, APieceLostInCaptureStopsTheBuild) {
   LevelFolder folder("lost");
-  WriteText(folder.path() / "layouts" / "level_002.json", R"({"rows": [". s4 5 . . . . . . . ."]})");
+  WriteText(folder.path() / "layouts" / "level_002.json",
+            R"({"rows": [". s4 5 . . . . . . . ."]})");
   LosingPlacer losing;
-  auto error = CatalogueBuild(FakeTemplates(losing)).Run(OptionsFor(folder));
+  auto error = CatalogueBuild(engine, FakeTemplates(losing)).Run(OptionsFor(folder));
   ASSERT_TRUE(error);
   EXPECT_NE(error->ToString().find("level_002.json"), std::string::npos) << error->ToString();
   EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
@@ -217,6 +223,48 @@ TEST_F(CatalogueBuildTest, TheContactSheetIsAPicture) {
   const fs::path sheet = folder.path() / "sheet.png";
   ASSERT_FALSE(CatalogueBuild::DrawSheet(catalogue, 0.432f, sheet));
   EXPECT_EQ(ReadBytes(sheet).substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace salvo
+
+namespace salvo {
+namespace {
+
+// The tool places layouts with the field's real templates; what they capture must be exactly
+// what the layout files say, as plain stand-ins capture it.
+TEST(CatalogueWithFieldTemplates, CapturesTheShippedLayoutsExactlyAsTheFilesSay) {
+  testing::LevelFolder folder("field");
+  CatalogueBuild::Options options;
+  options.levelsFolder = folder.path();
+  options.thumbnails = false;
+
+  engine::Engine engine;
+  BrickTemplates bricks(engine.graphics, options.blockSize);
+  ObstacleTemplates obstacles(engine.graphics, options.blockSize);
+  FieldLayoutPlacer placer(bricks.Table(), obstacles.Table());
+  CatalogueBuild::Catalogue real;
+  auto error = CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()})
+                   .Build(options, real);
+  ASSERT_FALSE(error) << error->ToString();
+
+  testing::FakePlacer fakePlacer;
+  CatalogueBuild::Catalogue plain;
+  ASSERT_FALSE(CatalogueBuild(engine, testing::FakeTemplates(fakePlacer)).Build(options, plain));
+
+  ASSERT_EQ(real.database.Levels().size(), plain.database.Levels().size());
+  for (size_t i = 0; i < real.database.Levels().size(); ++i)
+    EXPECT_EQ(real.database.Levels()[i], plain.database.Levels()[i]) << "level " << i + 1;
+  EXPECT_EQ(real.database.LevelsVariants(), plain.database.LevelsVariants());
+  // The shipped layouts use moving bricks and obstacles, so both paths were exercised.
+  bool moving = false, obstacle = false;
+  for (const auto& level : real.database.Levels()) {
+    obstacle = obstacle || level.dynamicObjects.has_value();
+    for (const auto& brick : level.bricks)
+      moving = moving || (brick.brickType == EBrickType::MOVING && brick.waypoints);
+  }
+  EXPECT_TRUE(moving);
+  EXPECT_TRUE(obstacle);
 }
 
 }  // namespace

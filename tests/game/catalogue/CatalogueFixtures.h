@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "game/content/ContentFixtures.h"
 #include "content/LayoutPlacer.h"
+#include "game/content/ContentFixtures.h"
 #include "scenes/CatalogueBuild.h"
 
 namespace salvo::testing {
