@@ -11,20 +11,21 @@ namespace salvo {
 // and messages arrive as launch arguments ("message_token"), delivered through Open.
 class NotificationManager : public engine::Component {
  public:
+  // Handlers are skipped once `owner` is gone.
   using Handler = engine::Event<const std::string&>::Fn;
 
-  void AddTokenReceived(engine::HandlerId id, Handler handler) {
-    OnTokenReceivedE.Add(id, std::move(handler));
+  void AddTokenReceived(engine::HandlerId id, const engine::Object& owner, Handler handler) {
+    OnTokenReceivedE.Add(id, owner, std::move(handler));
   }
   void RemoveTokenReceived(engine::HandlerId id) { OnTokenReceivedE.Remove(id); }
-  void AddNotificationOpenedInBackground(engine::HandlerId id, Handler handler) {
-    OnNotificationOpenedInBackground.Add(id, std::move(handler));
+  void AddNotificationOpenedInBackground(engine::HandlerId id, const engine::Object& owner, Handler handler) {
+    OnNotificationOpenedInBackground.Add(id, owner, std::move(handler));
   }
   void RemoveNotificationOpenedInBackground(engine::HandlerId id) {
     OnNotificationOpenedInBackground.Remove(id);
   }
-  void AddNotificationOpenedInForeground(engine::HandlerId id, Handler handler) {
-    OnNotificationOpenedInForeground.Add(id, std::move(handler));
+  void AddNotificationOpenedInForeground(engine::HandlerId id, const engine::Object& owner, Handler handler) {
+    OnNotificationOpenedInForeground.Add(id, owner, std::move(handler));
   }
   void RemoveNotificationOpenedInForeground(engine::HandlerId id) {
     OnNotificationOpenedInForeground.Remove(id);

@@ -1,0 +1,328 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/PointerEventData.h"
+#include "flow/Enums.h"
+#include "progress/Level.h"
+
+namespace salvo {
+
+class APIManager;
+class AbilitiesButtonsView;
+class AdaptivePositionController;
+class AdsManager;
+class AnalyticsManager;
+class Ball;
+class BackgroundManager;
+class Brick;
+class BricksController;
+class CanvasManager;
+class Configs;
+class CoroutineManager;
+class DebugView;
+class DevelopmentView;
+class FailView;
+class GameDatabaseController;
+class GameView;
+class LevelGeneratorManager;
+class LevelsListView;
+class MainView;
+class MoveObjectsController;
+class NotificationManager;
+class PauseView;
+class RateView;
+class RemoteConfigsManager;
+class SceneLimitsView;
+class SettingsView;
+class SocialManager;
+class SoundsManager;
+class SpawnerBallController;
+class SpawnerBrickController;
+class StorageController;
+class StringsManager;
+class TimerManager;
+class TouchZoneController;
+class VideoView;
+class ViewManager;
+class WarningZoneController;
+class WinView;
+class AimHintView;
+struct AdPlacement;
+
+namespace background {
+class VideoView;
+}
+
+// The mediator of the game scene: it holds every component and screen of the scene, listens
+// to their events and turns them into calls on the others. Components never call it and rarely
+// each other, so the whole flow of the game lives here: preparing and playing a level, its
+// outcome, the abilities, the screens' navigation, ads and telemetry. Its source is split by
+// concern: GameSceneContext.cpp (wiring), ...LevelPlay.cpp, ...Outcome.cpp, ...Startup.cpp,
+// ...Abilities.cpp and ...AdsTelemetry.cpp.
+class GameSceneContext : public engine::Component {
+ public:
+  static constexpr float RATE_MODAL_MOVE_SPEED = 0.3f;
+  static constexpr int GAME_IMMEDIATE_TIME = 1;
+  static constexpr int INCREASE_BALLS_AMOUNT = 100;
+  static constexpr float DURATION = 0.2f;
+  // Burst after an ability shot, whatever the settings say.
+  static constexpr int NORMAL_BURST = 50;
+  static constexpr int CONTINUE_STEPS = 5;
+
+  // The scene's components, as the scene builder hands them over. They live as long as the
+  // scene; the mediator never replaces them.
+  struct References {
+    StorageController* storageController = nullptr;
+    const Configs* configs = nullptr;
+    GameDatabaseController* gameDatabaseController = nullptr;
+    APIManager* apiManager = nullptr;
+    AdsManager* adsManager = nullptr;
+    SocialManager* socialManager = nullptr;
+    AnalyticsManager* analyticsManager = nullptr;
+    RemoteConfigsManager* remoteConfigsManager = nullptr;
+    NotificationManager* notificationManager = nullptr;
+    StringsManager* stringsManager = nullptr;
+    BricksController* bricksController = nullptr;
+    SpawnerBrickController* bricksSpawnerManager = nullptr;
+    SpawnerBallController* ballSpawnerManager = nullptr;
+    WarningZoneController* warningZoneController = nullptr;
+    CoroutineManager* coroutineManager = nullptr;
+    ViewManager* viewManager = nullptr;
+    TimerManager* timerManager = nullptr;
+    SoundsManager* soundsManager = nullptr;
+    LevelGeneratorManager* levelGeneratorManager = nullptr;
+    BackgroundManager* backgroundManager = nullptr;
+    CanvasManager* canvasManager = nullptr;
+    TouchZoneController* touchZoneController = nullptr;
+    MoveObjectsController* moveObjectsController = nullptr;
+    AbilitiesButtonsView* abilitiesButtonsView = nullptr;
+    SceneLimitsView* sceneLimitsView = nullptr;
+    AdaptivePositionController* adaptivePositionController = nullptr;
+  };
+
+  // Scene set-up, before the component wakes. `sceneLoaded` is the notice that the scene has
+  // loaded (its remote values are active); the start-up runs when it is raised.
+  void Setup(const References& references, engine::Event<>* sceneLoaded);
+  // Share sheet of the platform: receives the text to share.
+  void SetShareSheet(std::function<void(const std::string&)> share) { _shareSheet = std::move(share); }
+
+  // The state the scene's tools and tests read (the built-in player among them).
+  bool IsLevelWithVideo() const;
+  int CurrentLevel() const { return _currentLevel; }
+  int LastPassedLevel() const { return _lastPassedLevel; }
+  int TotalSteps() const { return _totalSteps; }
+  int UsedSteps() const { return _usedSteps; }
+  int LevelsCount() const { return _levelsCount; }
+  ELostVariant LostVariant() const { return _lostVariant; }
+  bool IsWarningDistance() const { return _isWarningDistance; }
+  const std::string& AdType() const { return _adType; }
+  const Level& CurrentLevelData() const { return _currentLevelData; }
+  int Second() const { return _second; }
+  int Tick() const { return _tick; }
+  bool IsSceneStarted() const { return _sceneStarted; }
+
+  // The move step of level `lvlNum`: the block size times the remote percent.
+  float GetMoveUpValue(int lvlNum) const;
+  float GetMoveUpPercent(int lvlNum) const;
+  // Calls OnPlayLevel (no caller in the scene; kept for tools).
+  void PlayLevel(int index);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  // --- level play -----------------------------------------------------------------------
+  void OnPlayLevel(int lvlNum);
+  void OnRestartLevel(int lvlNum);
+  void Restart(int currentLevel);
+  void LoadingWrapper(std::function<void()> beforeLoading, std::function<void()> afterLoading,
+                      float time);
+  void PrepareLevelData(int lvlNum);
+  void UpdateCurrentLevelData(int lvlNum);
+  void ResetGameObjects();
+  void ResetProgressBar();
+  void OnStartSpawnedBricks();
+  void OnFinishSpawnedBricks();
+  void OnBeginDrag(const engine::PointerEventData& eventData);
+  void OnDrag(const engine::PointerEventData& eventData);
+  void OnEndDrag(const engine::PointerEventData& eventData);
+  void AimOnBottom();
+  void OnShootingStarted();
+  void OnBallSpawn(int value);
+  void OnShootingEnded();
+  void OnBallHit(Brick* brick, Ball* ball);
+  void OnBrickDestroy(Brick* brick);
+  void OnBallHitEndPanel(engine::Vec2 position);
+  void OnBallDestroyed(Ball& ball);
+  void OnAllBallDestroyed();
+  void OnChangeWarningDistanceState(bool state);
+  void StartGameTimer(float duration);
+  void StopGameTimer();
+  void GameTick();
+  void TryShowAimHint();
+  void OnFirstEntrance();
+  AimHintView* ChosenAimHint() const;
+  void OnGameViewShown();
+  void OnGameViewHidden();
+
+  // --- outcome --------------------------------------------------------------------------
+  void OnWin();
+  engine::Routine DOFadeVideoPlayer();
+  void OnWinVideoEnded(background::VideoView* vp);
+  bool IsPlayPassedLevelAgain() const;
+  void OnWinIncreaseLevel();
+  void OnNextLevel();
+  void OnWinClose();
+  void OnWinRestart();
+  void OnHome();
+  void OnRestart();
+  void OnFailRestart();
+  void OnLost(ELostVariant lostVariant);
+  void OnFreeContinue();
+  void SetAdType(ELostVariant lostVariant);
+  void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
+  void RewardedVideoAdClosedEvent();
+  void FreeContinueSteps(int steps);
+  void OnContinue();
+  void MoveDownAfterContinue(float moveStep, int count);
+
+  // --- start-up, wiring and navigation ------------------------------------------------------
+  void OnSceneLoaded();
+  void StartGame();
+  void SetupData();
+  void TrySendDeepLink(const std::string& link);
+  void AddEventListeners();
+  void RemoveEventListeners();
+  void OnShowView(EView obj);
+  void OnHideView(EView obj);
+  void OnPlay();
+  void OnLevels();
+  void OnSettings();
+  void OpenLevelsList();
+  void OnLevelsListLevel(int levelId);
+  void OnPause();
+  void OnPauseClose();
+  void OnSoundToggle();
+  void OnMusicToggle(ESound sound);
+  void OnOpenDevelopment();
+  void OnSubmitDevSettings(int level, bool isClear);
+  void OnOpenDebug();
+  void OnDisableAds();
+  void OnShowTopBanner();
+  void OnShowBottomBanner();
+  void SetupLevels();
+
+  // --- abilities --------------------------------------------------------------------------
+  void OnAbility(EAbility ability);
+  void OnBomb();
+  void OnLineDown(std::function<void()> onComplete);
+  void OnDevideNumbers(std::function<void()> onComplete);
+  void OnIncreaseBallsAmount();
+  void OnStopBalls();
+  void ResetAbility();
+  void TryShowAbilitiesButtons();
+  void SetStopBallsButtonState(bool state);
+  void SetNormalLook();
+
+  // --- ads, rating, sharing and telemetry -----------------------------------------------------
+  void TryShowInterstitial(int lvl, const std::string& adType);
+  void LevelFinishAd();
+  void LevelRestartAd();
+  void InterstitialAdShowSucceededEvent(const std::string& placement);
+  void TrySendInterstitialSuccessEvent();
+  void InterstitialAdClosedEvent();
+  void OnBannerShowed();
+  void OnBannerHid();
+  void TryShowRateModal();
+  bool IsRateModalLevel() const;
+  void OnRateLater();
+  void OnContinueButton();
+  void OnShare();
+  engine::Routine ShareUrl();
+  void OnDeepLink(const std::string& link);
+  void OnNotificationOpenedInBackground(const std::string& messageToken);
+  void OnNotificationOpenedInForeground(const std::string& messageToken);
+  void OnTokenReceived(const std::string& token);
+  void OnAdvertisingIdE(const std::string& value);
+  void SendEvent(const std::string& eventName) const;
+
+  // Scene components, set by the scene builder (declaration order kept from the design).
+  StorageController* _storageController = nullptr;
+  const Configs* _configs = nullptr;
+  GameDatabaseController* _gameDatabaseController = nullptr;
+  APIManager* _apiManager = nullptr;
+  AdsManager* _adsManager = nullptr;
+  SocialManager* _socialManager = nullptr;
+  AnalyticsManager* _analyticsManager = nullptr;
+  RemoteConfigsManager* _remoteConfigsManager = nullptr;
+  NotificationManager* _notificationManager = nullptr;
+  StringsManager* _stringsManager = nullptr;
+  BricksController* _bricksController = nullptr;
+  SpawnerBrickController* _bricksSpawnerManager = nullptr;
+  SpawnerBallController* _ballSpawnerManager = nullptr;
+  WarningZoneController* _warningZoneController = nullptr;
+  CoroutineManager* _coroutineManager = nullptr;
+  ViewManager* _viewManager = nullptr;
+  TimerManager* _timerManager = nullptr;
+  SoundsManager* _soundsManager = nullptr;
+  LevelGeneratorManager* _levelGeneratorManager = nullptr;
+  BackgroundManager* _backgroundManager = nullptr;
+  CanvasManager* _canvasManager = nullptr;
+  TouchZoneController* _touchZoneController = nullptr;
+  MoveObjectsController* _moveObjectsController = nullptr;
+  AbilitiesButtonsView* _abilitiesButtonsView = nullptr;
+  SceneLimitsView* _sceneLimitsView = nullptr;
+  AdaptivePositionController* _adaptivePositionController = nullptr;
+
+  // Play state.
+  int _totalSteps = 0;
+  int _usedSteps = 0;
+  int _ballsHitBottom = 0;
+  int _levelsCount = 0;
+  int _levelsPrefabsCount = 0;
+  int _lastPassedLevel = 0;
+  int _currentLevel = 0;
+  int _second = 0;
+  int _tick = 0;
+  bool _canShowSpeedUpAnimation = false;
+  bool _isLost = false;
+  std::string _adType;
+  engine::RoutineHandle _setImageBackgroundCoroutine;
+  engine::RoutineHandle _resetLevelVideoControllerCoroutine;
+  engine::RoutineHandle _coroutine;
+  engine::RoutineHandle _timer;
+  ELostVariant _lostVariant = ELostVariant::NONE;
+  Level _currentLevelData;
+  bool _hasCurrentLevelData = false;
+  bool _isWarningDistance = false;
+
+  // Screens, looked up by their EView when the scene has loaded.
+  WinView* _winView = nullptr;
+  FailView* _failView = nullptr;
+  MainView* _mainView = nullptr;
+  GameView* _gameView = nullptr;
+  RateView* _rateView = nullptr;
+  VideoView* _videoView = nullptr;
+  PauseView* _pauseView = nullptr;
+  SettingsView* _settingsView = nullptr;
+  LevelsListView* _levelsListView = nullptr;
+  DevelopmentView* _developmentView = nullptr;
+  DebugView* _debugView = nullptr;
+
+  engine::Event<>* _sceneLoaded = nullptr;
+  std::function<void(const std::string&)> _shareSheet;
+  bool _listening = false;
+  bool _sceneStarted = false;
+  bool _abilityListening = false;
+};
+
+}  // namespace salvo

@@ -1,0 +1,125 @@
+// The four abilities between shots and the stop-balls button during one.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "flow/GameSceneContextParts.h"
+
+namespace salvo {
+
+void GameSceneContext::OnAbility(EAbility ability) {
+  _abilitiesButtonsView->Hide();
+  engine::Ref<GameSceneContext> self(this);
+  auto showButtons = [self] {
+    if (self) self->TryShowAbilitiesButtons();
+  };
+  switch (ability) {
+    case EAbility::BOMB:
+      OnBomb();
+      break;
+    case EAbility::LINE_DOWN:
+      OnLineDown(showButtons);
+      break;
+    case EAbility::DEVIDE_NUMBER_TWICE:
+      OnDevideNumbers(showButtons);
+      break;
+    case EAbility::INCREASE_BALLS_PLUS_50:
+      OnIncreaseBallsAmount();
+      break;
+  }
+}
+
+void GameSceneContext::OnBomb() {
+  TouchZoneView* view = _touchZoneController->View();
+  if (!view) return;
+  view->Cannon()->SetCannon(ECannon::BOMB);
+  _ballSpawnerManager->SetBurst(1);
+  view->Cannon()->SetBallsCount(1);
+  if (engine::GameObject* label = view->Cannon()->BallsCount()) label->SetActive(false);
+  _ballSpawnerManager->SetBallType(EBall::BOMB);
+  _ballSpawnerManager->SetTrailRenderer(false);
+}
+
+void GameSceneContext::OnLineDown(std::function<void()> onComplete) {
+  float moveStep = GetMoveUpValue(_currentLevel);
+  if (_moveObjectsController->MoveDownTimes() >= 1) {
+    WarningZoneController* zones = _warningZoneController;
+    _moveObjectsController->MoveDownGameObjects(moveStep, 1, [zones, onComplete] {
+      zones->ActiveWarningZones();
+      if (onComplete) onComplete();
+    });
+    _warningZoneController->DisableWarningZones();
+  } else if (onComplete) {
+    onComplete();
+  }
+}
+
+void GameSceneContext::OnDevideNumbers(std::function<void()> onComplete) {
+  VibrationManager::Vibrate(100);
+  // Bricks that break during the loop leave the live list.
+  std::vector<engine::Ref<Brick>> bricks = _bricksSpawnerManager->LevelBricks();
+  for (const engine::Ref<Brick>& ref : bricks) {
+    Brick* brick = ref.Get();
+    if (!brick) continue;
+    if (brick->BrickType() != EBrickType::DEFAULT && brick->BrickType() != EBrickType::MOVING)
+      continue;
+    // Halves go to the even neighbour: 1 -> 0, 3 -> 2, 5 -> 2.
+    brick->Toughness = static_cast<int>(std::nearbyint(static_cast<double>(brick->Toughness) * 0.5));
+    if (brick->Toughness <= 0)
+      brick->PlayDestroy();
+    else
+      brick->PlayHit();
+    if (Brick* still = ref.Get()) still->TryUpdateSprite();
+  }
+  if (onComplete) onComplete();
+}
+
+void GameSceneContext::OnIncreaseBallsAmount() {
+  _ballSpawnerManager->SetBurst(INCREASE_BALLS_AMOUNT);
+  if (TouchZoneView* view = _touchZoneController->View())
+    view->Cannon()->SetBallsCount(INCREASE_BALLS_AMOUNT);
+}
+
+void GameSceneContext::SetNormalLook() {
+  bool newDesign = _remoteConfigsManager->IsNewGameDesign();
+  _ballSpawnerManager->SetBallType(newDesign ? EBall::BLACK : EBall::DEFAULT);
+  _ballSpawnerManager->SetTrailRenderer(newDesign);
+}
+
+void GameSceneContext::ResetAbility() {
+  TryShowAbilitiesButtons();
+  if (TouchZoneView* view = _touchZoneController->View()) {
+    view->Cannon()->SetCannon(_remoteConfigsManager->IsNewGameDesign() ? ECannon::BLACK
+                                                                       : ECannon::DEFAULT);
+    view->Cannon()->SetBallsCount(_ballSpawnerManager->Burst());
+    if (engine::GameObject* label = view->Cannon()->BallsCount()) label->SetActive(true);
+  }
+  _ballSpawnerManager->SetBurst(NORMAL_BURST);
+  SetNormalLook();
+}
+
+void GameSceneContext::TryShowAbilitiesButtons() {
+  if (_remoteConfigsManager->IsAbilitiesButtons()) _abilitiesButtonsView->Show();
+}
+
+void GameSceneContext::OnStopBalls() {
+  _ballSpawnerManager->OnStopShooting();
+  _bricksSpawnerManager->DisableBricksCollider();
+  OnShootingEnded();
+  StopBallsHintView* hint = _abilitiesButtonsView->GetStopBallsHintView();
+  bool hintPlaying = _remoteConfigsManager->IsStopBallsAnimation() &&
+                     !_storageController->IsBallStopHintShown() && hint && hint->IsPlaying();
+  SetStopBallsButtonState(false);
+  if (hintPlaying) _storageController->SetIsBallStopHintShown(true);
+}
+
+void GameSceneContext::SetStopBallsButtonState(bool state) {
+  if (engine::GameObject* button = _abilitiesButtonsView->StopBallsGameObject())
+    button->SetActive(state);
+  if (!state && _remoteConfigsManager->IsStopBallsAnimation() &&
+      !_storageController->IsBallStopHintShown()) {
+    if (StopBallsHintView* hint = _abilitiesButtonsView->GetStopBallsHintView()) hint->Hide();
+  }
+}
+
+}  // namespace salvo

@@ -1,0 +1,95 @@
+// Interstitial ads, banners, the rate screen, sharing, push messages, deep links and the
+// advertising id.
+#include <string>
+
+#include "flow/GameSceneContextParts.h"
+
+namespace salvo {
+
+void GameSceneContext::TryShowInterstitial(int lvl, const std::string& adType) {
+  if (lvl <= _remoteConfigsManager->LvlCountWithoutInterstitial() ||
+      !_adsManager->IsInterstitialReady())
+    return;
+  _adsManager->ShowInterstitial(adType);
+  _soundsManager->PauseAll();
+}
+
+void GameSceneContext::LevelFinishAd() { TryShowInterstitial(_lastPassedLevel, "levelFinish"); }
+
+void GameSceneContext::LevelRestartAd() { TryShowInterstitial(_lastPassedLevel, "levelRestart"); }
+
+void GameSceneContext::InterstitialAdShowSucceededEvent(const std::string& placement) {
+  _apiManager->SendInterstitialShowed(std::to_string(_storageController->CurrentLevel() - 1),
+                                      placement);
+  SendEvent("interstitial_success_show");
+  TrySendInterstitialSuccessEvent();
+}
+
+void GameSceneContext::TrySendInterstitialSuccessEvent() {
+  int c = _storageController->InterstitialSuccessCounter();
+  if (c == 0) {
+    _storageController->SetInterstitialSuccessCounter(1);
+    return;
+  }
+  if (c + 1 > _configs->MaxInterstitialSuccess()) return;
+  int step = _configs->InterstitialSuccessStep();
+  if (step != 0 && c % step == 0) SendEvent("interstitial_success_sum_" + std::to_string(c));
+  _storageController->SetInterstitialSuccessCounter(c + 1);
+}
+
+void GameSceneContext::InterstitialAdClosedEvent() { _soundsManager->UnPauseAll(); }
+
+void GameSceneContext::OnBannerShowed() { _adaptivePositionController->OnBannerShowed(); }
+
+void GameSceneContext::OnBannerHid() { _adaptivePositionController->OnBannerHid(); }
+
+void GameSceneContext::TryShowRateModal() {
+  if (_usedSteps != 1 || !IsRateModalLevel() || _storageController->IsRateModalShown()) return;
+  _viewManager->ShowView(EView::RATE, true);
+  _storageController->SetIsRateModalShown(true);
+}
+
+bool GameSceneContext::IsRateModalLevel() const {
+  int level = _remoteConfigsManager->RateModalLevel();
+  return level == _storageController->CurrentLevel() && level == _currentLevel;
+}
+
+void GameSceneContext::OnRateLater() { _viewManager->HideView(EView::RATE, true); }
+
+void GameSceneContext::OnContinueButton() { _viewManager->HideView(EView::RATE, true); }
+
+void GameSceneContext::OnShare() { _coroutineManager->StartAsync(ShareUrl()); }
+
+engine::Routine GameSceneContext::ShareUrl() {
+  co_await engine::WaitForEndOfFrame{};
+  if (_shareSheet) _shareSheet(_configs->AndroidLink());
+}
+
+void GameSceneContext::OnDeepLink(const std::string& link) {
+  if (!link.empty()) {
+    if (_debugView) _debugView->AddText("AbsoluteURL => " + link);
+    std::string campaignId = _stringsManager->GetCampaignId(link);
+    if (!campaignId.empty()) _apiManager->SendEventSendAppTrack(campaignId);
+  }
+  _analyticsManager->SendAnalyticsServiceEvent("DeepLink => " + link);
+}
+
+void GameSceneContext::OnNotificationOpenedInBackground(const std::string& messageToken) {
+  _apiManager->SendEventPushOpen(messageToken);
+  SendEvent("notification_opened_background");
+}
+
+void GameSceneContext::OnNotificationOpenedInForeground(const std::string& messageToken) {
+  _apiManager->SendEventPushOpen(messageToken);
+  SendEvent("notification_opened_foreground");
+}
+
+void GameSceneContext::OnTokenReceived(const std::string& token) {
+  _apiManager->SendDeviceInfo(token);
+}
+
+void GameSceneContext::OnAdvertisingIdE(const std::string& value) {
+  if (_debugView) _debugView->AddText(value);
+}
+
+}  // namespace salvo

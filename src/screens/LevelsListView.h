@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "content/LevelConst.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
+#include "screens/BaseView.h"
+#include "screens/LevelItem.h"
+
+namespace engine {
+class Label;
+class RectTransform;
+class ScrollView;
+}  // namespace engine
+
+namespace salvo {
+
+class CanvasManager;
+class CoroutineManager;
+class StorageController;
+
+// The levels list: one tile per level, made once (one every 0.015 s) and refreshed up to the
+// current level on every opening. Closed tiles do not react; the current and passed ones ask
+// to play their level. Slides in from the right.
+class LevelsListView : public BaseView {
+ public:
+  static constexpr float TIME_BEFORE_SPAWN_LEVEL_ITEM = 0.015f;
+  static constexpr float MOVE_SPEED = 0.3f;
+
+  engine::Event<int> OnLevel;
+
+  struct Parts {
+    StorageController* storageController = nullptr;
+    CoroutineManager* coroutineManager = nullptr;
+    CanvasManager* canvasManager = nullptr;
+    engine::Label* starsCount = nullptr;
+    engine::Template levelItem;  // root carries a LevelItem
+    engine::RectTransform* scrollContent = nullptr;
+    engine::ScrollView* scrollView = nullptr;
+    engine::Button* closeButton = nullptr;
+  };
+  void Setup(Parts parts);
+
+  void UpdateData(int currentLevel, const std::vector<LevelConst>& levels);
+  void SetStarsCount(int value);
+  bool IsSpawnedLevels() const { return _isSpawnedLevels; }
+  float TimeBeforeSpawnLevelItem() const { return TIME_BEFORE_SPAWN_LEVEL_ITEM; }
+  const std::vector<engine::Ref<LevelItem>>& LevelItems() const { return _levelItems; }
+
+  void Open() override;
+  void Close() override;
+
+ protected:
+  void AddListeners() override;
+
+ private:
+  void SetupLevels(int currentLevel, std::vector<LevelConst> levels);
+  void UpdateLevels(int currentLevel);
+  void SetClosedLevel(LevelItem& tile, int levelId);
+  void SetCurrentLevel(LevelItem& tile, int levelId);
+  void SetPassedLevel(LevelItem& tile, int levelId);
+  void SetStars(LevelItem& tile, int stars);
+  engine::Routine ScrollToBottom();
+
+  Parts _parts;
+  std::vector<engine::Ref<LevelItem>> _levelItems;
+  bool _isSpawnedLevels = false;
+  engine::TweenHandle _move;
+};
+
+}  // namespace salvo
