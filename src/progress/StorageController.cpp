@@ -63,12 +63,21 @@ void StorageController::IncreaseCurrentLevel() {
 // --- the levels list -------------------------------------------------------------------------
 
 LevelsList StorageController::GetLevelsList() {
+  return CurrentLevelsList();
+}
+
+const LevelsList& StorageController::CurrentLevelsList() {
   if (_levelsList) return *_levelsList;
+  if (_parsedLevelsList && _parsedRevision == _settings->Revision()) return *_parsedLevelsList;
   std::string text = _settings->GetString(LEVELS_KEY);
-  if (text.empty()) return LevelsList();
-  if (std::optional<LevelsList> list = ProgressJson::ReadLevelsList(text)) return *list;
-  KeepUnreadable(LEVELS_KEY, text);
-  return LevelsList();
+  std::optional<LevelsList> list;
+  if (!text.empty()) {
+    list = ProgressJson::ReadLevelsList(text);
+    if (!list) KeepUnreadable(LEVELS_KEY, text);
+  }
+  _parsedLevelsList = list ? std::move(*list) : LevelsList();
+  _parsedRevision = _settings->Revision();
+  return *_parsedLevelsList;
 }
 
 void StorageController::SetLevelsList(const LevelsList& levelsList) {
@@ -78,20 +87,20 @@ void StorageController::SetLevelsList(const LevelsList& levelsList) {
 
 int StorageController::Stars() {
   std::int64_t sum = 0;
-  for (const Level& level : GetLevelsList().Levels)
+  for (const Level& level : CurrentLevelsList().Levels)
     sum += level.Stars;
   return static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
 }
 
 std::vector<Level> StorageController::GetLevels() {
-  return GetLevelsList().Levels;
+  return CurrentLevelsList().Levels;
 }
 
 Level StorageController::GetLevelById(int id) {
   // The whole list is searched: levels are not always won in order (the developer screen
   // can move the current level), and a won level must never read as unwon, or its stars
   // would be overwritten by a worse result.
-  for (const Level& level : GetLevelsList().Levels) {
+  for (const Level& level : CurrentLevelsList().Levels) {
     if (level.Id == id) return level;
   }
   return Level(id, 0);

@@ -95,6 +95,8 @@ class StorageController : public engine::Component {
   Game GetGameData();
   void SetGameData(const Game& game);
   LevelsList GetLevelsList();
+  // What GetLevelsList returns, without the copy.
+  const LevelsList& CurrentLevelsList();
   void SetLevelsList(const LevelsList& levelsList);
   // The stored text of `key`, moved aside to a backup key so it is kept but no longer read.
   void KeepUnreadable(const char* key, const std::string& text);
@@ -108,6 +110,10 @@ class StorageController : public engine::Component {
 
   std::optional<Game> _game;
   std::optional<LevelsList> _levelsList;
+  // The stored "Levels" text parsed once per change of the store, not on every read: the
+  // levels screen asks for every level in turn.
+  std::optional<LevelsList> _parsedLevelsList;
+  unsigned long long _parsedRevision = 0;
   std::string _userId;
   std::string _accessToken;
   std::string _refreshToken;
