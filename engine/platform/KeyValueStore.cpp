@@ -85,6 +85,16 @@ void KeyValueStore::Open(Access access) {
     MoveAside();
     if (!failed_ && OpenDatabase(access, reason) && Load(reason)) return;
     Close();
+    values_.clear();
+  } else if (access == Access::READ_WRITE) {
+    // Not writable (a read-only file or folder): still give what it holds.
+    std::string ignored;
+    if (OpenDatabase(Access::READ_ONLY, ignored) && Load(ignored)) {
+      Fail(reason);
+      return;
+    }
+    Close();
+    values_.clear();
   }
   if (!failed_) Fail(reason);
 }
@@ -101,8 +111,9 @@ bool KeyValueStore::OpenDatabase(Access access, std::string& reason) {
   // Another copy of the game may hold the file for a moment; never wait long on a frame.
   sqlite3_busy_timeout(db_, 200);
   if (access == Access::READ_WRITE) {
-    // WAL keeps the file valid through a crash mid-write; FULL makes each change durable.
-    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL") ||
+    // A rollback journal keeps the file valid through a crash mid-write and, unlike WAL,
+    // needs no writable side files to be read; FULL makes each change durable.
+    if (!Exec(db_, "PRAGMA journal_mode=DELETE") || !Exec(db_, "PRAGMA synchronous=FULL") ||
         !Exec(db_,
               "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")) {
       reason = Reason(db_);
@@ -189,12 +200,14 @@ std::string KeyValueStore::GetString(std::string_view key, const std::string& fa
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
+  ++revision_;
   values_.insert_or_assign(std::string(key), Value(value));
   pending_.insert_or_assign(std::string(key), std::optional<Value>(value));
   Flush();
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  ++revision_;
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
   pending_.insert_or_assign(std::string(key), std::optional<Value>(std::string(value)));
   Flush();
@@ -205,12 +218,14 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+  ++revision_;
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
   pending_.insert_or_assign(std::string(key), std::nullopt);
   Flush();
 }
 
 void KeyValueStore::DeleteAll() {
+  ++revision_;
   values_.clear();
   pending_.clear();
   clearPending_ = true;

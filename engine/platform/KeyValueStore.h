@@ -16,7 +16,8 @@ namespace engine {
 // once in its own transaction (all or nothing, the file stays valid through a crash); reads
 // come from memory, loaded when the store opens.
 //
-// A store that cannot be opened or written keeps working on the values in memory: it records
+// A store that cannot be opened or written (a file that can only be read still gives its
+// values) keeps working on the values in memory: it records
 // the failure (Failed(), Error()) and reports it once through `warn`, and keeps the unwritten
 // changes to retry with the next write or Save(). A file that is not a database is moved
 // aside to "<file>.corrupt.<n>" and a fresh one is started, so nothing is overwritten.
@@ -49,6 +50,10 @@ class KeyValueStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // Counts every change of a value; lets a reader keep what it parsed from a value until the
+  // value changes.
+  unsigned long long Revision() const { return revision_; }
+
   // Writes what an earlier failure left unwritten. True when the file holds every value.
   bool Save();
 
@@ -79,6 +84,7 @@ class KeyValueStore {
   // every row goes first.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool clearPending_ = false;
+  unsigned long long revision_ = 0;
   bool memoryOnly_ = false;
   bool failed_ = false;
   bool reported_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,24 @@ TEST_F(CredentialStoreTest, ALinkInPlaceOfTheFileIsNotFollowed) {
   EXPECT_EQ(ReadFile(elsewhere), R"({"accessToken":"planted"})");
   EXPECT_FALSE(fs::is_symlink(file));
   EXPECT_EQ(ModeOf(file), 0600u);
+}
+
+TEST_F(CredentialStoreTest, AFileOwnedBySomeoneElseIsNeitherReadNorReplaced) {
+  if (!salvo::testing::RunningAsRoot()) GTEST_SKIP() << "needs root to hand a file to another user";
+  fs::create_directories(file.parent_path());
+  const std::string planted = R"({"accessToken":"planted"})";
+  std::ofstream(file) << planted;
+  fs::permissions(file, fs::perms(0644));
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  CredentialStore store(file, Collect());
+  EXPECT_TRUE(store.Failed());
+  EXPECT_FALSE(store.HasKey("accessToken"));
+  store.SetString("accessToken", kSecret);
+  EXPECT_EQ(store.GetString("accessToken"), kSecret);
+  EXPECT_EQ(ReadFile(file), planted);
+  EXPECT_EQ(ModeOf(file), 0644u);  // not ours to change
+  EXPECT_EQ(lines.size(), 1u);
+  ExpectNoSecretReported();
 }
 
 TEST_F(CredentialStoreTest, InMemoryStoreWritesNothing) {

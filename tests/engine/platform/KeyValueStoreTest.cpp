@@ -176,6 +176,22 @@ TEST_F(KeyValueStoreTest, AReadOnlyFolderKeepsValuesInMemory) {
   EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST_F(KeyValueStoreTest, AReadOnlyFileStillGivesItsValues) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes anywhere; the read-only access covers this";
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("level", 6);
+  }
+  fs::permissions(file, fs::perms::owner_read);
+  fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  KeyValueStore store(file, Collect());
+  EXPECT_EQ(store.GetInt("level"), 6);
+  store.SetInt("level", 7);
+  EXPECT_EQ(store.GetInt("level"), 7);
+  EXPECT_TRUE(store.Failed());
+  EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(KeyValueStoreTest, ChangesThatFailedAreWrittenByALaterSave) {
   KeyValueStore store(file, Collect());
   store.SetInt("before", 1);
