@@ -244,8 +244,8 @@ TEST(CatalogueWithFieldTemplates, CapturesTheShippedLayoutsExactlyAsTheFilesSay)
   ObstacleTemplates obstacles(engine.graphics, options.blockSize);
   FieldLayoutPlacer placer(bricks.Table(), obstacles.Table());
   CatalogueBuild::Catalogue real;
-  auto error = CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()})
-                   .Build(options, real);
+  auto error =
+      CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()}).Build(options, real);
   ASSERT_FALSE(error) << error->ToString();
 
   testing::FakePlacer fakePlacer;
