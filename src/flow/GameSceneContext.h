@@ -49,7 +49,6 @@ class StorageController;
 class StringsManager;
 class TimerManager;
 class TouchZoneController;
-class VideoView;
 class ViewManager;
 class WarningZoneController;
 class WinView;
@@ -57,6 +56,9 @@ class AimHintView;
 struct AdPlacement;
 
 namespace background {
+class VideoView;
+}
+namespace screens {
 class VideoView;
 }
 
@@ -311,7 +313,7 @@ class GameSceneContext : public engine::Component {
   MainView* _mainView = nullptr;
   GameView* _gameView = nullptr;
   RateView* _rateView = nullptr;
-  VideoView* _videoView = nullptr;
+  screens::VideoView* _videoView = nullptr;
   PauseView* _pauseView = nullptr;
   SettingsView* _settingsView = nullptr;
   LevelsListView* _levelsListView = nullptr;

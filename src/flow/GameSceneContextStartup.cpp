@@ -17,7 +17,7 @@ void GameSceneContext::OnSceneLoaded() {
   _gameView = _viewManager->GetView<GameView>(EView::GAME);
   _mainView = _viewManager->GetView<MainView>(EView::MAIN);
   _pauseView = _viewManager->GetView<PauseView>(EView::PAUSE);
-  _videoView = _viewManager->GetView<VideoView>(EView::VIDEO);
+  _videoView = _viewManager->GetView<screens::VideoView>(EView::VIDEO);
   _debugView = _viewManager->GetView<DebugView>(EView::DEBUG);
   _rateView = _viewManager->GetView<RateView>(EView::RATE);
   _settingsView = _viewManager->GetView<SettingsView>(EView::SETTINGS);

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "screens/BaseView.h"
 #include "screens/LevelItem.h"
