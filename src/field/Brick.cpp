@@ -104,7 +104,10 @@ void Brick::PlayHit() {
   const BrickStyleData& style = GetBrickStyle(Toughness);
   if (_baseParticleView) _baseParticleView->PlayHitEffect(style.material, true);
   UpdateText(_text.Get(), Toughness);
-  engine().routines.Start(*this, BrickSpritesAnimation());
+  // A new flash replaces one still running, so an older flash cannot put back the look of a
+  // number the brick no longer has.
+  engine().routines.Stop(_spritesAnimation);
+  _spritesAnimation = engine().routines.Start(*this, BrickSpritesAnimation());
 }
 
 engine::Routine Brick::BrickSpritesAnimation() {

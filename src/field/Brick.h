@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Routines.h"
 #include "engine/tween/Tween.h"
 #include "field/Moving.h"
 #include "field/TintedSprite.h"
@@ -120,6 +121,7 @@ class Brick : public engine::Component, public BrickSource {
   bool _canDestroy = true;
   int _spriteChangeThreshold = -1;
   engine::TweenHandle _sequence;
+  engine::RoutineHandle _spritesAnimation;  // the running hit flash
 };
 
 }  // namespace salvo
