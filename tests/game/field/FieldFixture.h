@@ -30,6 +30,9 @@ class FieldFixture : public ::testing::Test {
     coroutineManager = &scene.CreateObject("CoroutineManager").AddComponent<CoroutineManager>();
   }
 
+  // Teardown raises trigger exits; the tests' journals must still be there to hear them.
+  void TearDown() override { engine.UnloadScene(scene); }
+
   // A brick made as the spawner makes it: template copy, number, Setup.
   Brick& MakeBrick(EBrickType type, int toughness, engine::Vec2 at = {0.0f, 0.0f},
                    bool active = true) {
