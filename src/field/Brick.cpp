@@ -36,6 +36,7 @@ void Brick::SetBrickStyleView(BrickStyleView* view) {
 
 void Brick::Awake() {
   if (!_coroutineManager) _coroutineManager = scene().FindComponent<CoroutineManager>();
+  if (_text) _textFontSize = _text->FontSize();
 }
 
 int Brick::SpriteChangeThresholdFor(int currentToughness) {
@@ -67,7 +68,13 @@ const BrickStyleData& Brick::GetBrickStyle(int toughness) const {
 
 void Brick::UpdateText(engine::TextRenderer* text, int toughness) {
   if (!text) return;
-  text->SetText(std::to_string(toughness));
+  std::string number = std::to_string(toughness);
+  if (_textFontSize > 0.0f) {
+    const auto digits = static_cast<float>(number.size());
+    const auto full = static_cast<float>(FULL_SIZE_DIGITS);
+    text->SetFontSize(digits > full ? _textFontSize * (full + 0.4f) / digits : _textFontSize);
+  }
+  text->SetText(std::move(number));
   text->SetColor(GetBrickStyle(toughness).textColor);
 }
 
