@@ -33,7 +33,7 @@ FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
       kit.Card(screen, "Card", Anchor::Center, {0.0f, 60.0f}, kCardSize).gameObject();
 
   engine::Label& levelNumber =
-      kit.Text(card, "Level Number", "Level 1", UiKit::Fonts::Body, Anchor::Top, {0.0f, -60.0f},
+      kit.Text(card, "Level Number", "Level 1", UiKit::Fonts::Body, Anchor::Top, {0.0f, -40.0f},
                {500.0f, 50.0f}, Colors::TextSoft);
   // A broken-brick badge above the reason.
   GameObject& badge = kit.Rounded(card, "Badge", Anchor::Top, {0.0f, -120.0f}, {130.0f, 130.0f},
@@ -49,7 +49,7 @@ FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
                {0.0f, -430.0f}, {560.0f, 50.0f}, Colors::TextSoft, false);
 
   engine::Button& freeContinue =
-      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 130.0f},
+      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 50.0f},
                      kContinueSize, Colors::Green, Colors::BackgroundDeep);
   engine::Label& caption =
       *freeContinue.gameObject().Children().front()->GetComponent<engine::Label>();
