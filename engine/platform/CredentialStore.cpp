@@ -88,7 +88,7 @@ void CredentialStore::Load() {
     Fail("owned by another user; not used");
     return;
   }
-  if ((st.st_mode & 0777) != kPrivate) {
+  if ((st.st_mode & 077) != 0) {  // group or others may read or write it
     if (::fchmod(in.fd, kPrivate) == 0) {
       Report("credential store " + file_.string() + ": permissions were " + Octal(st.st_mode) +
              ", tightened to 0600");
