@@ -34,7 +34,7 @@ TEST_F(FieldLayoutPlacerTest, TheCaptureReadsBackWhatTheLayoutPlaced) {
   mill.right = false;
   layout.obstacles = {mill};
 
-  FieldLayoutPlacer placer(bricks.Table(), obstacles.Table());
+  FieldLayoutPlacer placer(bricks, obstacles);
   engine::Template level = LevelLayoutTemplate::Make("level", layout, placer);
   engine::GameObject& root = level.Instantiate(scene);
 
