@@ -1,5 +1,6 @@
-// A small stand-in scene that shows the engine's drawing until the game's scenes land.
-#include <algorithm>
+// salvo: the game. With no flag it plays; `--demo` shows the engine's drawing, `--screen NAME`
+// one screen alone; `--headless --autoplay N` lets the built-in player play N levels.
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,141 +12,33 @@
 #include "content/LevelsContentDatabase.h"
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Painter.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "flow/AutoPlayer.h"
+#include "progress/PlayerStores.h"
+#include "scenes/DemoScene.h"
+#include "scenes/GameSceneBuilder.h"
 #include "scenes/ScreenPreview.h"
 
 namespace {
 
-using engine::Color;
-using engine::Vec2;
+bool HasFlag(const std::vector<std::string>& rest, const char* flag) {
+  for (const std::string& arg : rest)
+    if (arg == flag) return true;
+  return false;
+}
 
-// Bounces inside the demo's walls.
-class Bouncer : public engine::Component {
- public:
-  explicit Bouncer(Vec2 velocity) : velocity_(velocity) {}
-  void Update() override {
-    Vec2 p = transform().Position() + velocity_ * engine().time.DeltaTime();
-    if (p.x < -3.4f || p.x > 3.4f) velocity_.x = -velocity_.x;
-    if (p.y < -5.0f || p.y > 4.2f) velocity_.y = -velocity_.y;
-    transform().SetPosition({std::clamp(p.x, -3.4f, 3.4f), std::clamp(p.y, -5.0f, 4.2f)});
-  }
-
- private:
-  Vec2 velocity_;
-};
-
-// Bursts its particle system every `period` seconds; quits after `quitAfter` seconds if set.
-class DemoDirector : public engine::Component {
- public:
-  DemoDirector(engine::ParticleSystem* burst, double quitAfter)
-      : burst_(burst), quitAfter_(quitAfter) {}
-  void Update() override {
-    next_ -= engine().time.DeltaTime();
-    if (next_ <= 0.0f && burst_) {
-      burst_->Play();
-      next_ = 1.0f;
+// The value after `flag` (or in "flag=value"); nothing when absent, `error` when it is missing.
+std::optional<std::string> FlagValue(const std::vector<std::string>& rest, const std::string& flag,
+                                     std::string& error) {
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].rfind(flag + "=", 0) == 0) return rest[i].substr(flag.size() + 1);
+    if (rest[i] != flag) continue;
+    if (i + 1 >= rest.size() || rest[i + 1].rfind("--", 0) == 0) {
+      error = flag + " needs a value";
+      return std::nullopt;
     }
-    if (quitAfter_ > 0.0 && engine().time.UnscaledTime() >= quitAfter_) engine().Quit();
+    return rest[i + 1];
   }
-
- private:
-  engine::ParticleSystem* burst_;
-  double quitAfter_;
-  float next_ = 0.0f;
-};
-
-void BuildDemo(engine::Engine& engine, const engine::RunOptions& options) {
-  bool demo = std::find(options.rest.begin(), options.rest.end(), "--demo") != options.rest.end();
-  bool limited = options.frames >= 0 || options.seconds >= 0.0 || !options.screenshotPath.empty();
-  double quitAfter = options.headless && demo && !limited ? 3.0 : 0.0;
-
-  engine::Scene& scene = engine.CreateScene("Demo");
-  engine::Scene::ConstructionScope scope(scene);
-  engine::Graphics& g = engine.graphics;
-
-  auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
-  camera.SetOrthographicSize(6.4f);
-  camera.SetBackgroundColor(Color::Hex(0x1b1f3a));
-
-  const Color palette[] = {Color::Hex(0xff5d73), Color::Hex(0xffb547), Color::Hex(0x4cd4a0),
-                           Color::Hex(0x4aa8ff), Color::Hex(0xb57bff)};
-  for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 5; ++col) {
-      auto& brick = scene.CreateObject("Brick");
-      brick.transform().SetPosition({-2.6f + col * 1.3f, 3.4f - row * 1.3f});
-      if ((row + col) % 4 == 1) brick.transform().SetRotation(15.0f);
-      auto& sprite = brick.AddComponent<engine::SpriteRenderer>();
-      sprite.SetSprite(g.GetSprite("brick"));
-      sprite.SetDrawMode(engine::SpriteRenderer::DrawMode::Sliced);
-      sprite.SetSize({1.15f, 1.15f});
-      sprite.SetColor(palette[(row * 5 + col) % 5]);
-      auto& label = scene.CreateObject("Number", &brick.transform());
-      auto& text = label.AddComponent<engine::TextRenderer>();
-      text.SetText(std::to_string((row + 1) * 7 + col * 3));
-      text.SetFontSize(0.5f);
-      text.SetSortingOrder(1);
-    }
-  }
-
-  for (int i = 0; i < 6; ++i) {
-    auto& ball = scene.CreateObject("Ball");
-    ball.transform().SetPosition({-2.0f + i * 0.8f, -3.5f});
-    ball.AddComponent<Bouncer>(Vec2{1.5f + i * 0.4f, 3.0f - i * 0.3f});
-    auto& trail = ball.AddComponent<engine::TrailRenderer>();
-    trail.SetTime(0.35f);
-    trail.SetStartWidth(0.22f);
-    trail.SetStartColor(Color::Hex(0xffffff, 0.6f));
-    trail.SetEndColor(Color::Hex(0x4aa8ff, 0.0f));
-    auto& sprite = ball.AddComponent<engine::SpriteRenderer>();
-    sprite.SetSprite(g.GetSprite("circle"));
-    sprite.SetSize({0.28f, 0.28f});
-    sprite.SetSortingOrder(2);
-  }
-
-  auto& burstObject = scene.CreateObject("Burst");
-  burstObject.transform().SetPosition({0.0f, -1.2f});
-  auto& burst = burstObject.AddComponent<engine::ParticleSystem>(96);
-  burst.SetSprite(g.GetSprite("glow"));
-  burst.SetBurstCount(40);
-  burst.SetSpeed(1.5f, 4.5f);
-  burst.SetLifetime(0.5f, 1.0f);
-  burst.SetStartSize(0.15f, 0.35f);
-  burst.SetStartColor(Color::Hex(0xffe27a));
-  burst.SetEndColor(Color::Hex(0xff5d73, 0.0f));
-  burst.SetSortingOrder(3);
-
-  const char* icons[] = {"pause",    "play",         "home",  "restart", "close", "settings",
-                         "sound_on", "sound_off",    "music", "share",   "bomb",  "arrow_down",
-                         "divide",   "plus",         "stop",  "recall",  "lock",  "hand",
-                         "star",     "star_outline", "ring"};
-  int n = 0;
-  for (const char* name : icons) {
-    auto& icon = scene.CreateObject(name);
-    icon.transform().SetPosition({-3.0f + (n % 7) * 1.0f, -4.0f - (n / 7) * 0.85f});
-    auto& sprite = icon.AddComponent<engine::SpriteRenderer>();
-    sprite.SetSprite(g.GetSprite(name));
-    sprite.SetSize({0.62f, 0.62f});
-    sprite.SetColor(n >= 18 ? Color::Hex(0xffd23f) : Color::Hex(0xe8ecff));
-    ++n;
-  }
-
-  scene.CreateObject("Director").AddComponent<DemoDirector>(&burst, quitAfter);
-
-  // A stand-in for the UI canvas: a bar in design pixels (720 x 1280) above the world.
-  g.AddOverlay([](engine::Painter& painter, const engine::Viewport& v) {
-    float k = v.rect.width / 720.0f;
-    engine::Rect bar{v.rect.x, v.rect.y, v.rect.width, 110.0f * k};
-    const Vec2 c[4] = {
-        {bar.x, bar.y}, {bar.XMax(), bar.y}, {bar.XMax(), bar.YMax()}, {bar.x, bar.YMax()}};
-    painter.DrawQuad(nullptr, c, Color::Hex(0x000000, 0.35f));
-    painter.DrawText("SALVO", bar, 54.0f * k, Color::White(), engine::TextAlign::Center,
-                     engine::TextVAlign::Middle, true);
-  });
+  return std::nullopt;
 }
 
 }  // namespace
@@ -158,13 +51,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   // So is a missing or broken level catalogue: the game never starts without its levels.
-  salvo::LevelsBricksDatabase levels;
-  salvo::LevelsContentDatabase levelContent;
+  salvo::GameSceneBuilder::Resources resources;
   if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     levels, levelContent)) {
+                                                     resources.levels, resources.content)) {
     std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
     return 1;
   }
+  resources.configs = *settings.configs;
+
   // `--screen NAME` shows one screen alone with sample contents.
   std::optional<salvo::EView> screen;
   for (int i = 1; i < argc; ++i) {
@@ -176,10 +70,57 @@ int main(int argc, char** argv) {
     }
   }
   if (screen) {
-    const salvo::Configs& configs = *settings.configs;
+    const salvo::Configs& configs = resources.configs;
     return engine::RunApp(argc, argv, [&](engine::Engine& engine, const engine::RunOptions&) {
       salvo::ScreenPreview::Build(engine, *screen, configs);
     });
   }
-  return engine::RunApp(argc, argv, BuildDemo);
+
+  // Bad engine options are reported by RunApp itself.
+  std::string error;
+  std::optional<engine::RunOptions> options = engine::RunOptions::Parse(argc, argv, error);
+  if (!options)
+    return engine::RunApp(argc, argv, [](engine::Engine&, const engine::RunOptions&) {});
+  const std::vector<std::string>& rest = options->rest;
+  if (HasFlag(rest, "--demo")) return engine::RunApp(argc, argv, salvo::DemoScene::Build);
+
+  std::optional<std::filesystem::path> dataDir = salvo::PlayerStores::DataDirArgument(rest, error);
+  std::optional<std::string> remote = FlagValue(rest, "--remote", error);
+  std::optional<std::string> autoplay = FlagValue(rest, "--autoplay", error);
+  int levels = 0;
+  if (autoplay) {
+    auto [end, ec] = std::from_chars(autoplay->data(), autoplay->data() + autoplay->size(), levels);
+    if (ec != std::errc() || end != autoplay->data() + autoplay->size() || levels < 0)
+      error = "--autoplay takes a number of levels";
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "salvo: %s\n", error.c_str());
+    return 2;
+  }
+
+  salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
+  resources.settings = stores.settings.get();
+  resources.credentials = stores.credentials.get();
+  salvo::GameSceneBuilder::Options sceneOptions;
+  if (remote) sceneOptions.remoteOverride = *remote;
+  return engine::RunApp(argc, argv, [&](engine::Engine& engine, const engine::RunOptions&) {
+    salvo::GameSceneBuilder::GameScene game =
+        salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
+    if (!autoplay) return;
+    salvo::AutoPlayer::Scene surface{game.context,
+                                     game.views,
+                                     game.bricks,
+                                     game.field.ballSpawner,
+                                     game.field.touchZoneController,
+                                     game.field.camera,
+                                     game.storage};
+    game.scene->CreateObject("AutoPlayer")
+        .AddComponent<salvo::AutoPlayer>(
+            surface, levels,
+            [](const salvo::AutoPlayer::Result& result) {
+              std::printf("%s\n", result.ToJson().c_str());
+              std::fflush(stdout);
+            },
+            [&engine] { engine.Quit(); });
+  });
 }

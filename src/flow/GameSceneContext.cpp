@@ -35,7 +35,9 @@ void GameSceneContext::Setup(const References& r, engine::Event<>* sceneLoaded) 
 }
 
 // The game keeps the screen on and full while it runs.
-void GameSceneContext::Awake() { engine().screen.SetSleepTimeout(engine::Screen::kNeverSleep); }
+void GameSceneContext::Awake() {
+  engine().screen.SetSleepTimeout(engine::Screen::kNeverSleep);
+}
 
 void GameSceneContext::OnEnable() {
   if (_sceneLoaded) _sceneLoaded->Add(this, &GameSceneContext::OnSceneLoaded);
@@ -196,8 +198,8 @@ void GameSceneContext::RemoveEventListeners() {
   if (alive(_bricksSpawnerManager)) {
     _bricksSpawnerManager->OnBallHit.Remove(this, &C::OnBallHit);
     _bricksSpawnerManager->OnBrickDestroyed.Remove(this, &C::OnBrickDestroy);
-    _bricksSpawnerManager->OnChangeWarningDistanceState.Remove(
-        this, &C::OnChangeWarningDistanceState);
+    _bricksSpawnerManager->OnChangeWarningDistanceState.Remove(this,
+                                                               &C::OnChangeWarningDistanceState);
     _bricksSpawnerManager->OnStartSpawnedBricks.Remove(this, &C::OnStartSpawnedBricks);
     _bricksSpawnerManager->OnFinishSpawnedBricks.Remove(this, &C::OnFinishSpawnedBricks);
     _bricksSpawnerManager->OnBrickHitBottom.Remove(this, &C::OnLost);

@@ -113,7 +113,9 @@ class GameSceneContext : public engine::Component {
   // loaded (its remote values are active); the start-up runs when it is raised.
   void Setup(const References& references, engine::Event<>* sceneLoaded);
   // Share sheet of the platform: receives the text to share.
-  void SetShareSheet(std::function<void(const std::string&)> share) { _shareSheet = std::move(share); }
+  void SetShareSheet(std::function<void(const std::string&)> share) {
+    _shareSheet = std::move(share);
+  }
 
   // The state the scene's tools and tests read (the built-in player among them).
   bool IsLevelWithVideo() const;

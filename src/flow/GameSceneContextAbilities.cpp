@@ -64,7 +64,8 @@ void GameSceneContext::OnDevideNumbers(std::function<void()> onComplete) {
     if (brick->BrickType() != EBrickType::DEFAULT && brick->BrickType() != EBrickType::MOVING)
       continue;
     // Halves go to the even neighbour: 1 -> 0, 3 -> 2, 5 -> 2.
-    brick->Toughness = static_cast<int>(std::nearbyint(static_cast<double>(brick->Toughness) * 0.5));
+    brick->Toughness =
+        static_cast<int>(std::nearbyint(static_cast<double>(brick->Toughness) * 0.5));
     if (brick->Toughness <= 0)
       brick->PlayDestroy();
     else

@@ -14,9 +14,13 @@ void GameSceneContext::TryShowInterstitial(int lvl, const std::string& adType) {
   _soundsManager->PauseAll();
 }
 
-void GameSceneContext::LevelFinishAd() { TryShowInterstitial(_lastPassedLevel, "levelFinish"); }
+void GameSceneContext::LevelFinishAd() {
+  TryShowInterstitial(_lastPassedLevel, "levelFinish");
+}
 
-void GameSceneContext::LevelRestartAd() { TryShowInterstitial(_lastPassedLevel, "levelRestart"); }
+void GameSceneContext::LevelRestartAd() {
+  TryShowInterstitial(_lastPassedLevel, "levelRestart");
+}
 
 void GameSceneContext::InterstitialAdShowSucceededEvent(const std::string& placement) {
   _apiManager->SendInterstitialShowed(std::to_string(_storageController->CurrentLevel() - 1),
@@ -37,11 +41,17 @@ void GameSceneContext::TrySendInterstitialSuccessEvent() {
   _storageController->SetInterstitialSuccessCounter(c + 1);
 }
 
-void GameSceneContext::InterstitialAdClosedEvent() { _soundsManager->UnPauseAll(); }
+void GameSceneContext::InterstitialAdClosedEvent() {
+  _soundsManager->UnPauseAll();
+}
 
-void GameSceneContext::OnBannerShowed() { _adaptivePositionController->OnBannerShowed(); }
+void GameSceneContext::OnBannerShowed() {
+  _adaptivePositionController->OnBannerShowed();
+}
 
-void GameSceneContext::OnBannerHid() { _adaptivePositionController->OnBannerHid(); }
+void GameSceneContext::OnBannerHid() {
+  _adaptivePositionController->OnBannerHid();
+}
 
 void GameSceneContext::TryShowRateModal() {
   if (_usedSteps != 1 || !IsRateModalLevel() || _storageController->IsRateModalShown()) return;
@@ -54,11 +64,17 @@ bool GameSceneContext::IsRateModalLevel() const {
   return level == _storageController->CurrentLevel() && level == _currentLevel;
 }
 
-void GameSceneContext::OnRateLater() { _viewManager->HideView(EView::RATE, true); }
+void GameSceneContext::OnRateLater() {
+  _viewManager->HideView(EView::RATE, true);
+}
 
-void GameSceneContext::OnContinueButton() { _viewManager->HideView(EView::RATE, true); }
+void GameSceneContext::OnContinueButton() {
+  _viewManager->HideView(EView::RATE, true);
+}
 
-void GameSceneContext::OnShare() { _coroutineManager->StartAsync(ShareUrl()); }
+void GameSceneContext::OnShare() {
+  _coroutineManager->StartAsync(ShareUrl());
+}
 
 engine::Routine GameSceneContext::ShareUrl() {
   co_await engine::WaitForEndOfFrame{};

@@ -8,10 +8,13 @@
 
 namespace salvo {
 
-void GameSceneContext::PlayLevel(int index) { OnPlayLevel(index); }
+void GameSceneContext::PlayLevel(int index) {
+  OnPlayLevel(index);
+}
 
 void GameSceneContext::OnPlayLevel(int lvlNum) {
-  LoadingWrapper(nullptr, [this, lvlNum] { PrepareLevelData(lvlNum); }, 1.0f);
+  LoadingWrapper(
+      nullptr, [this, lvlNum] { PrepareLevelData(lvlNum); }, 1.0f);
 }
 
 void GameSceneContext::OnRestartLevel(int lvlNum) {
@@ -72,7 +75,8 @@ void GameSceneContext::PrepareLevelData(int lvlNum) {
   _bricksSpawnerManager->UpdateLevelBricks(lvlNum, _configs->TimeToSpawn());
 
   const LevelConst* levelConst = _gameDatabaseController->GetLevelConstById(_currentLevelData.Id);
-  std::optional<LevelBricksView> levelBricks = _gameDatabaseController->GetLevelBricks(_currentLevel);
+  std::optional<LevelBricksView> levelBricks =
+      _gameDatabaseController->GetLevelBricks(_currentLevel);
   _currentLevelData.WinVideoClip = levelConst ? levelConst->WinVideoClip : std::string();
   int totalBricks = levelBricks ? static_cast<int>(levelBricks->bricks.size()) : 0;
   _ballSpawnerManager->SetBurst(_configs->BallsPerShot());
@@ -83,8 +87,8 @@ void GameSceneContext::PrepareLevelData(int lvlNum) {
     if (_resetLevelVideoControllerCoroutine)
       _coroutineManager->Stop(_resetLevelVideoControllerCoroutine);
     _currentLevelData.LevelVideoClip = levelConst->LevelVideoClip;
-    _resetLevelVideoControllerCoroutine =
-        _backgroundManager->SetupLevelVideo(_currentLevelData, totalBricks, _configs->TimeToSpawn());
+    _resetLevelVideoControllerCoroutine = _backgroundManager->SetupLevelVideo(
+        _currentLevelData, totalBricks, _configs->TimeToSpawn());
     _backgroundManager->SetWinVideo(_currentLevelData);
   } else {
     _backgroundManager->DisableAllVideos();
@@ -162,7 +166,9 @@ void GameSceneContext::OnGameViewHidden() {
   _touchZoneController->SetActive(false);
 }
 
-void GameSceneContext::OnStartSpawnedBricks() { _touchZoneController->BlockDrag(); }
+void GameSceneContext::OnStartSpawnedBricks() {
+  _touchZoneController->BlockDrag();
+}
 
 void GameSceneContext::OnFinishSpawnedBricks() {
   _touchZoneController->UnBlockDrag();
@@ -233,7 +239,9 @@ void GameSceneContext::OnBallSpawn(int value) {
   if (TouchZoneView* view = _touchZoneController->View()) view->Cannon()->SetBallsCount(value);
 }
 
-void GameSceneContext::OnShootingEnded() { Logger::Log("OnShootingEnded"); }
+void GameSceneContext::OnShootingEnded() {
+  Logger::Log("OnShootingEnded");
+}
 
 void GameSceneContext::OnBallHit(Brick* brick, Ball* ball) {
   _soundsManager->TryPlayEffect(ESound::HIT_1);
@@ -301,7 +309,9 @@ void GameSceneContext::OnAllBallDestroyed() {
   TryShowRateModal();
 }
 
-void GameSceneContext::OnChangeWarningDistanceState(bool state) { _isWarningDistance = state; }
+void GameSceneContext::OnChangeWarningDistanceState(bool state) {
+  _isWarningDistance = state;
+}
 
 void GameSceneContext::StartGameTimer(float duration) {
   _tick = 0;
@@ -337,7 +347,8 @@ void GameSceneContext::GameTick() {
       }
     } else {
       int balls = static_cast<int>(_ballSpawnerManager->Balls().size());
-      if ((_second >= 8 && (balls <= 4 || _tick >= 2)) || (_second >= 6 && _second < 8 && _tick >= 2)) {
+      if ((_second >= 8 && (balls <= 4 || _tick >= 2)) ||
+          (_second >= 6 && _second < 8 && _tick >= 2)) {
         _gameView->ShowBoostPopup();
         _ballSpawnerManager->SetBallsSpeed(speed * 2.0f);
         _canShowSpeedUpAnimation = false;

@@ -23,7 +23,8 @@ void GameSceneContext::OnWin() {
     std::string level = std::to_string(_currentLevel);
     _apiManager->SendLevelFinish(level, "won");
     SendEvent("won_lvl_" + level);
-    _analyticsManager->SendSocialEvent("fb_mobile_level_achieved", static_cast<float>(_currentLevel));
+    _analyticsManager->SendSocialEvent("fb_mobile_level_achieved",
+                                       static_cast<float>(_currentLevel));
     if (_currentLevel == 20) _analyticsManager->SendSocialEvent("fb_mobile_tutorial_completion");
   }
   _ballSpawnerManager->DestroyAllBalls();
@@ -135,7 +136,9 @@ void GameSceneContext::OnHome() {
   _soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
 }
 
-void GameSceneContext::OnFailRestart() { OnRestart(); }
+void GameSceneContext::OnFailRestart() {
+  OnRestart();
+}
 
 void GameSceneContext::OnRestart() {
   OnStopBalls();
@@ -159,15 +162,16 @@ void GameSceneContext::OnLost(ELostVariant lostVariant) {
                                                   : lostVariant;
       break;
     case ELostVariant::FINISHED_STEPS:
-      _lostVariant = _isWarningDistance ? ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS : lostVariant;
+      _lostVariant =
+          _isWarningDistance ? ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS : lostVariant;
       break;
     case ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS:
       break;
   }
   if (!IsPlayPassedLevelAgain() && !_isLost) {
     std::string level = std::to_string(_currentLevel);
-    _apiManager->SendFailType(level, _lostVariant == ELostVariant::FINISHED_STEPS ? "step_error"
-                                                                                  : "line_error");
+    _apiManager->SendFailType(
+        level, _lostVariant == ELostVariant::FINISHED_STEPS ? "step_error" : "line_error");
     _apiManager->SendLevelFinish(level, "lose");
     SendEvent("lose_lvl_" + level);
     _isLost = true;

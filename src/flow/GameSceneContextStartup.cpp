@@ -144,14 +144,19 @@ void GameSceneContext::OnHideView(EView obj) {
   }
 }
 
-void GameSceneContext::OnPlay() { OnPlayLevel(_storageController->CurrentLevel()); }
+void GameSceneContext::OnPlay() {
+  OnPlayLevel(_storageController->CurrentLevel());
+}
 
-void GameSceneContext::OnLevels() { OpenLevelsList(); }
+void GameSceneContext::OnLevels() {
+  OpenLevelsList();
+}
 
 void GameSceneContext::OpenLevelsList() {
   _adsManager->HideBanner();
   _viewManager->ShowView(EView::LEVELS, true);
-  float time = _levelsListView->IsSpawnedLevels() ? 1.0f : static_cast<float>(_levelsCount) * 0.015f;
+  float time =
+      _levelsListView->IsSpawnedLevels() ? 1.0f : static_cast<float>(_levelsCount) * 0.015f;
   LoadingWrapper(nullptr, nullptr, time);
 }
 
@@ -161,7 +166,9 @@ void GameSceneContext::OnLevelsListLevel(int levelId) {
   _viewManager->HideView(EView::LEVELS, true);
 }
 
-void GameSceneContext::OnSettings() { _viewManager->ShowView(EView::SETTINGS, true); }
+void GameSceneContext::OnSettings() {
+  _viewManager->ShowView(EView::SETTINGS, true);
+}
 
 void GameSceneContext::OnPause() {
   if (StopBallsHintView* hint = _abilitiesButtonsView->GetStopBallsHintView())
@@ -222,12 +229,20 @@ void GameSceneContext::OnSubmitDevSettings(int level, bool isClear) {
   _viewManager->HideView(EView::SETTINGS, true);
 }
 
-void GameSceneContext::OnOpenDebug() { _viewManager->ShowView(EView::DEBUG, true); }
+void GameSceneContext::OnOpenDebug() {
+  _viewManager->ShowView(EView::DEBUG, true);
+}
 
-void GameSceneContext::OnDisableAds() { _adsManager->DisableAds(); }
+void GameSceneContext::OnDisableAds() {
+  _adsManager->DisableAds();
+}
 
-void GameSceneContext::OnShowTopBanner() { _adsManager->ShowTopBanner(true); }
+void GameSceneContext::OnShowTopBanner() {
+  _adsManager->ShowTopBanner(true);
+}
 
-void GameSceneContext::OnShowBottomBanner() { _adsManager->ShowBottomBanner(true); }
+void GameSceneContext::OnShowBottomBanner() {
+  _adsManager->ShowBottomBanner(true);
+}
 
 }  // namespace salvo

@@ -60,7 +60,7 @@ float BackgroundManager::Opacity() const {
 }
 
 engine::RoutineHandle BackgroundManager::SetImageBackground(const Level& level, int totalBricks,
-                                                           float time) {
+                                                            float time) {
   salvo::BackgroundView* view = _backgroundView.Get();
   if (view && view->ImageBackground()) view->ImageBackground()->ResetImageBackground();
   if (!_coroutineManager) return {};
@@ -77,17 +77,18 @@ engine::RoutineHandle BackgroundManager::SetImageBackground(const Level& level, 
 }
 
 engine::RoutineHandle BackgroundManager::SetupLevelVideo(const Level& level, int totalBricks,
-                                                        float time) {
+                                                         float time) {
   if (!_coroutineManager) return {};
   engine::Ref<BackgroundManager> self(this);
   std::string clip = level.LevelVideoClip;
-  return _coroutineManager->SetTimeout(
-      static_cast<float>(totalBricks) * time * SPAWN_TIME_DELTA, [self, clip] {
-        if (!self) return;
-        if (auto* video = self->GetVideo(EVideo::LEVEL)) video->Setup(clip, true, self->Opacity());
-        self->ShowVideo(EVideo::LEVEL);
-        self->PlayVideo(EVideo::LEVEL);
-      });
+  return _coroutineManager->SetTimeout(static_cast<float>(totalBricks) * time * SPAWN_TIME_DELTA,
+                                       [self, clip] {
+                                         if (!self) return;
+                                         if (auto* video = self->GetVideo(EVideo::LEVEL))
+                                           video->Setup(clip, true, self->Opacity());
+                                         self->ShowVideo(EVideo::LEVEL);
+                                         self->PlayVideo(EVideo::LEVEL);
+                                       });
 }
 
 void BackgroundManager::SetWinVideo(const Level& level) {

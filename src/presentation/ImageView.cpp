@@ -13,7 +13,9 @@ namespace {
 // its name, so that levels stay told apart.
 engine::Color BackdropColour(const std::string& name) {
   size_t h = std::hash<std::string>{}(name);
-  auto channel = [&](int shift) { return 0.18f + static_cast<float>((h >> shift) & 0xff) / 255.0f * 0.35f; };
+  auto channel = [&](int shift) {
+    return 0.18f + static_cast<float>((h >> shift) & 0xff) / 255.0f * 0.35f;
+  };
   return engine::Color{channel(0), channel(8), channel(16), 1.0f};
 }
 
@@ -32,11 +34,12 @@ void ImageView::FadeIn(const std::string& sprite, float opacity, float time) {
   engine::Ref<engine::SpriteRenderer> target(renderer);
   _fade = engine()
               .tweens
-              .Fade(*renderer, [target] { return target ? target->Alpha() : 0.0f; },
-                    [target](float a) {
-                      if (target) target->SetAlpha(a);
-                    },
-                    opacity, time)
+              .Fade(
+                  *renderer, [target] { return target ? target->Alpha() : 0.0f; },
+                  [target](float a) {
+                    if (target) target->SetAlpha(a);
+                  },
+                  opacity, time)
               .SetUnscaled();
 }
 
@@ -56,11 +59,12 @@ void ImageView::PlayAnimation(float scaleValue, float scaleTime, float fadeOutTi
   engine::Ref<engine::SpriteRenderer> target(renderer);
   _fade = engine()
               .tweens
-              .Fade(*renderer, [target] { return target ? target->Alpha() : 0.0f; },
-                    [target](float a) {
-                      if (target) target->SetAlpha(a);
-                    },
-                    1.0f, fadeOutTime)
+              .Fade(
+                  *renderer, [target] { return target ? target->Alpha() : 0.0f; },
+                  [target](float a) {
+                    if (target) target->SetAlpha(a);
+                  },
+                  1.0f, fadeOutTime)
               .SetUnscaled();
 }
 

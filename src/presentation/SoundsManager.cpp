@@ -46,13 +46,17 @@ void SoundsManager::UnPauseAll() {
   UnPauseAllSounds();
 }
 
-void SoundsManager::PauseAllSounds() { Pause(_effect); }
+void SoundsManager::PauseAllSounds() {
+  Pause(_effect);
+}
 
 void SoundsManager::UnPauseAllSounds() {
   if (Sound() > 0) UnPause(_effect);
 }
 
-void SoundsManager::PauseAllBackground() { Pause(_background); }
+void SoundsManager::PauseAllBackground() {
+  Pause(_background);
+}
 
 void SoundsManager::UnPauseAllBackground() {
   if (Music() > 0) UnPause(_background);

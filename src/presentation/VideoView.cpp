@@ -60,7 +60,8 @@ void VideoView::SetClip(const std::string& clip) {
       size_t h = std::hash<std::string>{}(clip);
       renderer->SetColor({0.1f + static_cast<float>(h & 0x7f) / 255.0f,
                           0.1f + static_cast<float>((h >> 8) & 0x7f) / 255.0f,
-                          0.2f + static_cast<float>((h >> 16) & 0x7f) / 255.0f, _targetCameraAlpha});
+                          0.2f + static_cast<float>((h >> 16) & 0x7f) / 255.0f,
+                          _targetCameraAlpha});
     }
   }
 }

@@ -18,7 +18,7 @@ void AdaptivePositionController::SetupLimits() {
 }
 
 void AdaptivePositionController::SetBottomLimit(engine::Transform& tr, float delta) {
-  float shift = delta <= 0.468f ? _shifts.bottomTall
+  float shift = delta <= 0.468f  ? _shifts.bottomTall
                 : delta <= 0.54f ? _shifts.bottomMedium
                                  : _shifts.bottomWide;
   MoveObjectByY(tr, shift);

@@ -15,7 +15,8 @@ void DevelopmentView::AddListeners() {
   if (_parts.confirmButton) Listen(*_parts.confirmButton, [this] { SubmitDevSettings(); });
   if (_parts.closeAdsButton) Listen(*_parts.closeAdsButton, [this] { OnDisableAds(); });
   if (_parts.openDebugButton) Listen(*_parts.openDebugButton, [this] { OnOpenDebug(); });
-  if (_parts.showTopBannerButton) Listen(*_parts.showTopBannerButton, [this] { OnShowTopBanner(); });
+  if (_parts.showTopBannerButton)
+    Listen(*_parts.showTopBannerButton, [this] { OnShowTopBanner(); });
   if (_parts.showBottomBannerButton)
     Listen(*_parts.showBottomBannerButton, [this] { OnShowBottomBanner(); });
 }

@@ -21,7 +21,9 @@ constexpr engine::Color kPassed = engine::Color::Hex(0x4aa8ff);
 
 }  // namespace
 
-void LevelsListView::Setup(Parts parts) { _parts = std::move(parts); }
+void LevelsListView::Setup(Parts parts) {
+  _parts = std::move(parts);
+}
 
 void LevelsListView::AddListeners() {
   if (_parts.closeButton) Listen(*_parts.closeButton, [this] { Close(); });
@@ -100,7 +102,8 @@ void LevelsListView::UpdateLevels(int currentLevel) {
       SetCurrentLevel(*tile, currentLevel);
     } else {
       SetPassedLevel(*tile, id);
-      SetStars(*tile, _parts.storageController ? _parts.storageController->GetLevelById(id).Stars : 0);
+      SetStars(*tile,
+               _parts.storageController ? _parts.storageController->GetLevelById(id).Stars : 0);
     }
   }
 }
@@ -138,7 +141,8 @@ void LevelsListView::SetStars(LevelItem& tile, int stars) {
   if (!label) return;
   std::string text;
   if (stars >= 1 && stars <= 3)
-    for (int i = 0; i < stars; ++i) text += "\u2605";
+    for (int i = 0; i < stars; ++i)
+      text += "\u2605";
   label->SetText(text);
 }
 

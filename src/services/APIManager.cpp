@@ -6,7 +6,9 @@
 
 namespace salvo {
 
-void APIManager::InitTokens() { Record({"InitTokens", {}}); }
+void APIManager::InitTokens() {
+  Record({"InitTokens", {}});
+}
 
 void APIManager::SendStartLvl(const std::string& levelNumber) {
   Record({"SendStartLvl", {levelNumber}});

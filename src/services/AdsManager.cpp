@@ -6,7 +6,9 @@
 
 namespace salvo {
 
-void AdsManager::Init() { Record({"Init", {}}); }
+void AdsManager::Init() {
+  Record({"Init", {}});
+}
 
 void AdsManager::ShowTopBanner(bool isSmart) {
   Record({"ShowTopBanner", {isSmart ? "true" : "false"}});
@@ -52,7 +54,8 @@ void AdsManager::Update() {
   if (_pending.empty()) return;
   std::vector<std::function<void()>> due;
   due.swap(_pending);
-  for (auto& callback : due) callback();
+  for (auto& callback : due)
+    callback();
 }
 
 void AdsManager::Record(ServiceCall call) {

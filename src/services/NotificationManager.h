@@ -18,13 +18,15 @@ class NotificationManager : public engine::Component {
     OnTokenReceivedE.Add(id, owner, std::move(handler));
   }
   void RemoveTokenReceived(engine::HandlerId id) { OnTokenReceivedE.Remove(id); }
-  void AddNotificationOpenedInBackground(engine::HandlerId id, const engine::Object& owner, Handler handler) {
+  void AddNotificationOpenedInBackground(engine::HandlerId id, const engine::Object& owner,
+                                         Handler handler) {
     OnNotificationOpenedInBackground.Add(id, owner, std::move(handler));
   }
   void RemoveNotificationOpenedInBackground(engine::HandlerId id) {
     OnNotificationOpenedInBackground.Remove(id);
   }
-  void AddNotificationOpenedInForeground(engine::HandlerId id, const engine::Object& owner, Handler handler) {
+  void AddNotificationOpenedInForeground(engine::HandlerId id, const engine::Object& owner,
+                                         Handler handler) {
     OnNotificationOpenedInForeground.Add(id, owner, std::move(handler));
   }
   void RemoveNotificationOpenedInForeground(engine::HandlerId id) {
@@ -35,7 +37,9 @@ class NotificationManager : public engine::Component {
   // opened with, if any.
   void Init();
   // Scene set-up: the launch's message token (empty: none) and the token kept for this device.
-  void SetLaunchMessageToken(std::string messageToken) { _launchMessageToken = std::move(messageToken); }
+  void SetLaunchMessageToken(std::string messageToken) {
+    _launchMessageToken = std::move(messageToken);
+  }
   void SetPushToken(std::string token) { _pushToken = std::move(token); }
   // A message opened while the game runs.
   void Open(const std::string& messageToken, bool inForeground);

@@ -20,7 +20,8 @@ struct ServiceCall {
   // "name(arg, arg)" for the log.
   std::string ToString() const {
     std::string text = name + "(";
-    for (size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + args[i];
+    for (size_t i = 0; i < args.size(); ++i)
+      text += (i ? ", " : "") + args[i];
     return text + ")";
   }
 };

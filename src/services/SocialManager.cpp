@@ -2,7 +2,9 @@
 
 namespace salvo {
 
-void SocialManager::SocialInit() { _initialized = true; }
+void SocialManager::SocialInit() {
+  _initialized = true;
+}
 
 // The SDK answers later, never inside the call that started it.
 void SocialManager::Update() {

@@ -1,0 +1,270 @@
+#include "scenes/GameSceneBuilder.h"
+
+#include <utility>
+
+#include "content/GameDatabaseController.h"
+#include "content/LevelBricksMapper.h"
+#include "content/LevelGeneratorManager.h"
+#include "engine/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/BricksController.h"
+#include "field/MoveObjectsController.h"
+#include "field/SceneLimitsView.h"
+#include "field/SpawnerBrickController.h"
+#include "field/WarningZoneController.h"
+#include "flow/GameSceneContext.h"
+#include "flow/GameSceneLoader.h"
+#include "presentation/BackgroundManager.h"
+#include "presentation/BackgroundView.h"
+#include "presentation/OneShotEffect.h"
+#include "presentation/SoundsManager.h"
+#include "progress/StorageController.h"
+#include "scenes/AbilitiesButtonsBuilder.h"
+#include "scenes/BrickTemplates.h"
+#include "scenes/FailViewBuilder.h"
+#include "scenes/FieldGeometry.h"
+#include "scenes/ObstacleTemplates.h"
+#include "scenes/PlayFieldBuilder.h"
+#include "scenes/ScreensBuilder.h"
+#include "scenes/StandInScreensBuilder.h"
+#include "scenes/WarningZoneBuilder.h"
+#include "scenes/WinViewBuilder.h"
+#include "screens/AdaptivePositionController.h"
+#include "screens/CanvasManager.h"
+#include "screens/FailView.h"
+#include "screens/ViewManager.h"
+#include "screens/WinView.h"
+#include "services/APIManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/NotificationManager.h"
+#include "services/RemoteConfigService.h"
+#include "services/RemoteConfigsManager.h"
+#include "services/RemoteServiceManager.h"
+#include "services/SocialManager.h"
+#include "services/StringsManager.h"
+#include "util/CoroutineManager.h"
+#include "util/TimerManager.h"
+
+namespace salvo {
+
+namespace {
+
+using engine::GameObject;
+using G = FieldGeometry;
+
+// The background sits above the field's flat backdrop and below everything that plays.
+constexpr int kBackgroundOrder = -9;
+constexpr engine::Vec2 kBackgroundSize{2.0f * G::kWallInnerX, 2.0f * G::kCameraSize};
+
+// The bomb's burst, from its row of the settings.
+engine::Template BombEffect(engine::Graphics& graphics, const BallEffectData& data) {
+  const engine::Sprite* glow = graphics.GetSprite("glow");
+  return engine::Template("BombEffect", [glow, data](GameObject& root) {
+    auto& particles = root.AddComponent<engine::ParticleSystem>(data.count > 0 ? data.count : 32);
+    particles.SetSprite(glow);
+    particles.SetBurstCount(data.count);
+    particles.SetSpeed(data.speed * 0.4f, data.speed);
+    particles.SetLifetime(data.lifetime * 0.6f, data.lifetime);
+    particles.SetStartSize(data.size * 0.6f, data.size * 1.4f);
+    particles.SetStartColor(data.color);
+    particles.SetEndColor(data.color.WithAlpha(0.0f));
+    particles.SetSortingOrder(20);
+    root.AddComponent<OneShotEffect>().Setup(&particles, data.lifetime);
+  });
+}
+
+engine::SpriteRenderer& BackgroundLayer(engine::Scene& scene, GameObject& parent,
+                                        const char* name) {
+  GameObject& layer = scene.CreateObject(name, &parent.transform());
+  auto& sprite = layer.AddComponent<engine::SpriteRenderer>();
+  sprite.SetSize(kBackgroundSize);
+  sprite.SetSortingOrder(kBackgroundOrder);
+  sprite.SetAlpha(0.0f);
+  return sprite;
+}
+
+}  // namespace
+
+GameSceneBuilder::Resources::Resources() = default;
+GameSceneBuilder::Resources::~Resources() = default;
+GameSceneBuilder::Resources::Resources(Resources&&) noexcept = default;
+
+GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Resources& res,
+                                                    const Options& options) {
+  GameScene built;
+  engine::Scene& scene = engine.CreateScene("Game");
+  built.scene = &scene;
+  engine::Scene::ConstructionScope scope(scene);
+  engine::Graphics& graphics = engine.graphics;
+  Configs& configs = res.configs;
+
+  res.bricks = std::make_unique<BrickTemplates>(graphics, configs.BlockSize());
+  res.obstacles = std::make_unique<ObstacleTemplates>(graphics, configs.BlockSize());
+  res.levels.SetBrickTypes(res.bricks->Table());
+  res.levels.SetDynamicObjectTypes(res.obstacles->Table());
+  if (const BallEffectData* bomb = configs.FindBallEffect(EBall::BOMB))
+    configs.SetParticleSystem(EBall::BOMB, BombEffect(graphics, *bomb));
+
+  // --- the play field --------------------------------------------------------------------
+  built.field = PlayFieldBuilder::Build(scene, configs, res.touchZone);
+  PlayField& field = built.field;
+  GameObject& panel = *field.bottomPanel;
+  // The zones come with their controller; the field's plain ones would report twice.
+  scene.DestroyImmediate(field.warningBlock);
+  scene.DestroyImmediate(field.distanceZone);
+  field.warningBlock = nullptr;
+  field.distanceZone = nullptr;
+  WarningZoneController& zones = WarningZoneBuilder::Build(scene, &panel.transform(), G::kSceneEndY,
+                                                           configs.BlockSize(), &graphics);
+
+  // --- services and controllers ------------------------------------------------------------
+  GameObject& managers = scene.CreateObject("Managers");
+  auto& coroutines = managers.AddComponent<CoroutineManager>();
+  auto& timers = managers.AddComponent<TimerManager>();
+  std::shared_ptr<IRemoteConfigService> service = options.remoteService;
+  if (!service) {
+    RemoteConfigService::Options remoteOptions;
+    remoteOptions.overrideFile = options.remoteOverride;
+    service = std::make_shared<RemoteConfigService>(std::move(remoteOptions));
+  }
+  auto& remoteService = managers.AddComponent<RemoteServiceManager>(service);
+  auto& remoteConfigs = managers.AddComponent<RemoteConfigsManager>();
+  remoteConfigs.SetRemoteServiceManager(&remoteService);
+  res.levelValues = std::make_unique<RemoteConfigsLevelValues>(remoteConfigs);
+  auto& storage = managers.AddComponent<StorageController>(*res.settings, *res.credentials);
+  auto& mapper = managers.AddComponent<LevelBricksMapper>();
+  auto& catalogue = managers.AddComponent<GameDatabaseController>();
+  mapper.SetGameDatabaseController(&catalogue);
+  catalogue.Setup(&res.prefabs, &res.levels, &res.content, &mapper, res.levelValues.get());
+  auto& generator = managers.AddComponent<LevelGeneratorManager>();
+  auto& api = managers.AddComponent<APIManager>();
+  auto& ads = managers.AddComponent<AdsManager>();
+  auto& social = managers.AddComponent<SocialManager>();
+  auto& analytics = managers.AddComponent<AnalyticsManager>();
+  auto& notifications = managers.AddComponent<NotificationManager>();
+  notifications.SetLaunchMessageToken(options.launchMessageToken);
+  auto& strings = managers.AddComponent<StringsManager>();
+  auto& sounds = managers.AddComponent<SoundsManager>();
+  StorageController* storagePtr = &storage;
+  sounds.SetSwitches([storagePtr] { return storagePtr->Sound(); },
+                     [storagePtr] { return storagePtr->Music(); });
+  auto& bricksController = managers.AddComponent<BricksController>();
+  auto& bricksSpawner = managers.AddComponent<SpawnerBrickController>();
+  bricksSpawner.Setup(&catalogue, &remoteConfigs, &coroutines, &field.bricks->transform());
+  field.touchZoneController->SetRemoteConfigsManager(&remoteConfigs);
+  auto& mover = managers.AddComponent<MoveObjectsController>();
+  mover.SetMovableObjects({&panel.transform()});
+  auto& limits = managers.AddComponent<SceneLimitsView>();
+  limits.SetSceneLimits(field.sceneLimits);
+  auto& adaptive = managers.AddComponent<AdaptivePositionController>();
+  // The field is laid out for the design aspect; the panels stay where the layout put them.
+  adaptive.Setup(nullptr, &panel.transform(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  AbilitiesButtonsView& abilities = AbilitiesButtonsBuilder::Build(scene, graphics, nullptr);
+
+  // --- backgrounds ----------------------------------------------------------------------------
+  GameObject& backgroundRoot = scene.CreateObject("Background");
+  engine::SpriteRenderer& picture = BackgroundLayer(scene, backgroundRoot, "ImageBackground");
+  auto& image = picture.gameObject().AddComponent<ImageView>();
+  image.SetSpriteRenderer(&picture);
+  engine::SpriteRenderer& levelClip = BackgroundLayer(scene, backgroundRoot, "LevelVideo");
+  auto& levelVideo = levelClip.gameObject().AddComponent<background::VideoView>();
+  levelVideo.SetSpriteRenderer(&levelClip);
+  levelVideo.SetLooping(true);
+  levelClip.gameObject().SetActive(false);
+  engine::SpriteRenderer& winClip = BackgroundLayer(scene, backgroundRoot, "WinVideo");
+  auto& winVideo = winClip.gameObject().AddComponent<background::VideoView>();
+  winVideo.SetSpriteRenderer(&winClip);
+  winClip.gameObject().SetActive(false);
+  auto& backgroundView = backgroundRoot.AddComponent<BackgroundView>();
+  backgroundView.Setup(&levelVideo, &winVideo, &image);
+  auto& background = backgroundRoot.AddComponent<BackgroundManager>();
+  background.Setup(&backgroundView, &coroutines, &remoteConfigs);
+
+  // --- screens, in drawing order ----------------------------------------------------------------
+  ScreensBuilder screens({scene, &configs, &coroutines});
+  screens.BuildCanvas();
+  screens.BuildMain();
+  screens.BuildGame();
+  screens.BuildPause();
+  screens.BuildSettings();
+  ViewManager& views = screens.GetViewManager();
+  views.AddView(WinViewBuilder::Build(screens.Kit(), screens.SafeArea()));
+  views.AddView(FailViewBuilder::Build(screens.Kit(), screens.SafeArea()));
+  StandInScreensBuilder::Context standIns{
+      screens.Kit(), screens.SafeArea(), views,     &screens.GetCanvasManager(),
+      &coroutines,   &storage,           &analytics};
+  StandInScreensBuilder::BuildLevelsList(standIns);
+  StandInScreensBuilder::BuildRate(standIns);
+  StandInScreensBuilder::BuildDevelopment(standIns);
+  StandInScreensBuilder::BuildDebug(standIns);
+  screens.BuildVideo();
+  screens.BuildLoading();
+
+  // --- the mediator ---------------------------------------------------------------------------
+  GameObject& contextObject = scene.CreateObject("GameSceneContext");
+  auto& loader = contextObject.AddComponent<GameSceneLoader>();
+  loader.SetRemoteServiceManager(&remoteService);
+  auto& context = contextObject.AddComponent<GameSceneContext>();
+  GameSceneContext::References refs;
+  refs.storageController = &storage;
+  refs.configs = &configs;
+  refs.gameDatabaseController = &catalogue;
+  refs.apiManager = &api;
+  refs.adsManager = &ads;
+  refs.socialManager = &social;
+  refs.analyticsManager = &analytics;
+  refs.remoteConfigsManager = &remoteConfigs;
+  refs.notificationManager = &notifications;
+  refs.stringsManager = &strings;
+  refs.bricksController = &bricksController;
+  refs.bricksSpawnerManager = &bricksSpawner;
+  refs.ballSpawnerManager = field.ballSpawner;
+  refs.warningZoneController = &zones;
+  refs.coroutineManager = &coroutines;
+  refs.viewManager = &views;
+  refs.timerManager = &timers;
+  refs.soundsManager = &sounds;
+  refs.levelGeneratorManager = &generator;
+  refs.backgroundManager = &background;
+  refs.canvasManager = &screens.GetCanvasManager();
+  refs.touchZoneController = field.touchZoneController;
+  refs.moveObjectsController = &mover;
+  refs.abilitiesButtonsView = &abilities;
+  refs.sceneLimitsView = &limits;
+  refs.adaptivePositionController = &adaptive;
+  context.Setup(refs, &loader.OnSceneLoaded);
+
+  // The canvas is drawn over the world and takes the pointer first.
+  engine.input.Events().SetViewportSource([&engine] {
+    return engine::Rect{0.0f, 0.0f, static_cast<float>(engine.screen.Width()),
+                        static_cast<float>(engine.screen.Height())};
+  });
+  engine.graphics.AddOverlay(
+      [&engine](engine::Painter& painter, const engine::Viewport& viewport) {
+        engine::DrawCanvases(engine, painter, viewport.rect);
+      },
+      100);
+
+  built.context = &context;
+  built.storage = &storage;
+  built.bricks = &bricksSpawner;
+  built.mover = &mover;
+  built.abilities = &abilities;
+  built.views = &views;
+  built.ads = &ads;
+  built.analytics = &analytics;
+  built.api = &api;
+  built.sounds = &sounds;
+  built.background = &background;
+  built.remoteConfigs = &remoteConfigs;
+  built.remoteService = &remoteService;
+  built.catalogue = &catalogue;
+  built.coroutines = &coroutines;
+  return built;
+}
+
+}  // namespace salvo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/Configs.h"
+#include "content/LevelsBricksDatabase.h"
+#include "content/LevelsContentDatabase.h"
+#include "content/LevelsPrefabsDatabase.h"
+#include "content/RemoteConfigsLevelValues.h"
+#include "engine/core/Event.h"
+#include "field/TouchZoneDatabase.h"
+#include "scenes/PlayField.h"
+
+namespace engine {
+class CredentialStore;
+class Engine;
+class KeyValueStore;
+class Scene;
+}  // namespace engine
+
+namespace salvo {
+
+class APIManager;
+class AbilitiesButtonsView;
+class AdsManager;
+class AnalyticsManager;
+class BackgroundManager;
+class BrickTemplates;
+class CoroutineManager;
+class GameDatabaseController;
+class GameSceneContext;
+class IRemoteConfigService;
+class MoveObjectsController;
+class ObstacleTemplates;
+class RemoteConfigsManager;
+class RemoteServiceManager;
+class SoundsManager;
+class SpawnerBrickController;
+class StorageController;
+class ViewManager;
+
+// Builds the game scene: the play field, every component and screen, the mediator with all
+// of them set into its fields, and the start-up: the scene reads its remote values first, then
+// the mediator runs the scene start (main screen, or level 1 at once on a first start).
+class GameSceneBuilder {
+ public:
+  // What the scene reads from and must outlive it: the settings, the level catalogue, the
+  // player's stores and the templates. Owned by the caller, declared before the Engine.
+  struct Resources {
+    Configs configs;
+    LevelsBricksDatabase levels;
+    LevelsContentDatabase content;
+    LevelsPrefabsDatabase prefabs;
+    TouchZoneDatabase touchZone;
+    engine::KeyValueStore* settings = nullptr;
+    engine::CredentialStore* credentials = nullptr;
+    std::unique_ptr<BrickTemplates> bricks;
+    std::unique_ptr<ObstacleTemplates> obstacles;
+    std::unique_ptr<RemoteConfigsLevelValues> levelValues;
+
+    Resources();
+    ~Resources();
+    Resources(Resources&&) noexcept;
+  };
+
+  struct Options {
+    std::filesystem::path remoteOverride;                 // --remote FILE; empty: none
+    std::shared_ptr<IRemoteConfigService> remoteService;  // null: the built-in service
+    std::string launchMessageToken;                       // a push message the app was opened with
+  };
+
+  // What was built, for the game's own tools and tests.
+  struct GameScene {
+    engine::Scene* scene = nullptr;
+    GameSceneContext* context = nullptr;
+    PlayField field;
+    StorageController* storage = nullptr;
+    SpawnerBrickController* bricks = nullptr;
+    MoveObjectsController* mover = nullptr;
+    AbilitiesButtonsView* abilities = nullptr;
+    ViewManager* views = nullptr;
+    AdsManager* ads = nullptr;
+    AnalyticsManager* analytics = nullptr;
+    APIManager* api = nullptr;
+    SoundsManager* sounds = nullptr;
+    BackgroundManager* background = nullptr;
+    RemoteConfigsManager* remoteConfigs = nullptr;
+    RemoteServiceManager* remoteService = nullptr;
+    GameDatabaseController* catalogue = nullptr;
+    CoroutineManager* coroutines = nullptr;
+  };
+
+  static GameScene Build(engine::Engine& engine, Resources& resources, const Options& options);
+};
+
+}  // namespace salvo
