@@ -99,7 +99,9 @@ void GameSceneContext::ResetAbility() {
   SetNormalLook();
 }
 
+// Only over the play: the last balls of a won or lost shot go after its screen has opened.
 void GameSceneContext::TryShowAbilitiesButtons() {
+  if (!_gameView->gameObject().ActiveSelf()) return;
   if (_remoteConfigsManager->IsAbilitiesButtons()) _abilitiesButtonsView->Show();
 }
 

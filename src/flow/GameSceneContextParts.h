@@ -24,6 +24,7 @@
 #include "flow/GameSceneContext.h"
 #include "presentation/BackgroundManager.h"
 #include "presentation/SoundsManager.h"
+#include "presentation/SpriteLookup.h"
 #include "presentation/VibrationManager.h"
 #include "progress/StorageController.h"
 #include "screens/AdaptivePositionController.h"

@@ -77,7 +77,7 @@ void GameSceneContext::OnShowView(EView obj) {
       int n = _storageController->CurrentLevel();
       const LevelConst* level = _gameDatabaseController->GetLevelConstById(n);
       const engine::Sprite* picture =
-          level && !level->Image.empty() ? engine().graphics.GetSprite(level->Image) : nullptr;
+          level ? SpriteLookup::Find(engine().graphics, level->Image) : nullptr;
       _mainView->SetupLevel(picture, n);
       break;
     }

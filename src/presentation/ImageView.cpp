@@ -1,5 +1,7 @@
 #include "presentation/ImageView.h"
 
+#include "presentation/SpriteLookup.h"
+
 #include <functional>
 
 #include "engine/Engine.h"
@@ -14,7 +16,7 @@ namespace {
 engine::Color BackdropColour(const std::string& name) {
   size_t h = std::hash<std::string>{}(name);
   auto channel = [&](int shift) {
-    return 0.18f + static_cast<float>((h >> shift) & 0xff) / 255.0f * 0.35f;
+    return 0.08f + static_cast<float>((h >> shift) & 0xff) / 255.0f * 0.22f;
   };
   return engine::Color{channel(0), channel(8), channel(16), 1.0f};
 }
@@ -25,7 +27,7 @@ void ImageView::FadeIn(const std::string& sprite, float opacity, float time) {
   engine::SpriteRenderer* renderer = _spriteRenderer.Get();
   if (!renderer) return;
   _picture = sprite;
-  const engine::Sprite* picture = sprite.empty() ? nullptr : engine().graphics.GetSprite(sprite);
+  const engine::Sprite* picture = sprite.empty() ? nullptr : SpriteLookup::Find(engine().graphics, sprite);
   renderer->SetSprite(picture);
   engine::Color colour = picture ? engine::Color::White() : BackdropColour(sprite);
   colour.a = renderer->Alpha();

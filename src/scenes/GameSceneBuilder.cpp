@@ -58,7 +58,9 @@ using G = FieldGeometry;
 
 // The background sits above the field's flat backdrop and below everything that plays.
 constexpr int kBackgroundOrder = -9;
-constexpr engine::Vec2 kBackgroundSize{2.0f * G::kWallInnerX, 2.0f * G::kCameraSize};
+// Sized so that the picture covers the field at its resting scale and grows past it on a win.
+constexpr engine::Vec2 kBackgroundSize{2.0f * G::kWallInnerX / ImageView::RESET_SCALE,
+                                       2.0f * G::kCameraSize / ImageView::RESET_SCALE};
 
 // The bomb's burst, from its row of the settings.
 engine::Template BombEffect(engine::Graphics& graphics, const BallEffectData& data) {

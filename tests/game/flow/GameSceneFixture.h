@@ -1,0 +1,247 @@
+#pragma once
+
+// The real game scene, built as the game builds it, run headless with a fake remote service,
+// stores in memory (or in a folder) and levels made by the test. Drags and taps go through the
+// engine's input, as a player's would.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/BrickInStorage.h"
+#include "content/LevelBricksInStorage.h"
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/Brick.h"
+#include "field/CannonView.h"
+#include "field/MoveObjectsController.h"
+#include "field/SpawnerBallController.h"
+#include "field/SpawnerBrickController.h"
+#include "field/TouchZoneController.h"
+#include "field/TouchZoneView.h"
+#include "flow/GameSceneContext.h"
+#include "progress/PlayerStores.h"
+#include "progress/StorageController.h"
+#include "scenes/FieldGeometry.h"
+#include "scenes/GameSceneBuilder.h"
+#include "screens/BaseView.h"
+#include "screens/FailView.h"
+#include "screens/ViewManager.h"
+#include "screens/WinView.h"
+#include "services/APIManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/RemoteConfigsManager.h"
+#include "support/FakeRemoteConfigService.h"
+
+namespace salvo::testing {
+
+using Remote = RemoteConfigsManager;
+
+// One brick of a test level: grid column and row (row 0 at the top), number, kind.
+struct TestBrick {
+  float column;
+  float row;
+  int toughness;
+  EBrickType type = EBrickType::DEFAULT;
+};
+
+class GameSceneFixture : public ::testing::Test {
+ protected:
+  static constexpr float DT = 1.0f / 60.0f;
+
+  GameSceneFixture() {
+    // The shipped remote defaults, with the first start going to the main screen.
+    remote->longs = {{Remote::RATE_MODAL_LEVEL_KEY, 0},
+                     {Remote::FIRST_START_VARIANT_KEY, 1},
+                     {Remote::MOVE_UP_BOTTOM_PERCENT_KEY, 50},
+                     {Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, 3},
+                     {Remote::FIRST_LEVEL_BRICKS_VARIANT_KEY, 0},
+                     {Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, 25},
+                     {Remote::LVL_COUNT_WITHOUT_INTERSTITIAL_KEY, 3}};
+    remote->booleans = {{Remote::IS_ABILITIES_BUTTONS_KEY, true},
+                        {Remote::IS_MILLS_LEVEL_2_KEY, true},
+                        {Remote::IS_NEW_LEVELS_KEY, true},
+                        {Remote::IS_NEW_GAME_DESIGN_KEY, true},
+                        {Remote::IS_STOP_BALLS_ANIMATION_KEY, true},
+                        {Remote::IS_NEW_SPEED_UP_ANIMATION_KEY, true},
+                        {Remote::IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY, true}};
+  }
+
+  ~GameSceneFixture() override {
+    engine.reset();
+    if (!settingsDir.empty()) std::filesystem::remove_all(settingsDir);
+  }
+
+  // Settings: the shipped file with `changes` merged in.
+  void SetSettings(const nlohmann::json& changes) {
+    std::ifstream in(Configs::DefaultSettingsPath());
+    nlohmann::json j = nlohmann::json::parse(in);
+    j.merge_patch(changes);
+    settingsDir = std::filesystem::temp_directory_path() /
+                  ("salvo-flow-settings-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(settingsDir);
+    std::ofstream(settingsDir / "settings.json") << j.dump();
+    Configs::LoadResult loaded = Configs::Load(settingsDir / "settings.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    resources.configs = *loaded.configs;
+  }
+
+  // Adds a level with these bricks; levels are numbered in the order they are added.
+  void AddLevel(const std::vector<TestBrick>& bricks) {
+    std::vector<BrickInStorage> stored;
+    for (const TestBrick& b : bricks) {
+      engine::Vec2 at = FieldGeometry::CellCentre(b.column, b.row);
+      stored.emplace_back(b.type, Vec3{at.x, at.y, 0.0f}, Quat(), b.toughness);
+    }
+    int id = static_cast<int>(resources.levels.Levels().size()) + 1;
+    resources.levels.AddLevel(LevelBricksInStorage(id, stored));
+    LevelConst entry;
+    entry.Id = id;
+    entry.Image = "level_test";
+    entry.BackgroundImage = "bg_test";
+    resources.content.LevelsConst().push_back(entry);
+  }
+
+  // Builds the scene and runs it until the start-up has happened.
+  void Start(bool keepStores = false) {
+    if (resources.configs.Steps() == 0) SetSettings(nlohmann::json::object());
+    if (!keepStores) stores = InMemoryPlayerStores();
+    resources.settings = stores.settings.get();
+    resources.credentials = stores.credentials.get();
+    engine = std::make_unique<engine::Engine>();
+    GameSceneBuilder::Options options;
+    options.remoteService = remote;
+    game = GameSceneBuilder::Build(*engine, resources, options);
+    for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i) engine->Frame(DT);
+    ASSERT_TRUE(game.context->IsSceneStarted());
+    Run(0.6f);
+  }
+
+  void Run(float seconds) { engine->Advance(seconds, DT); }
+  // Runs until `done` holds or `limit` game seconds have passed; false on the limit.
+  template <class F>
+  bool RunUntil(F done, float limit = 60.0f) {
+    for (float t = 0.0f; t < limit; t += DT) {
+      if (done()) return true;
+      engine->Frame(DT);
+    }
+    return done();
+  }
+
+  bool IsOpen(EView view) const {
+    auto* screen = game.views->GetView<BaseView>(view);
+    return screen && screen->gameObject().ActiveInHierarchy() && !screen->IsClosing();
+  }
+  GameSceneContext& Context() const { return *game.context; }
+  StorageController& Storage() const { return *game.storage; }
+  SpawnerBallController& Balls() const { return *game.field.ballSpawner; }
+  SpawnerBrickController& Bricks() const { return *game.bricks; }
+  TouchZoneView& TouchZone() const { return *game.field.touchZoneController->View(); }
+  CannonView& Cannon() const { return *TouchZone().Cannon(); }
+  float PanelY() const { return game.field.bottomPanel->transform().Position().y; }
+  std::vector<std::string> Events() const { return game.analytics->EventNames(); }
+  bool HasEvent(const std::string& name) const {
+    std::vector<std::string> events = Events();
+    return std::find(events.begin(), events.end(), name) != events.end();
+  }
+  int ApiCalls(const std::string& name, const std::vector<std::string>& args) const {
+    int n = 0;
+    for (const ServiceCall& call : game.api->Calls())
+      if (call.name == name && call.args == args) ++n;
+    return n;
+  }
+
+  void Pointer(engine::PointerEvent::Type type, engine::Vec2 screen) {
+    engine::PointerEvent e;
+    e.type = type;
+    e.position = screen;
+    engine->input.Push(e);
+    engine->Frame(DT);
+  }
+  void TapScreen(engine::Vec2 at) {
+    Pointer(engine::PointerEvent::Type::Down, at);
+    Pointer(engine::PointerEvent::Type::Up, at);
+  }
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    auto* canvas = button->gameObject().GetComponentInParent<engine::Canvas>();
+    engine::Rect r = rect->CanvasRect();
+    TapScreen(canvas->CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}));
+  }
+  // A drag from above the cannon towards `worldTarget`, released there.
+  void Drag(engine::Vec2 worldTarget) {
+    engine::Camera& camera = *game.field.camera;
+    engine::Vec2 cannon = TouchZone().CannonTransform()->Position();
+    engine::Vec2 dir = (worldTarget - cannon).Normalized();
+    engine::Vec2 start = cannon + dir * 1.2f;
+    Pointer(engine::PointerEvent::Type::Down, camera.WorldToScreenPoint(start));
+    for (int i = 1; i <= 6; ++i)
+      Pointer(engine::PointerEvent::Type::Move,
+              camera.WorldToScreenPoint(start + (worldTarget - start) * (i / 6.0f)));
+    Pointer(engine::PointerEvent::Type::Up, camera.WorldToScreenPoint(worldTarget));
+  }
+  // Plays level `level` from the main screen's flow and waits for its bricks.
+  void WaitForAiming() {
+    ASSERT_TRUE(RunUntil([&] {
+      return IsOpen(EView::GAME) && !IsOpen(EView::LOADING) && !TouchZone().BlockDragging() &&
+             Balls().CannonCanShoot();
+    }));
+  }
+  // Shoots at `target` and waits until the shot is over (or a screen replaced the game).
+  void Shoot(engine::Vec2 target) {
+    WaitForAiming();
+    int before = Context().UsedSteps();
+    Drag(target);
+    ASSERT_GT(Context().UsedSteps(), before) << "the drag did not fire";
+    ASSERT_TRUE(RunUntil([&] {
+      return Balls().Balls().empty() && Balls().CannonCanShoot();
+    }));
+    Run(0.5f);
+  }
+  // Fires and recalls the balls at once with the stop-balls button's event.
+  void ShootAndStop() {
+    WaitForAiming();
+    Drag({2.0f, 3.0f});
+    game.abilities->OnStopBalls.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }));
+    Run(0.4f);
+  }
+  static engine::GameObject* FindChild(engine::GameObject& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (const auto& child : root.Children())
+      if (engine::GameObject* found = FindChild(*child, name)) return found;
+    return nullptr;
+  }
+  engine::Button* ButtonOf(EView view, const std::string& name) const {
+    engine::GameObject* object = FindChild(game.views->GetView<BaseView>(view)->gameObject(), name);
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+  }
+  // The main screen's play button: the stored current level behind the loading overlay.
+  void PlayFromMain() {
+    ASSERT_TRUE(IsOpen(EView::MAIN));
+    Tap(ButtonOf(EView::MAIN, "Play Button"));
+    WaitForAiming();
+  }
+
+  std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
+  GameSceneBuilder::Resources resources;
+  PlayerStores stores;
+  std::filesystem::path settingsDir;
+  std::unique_ptr<engine::Engine> engine;
+  GameSceneBuilder::GameScene game;
+};
+
+}  // namespace salvo::testing
