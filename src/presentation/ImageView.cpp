@@ -27,7 +27,8 @@ void ImageView::FadeIn(const std::string& sprite, float opacity, float time) {
   engine::SpriteRenderer* renderer = _spriteRenderer.Get();
   if (!renderer) return;
   _picture = sprite;
-  const engine::Sprite* picture = sprite.empty() ? nullptr : SpriteLookup::Find(engine().graphics, sprite);
+  const engine::Sprite* picture =
+      sprite.empty() ? nullptr : SpriteLookup::Find(engine().graphics, sprite);
   renderer->SetSprite(picture);
   engine::Color colour = picture ? engine::Color::White() : BackdropColour(sprite);
   colour.a = renderer->Alpha();

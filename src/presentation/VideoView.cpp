@@ -55,7 +55,8 @@ void VideoView::SetClip(const std::string& clip) {
   _frame = 0;
   _frameTime = 0.0f;
   if (engine::SpriteRenderer* renderer = _renderer.Get()) {
-    const engine::Sprite* still = clip.empty() ? nullptr : SpriteLookup::Find(engine().graphics, clip);
+    const engine::Sprite* still =
+        clip.empty() ? nullptr : SpriteLookup::Find(engine().graphics, clip);
     renderer->SetSprite(still);
     if (!still) {
       size_t h = std::hash<std::string>{}(clip);

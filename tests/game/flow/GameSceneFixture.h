@@ -124,7 +124,8 @@ class GameSceneFixture : public ::testing::Test {
     GameSceneBuilder::Options options;
     options.remoteService = remote;
     game = GameSceneBuilder::Build(*engine, resources, options);
-    for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i) engine->Frame(DT);
+    for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i)
+      engine->Frame(DT);
     ASSERT_TRUE(game.context->IsSceneStarted());
     Run(0.6f);
   }
@@ -206,9 +207,7 @@ class GameSceneFixture : public ::testing::Test {
     int before = Context().UsedSteps();
     Drag(target);
     ASSERT_GT(Context().UsedSteps(), before) << "the drag did not fire";
-    ASSERT_TRUE(RunUntil([&] {
-      return Balls().Balls().empty() && Balls().CannonCanShoot();
-    }));
+    ASSERT_TRUE(RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }));
     Run(0.5f);
   }
   // Fires and recalls the balls at once with the stop-balls button's event.

@@ -60,7 +60,8 @@ TEST_F(OutcomeTest, LossReportsCombineByStepsLeftAndTheWarningDistance) {
   Start();
   PlayFromMain();
   // The bottom panel twice with 2 steps left: both reasons.
-  for (int i = 0; i < 23; ++i) ShootAndStop();
+  for (int i = 0; i < 23; ++i)
+    ShootAndStop();
   ASSERT_EQ(Context().TotalSteps() - Context().UsedSteps(), 2);
   LoseByBottomPanel();
   EXPECT_EQ(Context().LostVariant(), ELostVariant::BOTTOM_PANEL);
@@ -91,11 +92,13 @@ TEST_F(OutcomeTest, StepsLostThenABrickOnThePanelInTheWarningZoneIsBothAndTheCon
   EXPECT_TRUE(HasEvent("continue_lvl_1_line_error"));
 }
 
-TEST_F(OutcomeTest, AContinueOfFiveStepsAfterAllTwentyFiveShowsFiveLeftAndTheBarAtTwentyOfTwentyFive) {
+TEST_F(OutcomeTest,
+       AContinueOfFiveStepsAfterAllTwentyFiveShowsFiveLeftAndTheBarAtTwentyOfTwentyFive) {
   AddLevel(kHard);
   Start();
   PlayFromMain();
-  for (int i = 0; i < 25; ++i) ShootAndStop();
+  for (int i = 0; i < 25; ++i)
+    ShootAndStop();
   ASSERT_TRUE(IsOpen(EView::FAIL));
   ASSERT_EQ(Context().LostVariant(), ELostVariant::FINISHED_STEPS);
   Tap(game.views->GetView<FailView>(EView::FAIL)->FreeContinueButton());
@@ -107,7 +110,8 @@ TEST_F(OutcomeTest, AContinueOfFiveStepsAfterAllTwentyFiveShowsFiveLeftAndTheBar
     if (!slider) {
       std::vector<GameProgressBar*> bars;
       root->GetComponentsInChildren(bars, true);
-      if (!bars.empty()) slider = bars[0]->gameObject().GetComponentInChildren<engine::Slider>(true);
+      if (!bars.empty())
+        slider = bars[0]->gameObject().GetComponentInChildren<engine::Slider>(true);
     }
   ASSERT_NE(slider, nullptr);
   EXPECT_NEAR(slider->Value(), 1.0f - 20.0f / 25.0f, 1e-4f);
@@ -149,7 +153,8 @@ TEST_F(OutcomeTest, TheNextLevelButtonOfTheSecondToLastLevelGoesHome) {
 }
 
 TEST_F(OutcomeTest, AfterReplayingLevelThreeWithSevenStoredNextPlaysFourAndRestartPlaysSix) {
-  for (int i = 0; i < 8; ++i) AddLevel(kEasy);
+  for (int i = 0; i < 8; ++i)
+    AddLevel(kEasy);
   Start();
   Storage().SetCurrentLevel(7);
   Storage().UpdateLevelInLevelList(Level(3, 3));

@@ -23,7 +23,9 @@ TEST_F(ShotCycleTest, ABurstCountsItsStepAtTheStartAndTheBottomPanelRisesAfterIt
   EXPECT_NEAR(PanelY() - panel, 0.432f * 0.25f, 1e-3f);
   EXPECT_FALSE(TouchZone().BlockDragging());
   std::vector<std::string> events = Events();
-  auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+  auto at = [&](const std::string& e) {
+    return std::find(events.begin(), events.end(), e) - events.begin();
+  };
   EXPECT_LT(at("start_level"), at("start_lvl_1"));
   EXPECT_LT(at("start_lvl_1"), at("start_shooting_level_1_attempt_1"));
   EXPECT_LT(at("start_shooting_level_1_attempt_1"), static_cast<long>(events.size()));
