@@ -1,5 +1,6 @@
 #include "scenes/SandboxScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaContainer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -36,13 +38,14 @@ using engine::Vec2;
 
 // The sandbox's layout and tuning, in world units unless said otherwise.
 struct Layout {
-  static constexpr float kCameraSize = 4.8f;  // 5.4 x 9.6 units on a 9:16 screen
+  static constexpr float kCameraSize = 4.8f;     // 5.4 x 9.6 units on a 9:16 screen
+  static constexpr float kViewHalfWidth = 2.7f;  // narrower screens see more height instead
   static constexpr Color kBackground = Color::Hex(0x141a2e);
 
   static constexpr float kInnerHalfWidth = 2.5f;
   static constexpr float kInnerTop = 2.85f;
   static constexpr float kWallThickness = 0.25f;
-  static constexpr float kWallBottom = -4.8f;  // down to the screen's edge
+  static constexpr float kWallBottom = -6.5f;  // past the bottom of the tallest screens
   static constexpr Color kWallColor = Color::Hex(0x2c3558);
 
   static constexpr int kColumns = 7;
@@ -163,6 +166,18 @@ class NumberBox : public engine::Component, public engine::IPointerClickHandler 
   int number_;
   Color color_;
   engine::TweenHandle flash_;
+};
+
+// Keeps the field's width on screen whatever the screen's shape.
+class FitCamera : public engine::Component {
+ public:
+  void LateUpdate() override {
+    auto* camera = gameObject().GetComponent<engine::Camera>();
+    if (!camera) return;
+    float aspect = camera->Aspect();
+    float size = aspect > 0.0f ? Layout::kViewHalfWidth / aspect : Layout::kCameraSize;
+    camera->SetOrthographicSize(std::max(Layout::kCameraSize, size));
+  }
 };
 
 class Director;
@@ -410,7 +425,14 @@ void BuildPanel(engine::Scene& scene, Director& director) {
   engine::RectTransform::Of(canvasObject);
   canvasObject.AddComponent<engine::Canvas>();
 
-  GameObject& panel = scene.CreateObject("Panel", &canvasObject.transform());
+  // The panel stays clear of notches: it lives in the screen's safe area.
+  GameObject& safe = scene.CreateObject("Safe Area", &canvasObject.transform());
+  engine::RectTransform::Of(safe).Stretch();
+  const engine::Screen& screen = engine.screen;
+  safe.AddComponent<engine::SafeAreaContainer>().SetSafeArea(
+      screen.SafeArea(), {static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+
+  GameObject& panel = scene.CreateObject("Panel", &safe.transform());
   auto& panelRect = engine::RectTransform::Of(panel);
   panelRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   panelRect.SetPivot({0.5f, 1.0f});
@@ -518,6 +540,7 @@ void SandboxScene::Build(engine::Engine& engine, double quitAfterSeconds) {
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.SetOrthographicSize(Layout::kCameraSize);
   camera.SetBackgroundColor(Layout::kBackground);
+  cameraObject.AddComponent<FitCamera>().LateUpdate();
 
   auto& director = scene.CreateObject("Director").AddComponent<Director>(quitAfterSeconds);
   BuildField(scene, director);

@@ -14,10 +14,10 @@ class SandboxScene {
   static constexpr const char* kSceneName = "Sandbox";
 
   // Object names the panel and the field are built with (tests look them up).
-  static constexpr const char* kBurstButton = "Canvas/Panel/Burst";
-  static constexpr const char* kTrailsToggle = "Canvas/Panel/Trails";
-  static constexpr const char* kSpeedSlider = "Canvas/Panel/Speed";
-  static constexpr const char* kStatusLabel = "Canvas/Panel/Status";
+  static constexpr const char* kBurstButton = "Canvas/Safe Area/Panel/Burst";
+  static constexpr const char* kTrailsToggle = "Canvas/Safe Area/Panel/Trails";
+  static constexpr const char* kSpeedSlider = "Canvas/Safe Area/Panel/Speed";
+  static constexpr const char* kStatusLabel = "Canvas/Safe Area/Panel/Status";
 
   // With `quitAfterSeconds` > 0 the engine is asked to quit after that much run time (headless
   // runs without another limit).

@@ -95,7 +95,7 @@ TEST_F(SandboxSceneTest, TheSliderSetsWholeSpeedsAndTheBallsFollow) {
   Tap(ScreenOf(SandboxScene::kSpeedSlider, 1.0f));
   Slider& slider = *Find(SandboxScene::kSpeedSlider).GetComponent<Slider>();
   EXPECT_EQ(slider.Value(), slider.MaxValue());
-  EXPECT_EQ(Find("Canvas/Panel/Speed/Caption").GetComponent<Label>()->Text(), "Speed 14");
+  EXPECT_EQ(Find("Canvas/Safe Area/Panel/Speed/Caption").GetComponent<Label>()->Text(), "Speed 14");
   Tap(ScreenOf(SandboxScene::kSpeedSlider, 0.37f));
   EXPECT_EQ(slider.Value(), std::round(slider.Value()));
 
