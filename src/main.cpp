@@ -1,7 +1,9 @@
-// A small stand-in scene that shows the engine's drawing until the game's scenes land.
+// A small stand-in scene that shows the engine's drawing until the game's scenes land;
+// `--sandbox` runs the engine's proving ground instead.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Configs.h"
@@ -13,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "scenes/SandboxScene.h"
 
 namespace {
 
@@ -54,10 +57,18 @@ class DemoDirector : public engine::Component {
   float next_ = 0.0f;
 };
 
+bool HasFlag(const engine::RunOptions& options, std::string_view flag) {
+  return std::find(options.rest.begin(), options.rest.end(), flag) != options.rest.end();
+}
+
+// A headless run with no frame, time or screenshot limit would never end.
+bool Unlimited(const engine::RunOptions& options) {
+  return options.headless && options.frames < 0 && options.seconds < 0.0 &&
+         options.screenshotPath.empty();
+}
+
 void BuildDemo(engine::Engine& engine, const engine::RunOptions& options) {
-  bool demo = std::find(options.rest.begin(), options.rest.end(), "--demo") != options.rest.end();
-  bool limited = options.frames >= 0 || options.seconds >= 0.0 || !options.screenshotPath.empty();
-  double quitAfter = options.headless && demo && !limited ? 3.0 : 0.0;
+  double quitAfter = HasFlag(options, "--demo") && Unlimited(options) ? 3.0 : 0.0;
 
   engine::Scene& scene = engine.CreateScene("Demo");
   engine::Scene::ConstructionScope scope(scene);
@@ -152,5 +163,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
     return 1;
   }
-  return engine::RunApp(argc, argv, BuildDemo);
+  return engine::RunApp(argc, argv, [](engine::Engine& engine, const engine::RunOptions& options) {
+    if (HasFlag(options, "--sandbox"))
+      salvo::SandboxScene::Build(engine, Unlimited(options) ? 10.0 : 0.0);
+    else
+      BuildDemo(engine, options);
+  });
 }
