@@ -24,7 +24,7 @@ void BM_CatalogueBuild(benchmark::State& state) {
   engine::Engine engine;
   salvo::BrickTemplates bricks(engine.graphics, kBlockSize);
   salvo::ObstacleTemplates obstacles(engine.graphics, kBlockSize);
-  salvo::FieldLayoutPlacer placer(bricks.Table(), obstacles.Table());
+  salvo::FieldLayoutPlacer placer(bricks, obstacles);
   salvo::CatalogueBuild build(engine, {&placer, bricks.Table(), obstacles.Table()});
   salvo::CatalogueBuild::Options options;
   options.levelsFolder = salvo::LevelCatalogueLoader::DefaultFolder();

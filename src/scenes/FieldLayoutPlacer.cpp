@@ -1,41 +1,32 @@
 #include "scenes/FieldLayoutPlacer.h"
 
-#include "engine/core/GameObject.h"
+#include "content/LayoutBrick.h"
+#include "content/LayoutObstacle.h"
 #include "field/Brick.h"
 #include "field/DynamicObject.h"
 #include "field/Moving.h"
 
 namespace salvo {
 
-void FieldLayoutPlacer::PlaceBrick(engine::GameObject& layoutRoot, const LayoutBrick& piece) const {
-  for (const BrickType& row : brickTypes_) {
-    if (row.brickType != piece.kind || !row.brick) continue;
-    engine::GameObject& object =
-        row.brick.Instantiate(layoutRoot.scene(), {piece.position.x, piece.position.y},
-                              piece.rotation, &layoutRoot.transform());
-    Brick* brick = object.GetComponent<Brick>();
-    if (!brick) return;
-    brick->Toughness = piece.number;
-    if (piece.kind == EBrickType::MOVING)
-      if (Moving* moving = brick->Moving())
-        moving->SetMovingValue(piece.path, piece.speed, piece.freezeX, piece.freezeY,
-                               piece.freezeZ);
-    return;
-  }
+void FieldLayoutPlacer::PlaceBrick(engine::GameObject& layoutRoot, const LayoutBrick& brick) const {
+  engine::GameObject& object = _bricks.Make(brick.kind)
+                                   .Instantiate(layoutRoot.scene(), brick.position.XY(),
+                                                brick.rotation, &layoutRoot.transform());
+  Brick* placed = object.GetComponent<Brick>();
+  if (!placed) return;
+  placed->Toughness = brick.number;
+  if (brick.kind == EBrickType::MOVING && placed->Moving())
+    placed->Moving()->SetPath(brick.path, brick.speed, brick.freezeX, brick.freezeY, brick.freezeZ);
 }
 
 void FieldLayoutPlacer::PlaceObstacle(engine::GameObject& layoutRoot,
-                                      const LayoutObstacle& piece) const {
-  for (const DynamicObjectType& row : dynamicObjectTypes_) {
-    if (row.dynamicType != piece.kind || !row.dynamicObject) continue;
-    engine::GameObject& object =
-        row.dynamicObject.Instantiate(layoutRoot.scene(), {piece.position.x, piece.position.y},
-                                      piece.rotation, &layoutRoot.transform());
-    if (DynamicObject* obstacle = object.GetComponent<DynamicObject>()) {
-      obstacle->SetSpeed(piece.speed);
-      obstacle->SetRight(piece.right);
-    }
-    return;
+                                      const LayoutObstacle& obstacle) const {
+  engine::GameObject& object = _obstacles.Make(obstacle.kind)
+                                   .Instantiate(layoutRoot.scene(), obstacle.position.XY(),
+                                                obstacle.rotation, &layoutRoot.transform());
+  if (DynamicObject* placed = object.GetComponent<DynamicObject>()) {
+    placed->SetSpeed(obstacle.speed);
+    placed->SetRight(obstacle.right);
   }
 }
 

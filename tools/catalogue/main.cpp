@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   salvo::BrickTemplates bricks(engine.graphics, options.blockSize);
   salvo::ObstacleTemplates obstacles(engine.graphics, options.blockSize);
-  salvo::FieldLayoutPlacer placer(bricks.Table(), obstacles.Table());
+  salvo::FieldLayoutPlacer placer(bricks, obstacles);
   salvo::CatalogueBuild build(engine, {&placer, bricks.Table(), obstacles.Table()});
 
   salvo::CatalogueBuild::Catalogue catalogue;

@@ -242,7 +242,7 @@ TEST(CatalogueWithFieldTemplates, CapturesTheShippedLayoutsExactlyAsTheFilesSay)
   engine::Engine engine;
   BrickTemplates bricks(engine.graphics, options.blockSize);
   ObstacleTemplates obstacles(engine.graphics, options.blockSize);
-  FieldLayoutPlacer placer(bricks.Table(), obstacles.Table());
+  FieldLayoutPlacer placer(bricks, obstacles);
   CatalogueBuild::Catalogue real;
   auto error =
       CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()}).Build(options, real);
