@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "content/Configs.h"
+#include "content/LevelCatalogueLoader.h"
+#include "content/LevelsBricksDatabase.h"
+#include "content/LevelsContentDatabase.h"
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -161,6 +164,14 @@ int main(int argc, char** argv) {
   salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
   if (!settings) {
     std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
+    return 1;
+  }
+  // So is a missing or broken level catalogue: the game never starts without its levels.
+  salvo::LevelsBricksDatabase levels;
+  salvo::LevelsContentDatabase levelContent;
+  if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                                     levels, levelContent)) {
+    std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
     return 1;
   }
   return engine::RunApp(argc, argv, [](engine::Engine& engine, const engine::RunOptions& options) {
