@@ -108,6 +108,7 @@ void ScreensBuilder::Decorate(GameObject& parent, unsigned seed) {
     engine::Image& tile = kit_.Rounded(parent, "Tile", t.anchor, t.pos, {t.size, t.size},
                                        palette[i++ % 5].WithAlpha(0.16f));
     tile.SetSprite(kit_.graphics().GetSprite("brick"));
+    tile.SetType(engine::Image::Type::Simple);  // square tiles need no slicing, and show no seam
     tile.SetRaycastTarget(false);
     tile.transform().SetLocalRotation(t.angle);
   }

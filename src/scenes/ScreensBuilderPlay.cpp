@@ -56,6 +56,8 @@ MainView& ScreensBuilder::BuildMain() {
           {-168.0f + 84.0f * static_cast<float>(c), -45.0f - 84.0f * static_cast<float>(r)},
           {72.0f, 72.0f}, palette[(r * 5 + c) % 5]);
       tile.SetSprite(kit_.graphics().GetSprite("brick"));
+      tile.SetType(engine::Image::Type::Simple);  // square: no slicing, no seam
+      tile.SetType(engine::Image::Type::Simple);  // square tiles need no slicing, and show no seam
       tile.SetRaycastTarget(false);
     }
   kit_.Icon(art, "Ball", "circle", A::Bottom, {0.0f, 40.0f}, 30.0f, C::Text);
