@@ -1,0 +1,36 @@
+#include "scenes/SceneLimitsBuilder.h"
+
+#include "content/PhysicsLayers.h"
+#include "engine/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "field/SceneLimitsView.h"
+#include "scenes/FieldGeometry.h"
+
+namespace salvo {
+
+SceneLimitsView& SceneLimitsBuilder::Build(engine::Scene& scene, engine::Transform* parent) {
+  engine::Scene::ConstructionScope scope(scene);
+  engine::GameObject& holder = scene.CreateObject("SceneLimitsView", parent);
+  engine::GameObject& limits = scene.CreateObject("SceneLimits", &holder.transform());
+  const float t = FieldGeometry::kWallThickness;
+  const float x = FieldGeometry::kWallInnerX + t * 0.5f;
+  const float top = FieldGeometry::kTopInnerY;
+  const float bottom = FieldGeometry::kSceneEndY - 1.0f;
+  const float height = top - bottom + 2.0f * t;
+  auto wall = [&](const char* name, engine::Vec2 at, engine::Vec2 size) {
+    engine::GameObject& w = scene.CreateObject(name, &limits.transform());
+    w.SetLayer(PhysicsLayers::WALL);
+    w.transform().SetPosition(at);
+    auto& box = w.AddComponent<engine::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetMaterial({0.0f, 1.0f});
+  };
+  wall("LeftWall", {-x, (top + bottom) * 0.5f}, {t, height});
+  wall("RightWall", {x, (top + bottom) * 0.5f}, {t, height});
+  wall("Top", {0.0f, top + t * 0.5f}, {2.0f * x + t, t});
+  auto& view = holder.AddComponent<SceneLimitsView>();
+  view.SetSceneLimits(&limits);
+  return view;
+}
+
+}  // namespace salvo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+
+namespace salvo {
+
+class SceneLimitsView;
+
+// Makes the field's boundary: the two side walls and the top, solid static boxes on the Wall
+// layer at the FieldGeometry faces, under one "SceneLimits" object switched by SceneLimitsView.
+class SceneLimitsBuilder {
+ public:
+  static SceneLimitsView& Build(engine::Scene& scene, engine::Transform* parent = nullptr);
+};
+
+}  // namespace salvo
