@@ -9,13 +9,17 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "scenes/FailViewBuilder.h"
+#include "scenes/WinViewBuilder.h"
 #include "screens/AnimationClips.h"
 #include "screens/CanvasManager.h"
+#include "screens/FailView.h"
 #include "screens/LoadingView.h"
 #include "screens/StartProgressBar.h"
 #include "screens/StartView.h"
 #include "screens/VideoView.h"
 #include "screens/ViewManager.h"
+#include "screens/WinView.h"
 
 namespace salvo {
 
@@ -61,6 +65,8 @@ void ScreensBuilder::BuildGameScreens() {
   BuildGame();
   BuildPause();
   BuildSettings();
+  viewManager_->AddView(WinViewBuilder::Build(kit_, *safeArea_));
+  viewManager_->AddView(FailViewBuilder::Build(kit_, *safeArea_));
   BuildVideo();
   BuildLoading();
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "scenes/AimHintBuilder.h"
 #include "scenes/ScreensBuilder.h"
 #include "screens/AimHintView.h"
 #include "screens/AnimationClips.h"
@@ -28,6 +29,9 @@ constexpr Vec2 kLevelCard{500.0f, 500.0f};
 constexpr Vec2 kProgressBar{330.0f, 24.0f};
 // Where the bar shows each star as lost: its mark sits at that share of the bar.
 constexpr float kStarMarks[3] = {0.01f, 0.3f, 0.6f};
+// The aiming hints start where the cannon rests; the small one is this much of the large.
+constexpr Vec2 kAimHintAt{0.0f, 300.0f};
+constexpr float kSmallAimHint = 0.6f;
 
 }  // namespace
 
@@ -158,8 +162,8 @@ GameView& ScreensBuilder::BuildGame() {
   popup.gameObject().SetActive(false);
   parts.speedBoostPopupImage = &popup;
 
-  parts.aimHintView = &BuildAimHint(root, "Aim Hint");
-  parts.aimHintView2 = &BuildAimHint(root, "Aim Hint Small");
+  parts.aimHintView = &BuildAimHint(root, "Aim Hint", 1.0f);
+  parts.aimHintView2 = &BuildAimHint(root, "Aim Hint Small", kSmallAimHint);
 
   GameView& view = root.AddComponent<GameView>();
   view.SetView(EView::GAME);
@@ -168,9 +172,11 @@ GameView& ScreensBuilder::BuildGame() {
   return view;
 }
 
-AimHintView& ScreensBuilder::BuildAimHint(GameObject& parent, const char* name) {
-  GameObject& hint = kit_.Stretched(parent, name);
-  return hint.AddComponent<AimHintView>();
+AimHintView& ScreensBuilder::BuildAimHint(GameObject& parent, const char* name, float scale) {
+  AimHintView& hint = AimHintBuilder::Build(kit_, parent, A::Bottom, kAimHintAt);
+  hint.gameObject().SetName(name);
+  hint.transform().SetLocalScale({scale, scale});
+  return hint;
 }
 
 }  // namespace salvo

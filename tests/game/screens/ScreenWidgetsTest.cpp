@@ -138,6 +138,15 @@ TEST_F(ScreenWidgetsTest, GameScreenTexts) {
   EXPECT_NE(game.AimHintView(), game.AimHintView2());
 }
 
+TEST_F(ScreenWidgetsTest, EveryGameSceneScreenIsRegisteredClosed) {
+  for (EView v : {EView::MAIN, EView::GAME, EView::PAUSE, EView::WIN, EView::FAIL, EView::SETTINGS,
+                  EView::VIDEO, EView::LOADING, EView::START}) {
+    auto* view = dynamic_cast<salvo::BaseView*>(views->GetView(v));
+    ASSERT_NE(view, nullptr) << static_cast<int>(v);
+    EXPECT_FALSE(view->gameObject().ActiveSelf()) << static_cast<int>(v);
+  }
+}
+
 TEST_F(ScreenWidgetsTest, BoostPopupBlinksWithOneSequenceUntilHidden) {
   salvo::GameView& game = View<salvo::GameView>(EView::GAME);
   views->ShowView(EView::GAME, false);
