@@ -2,6 +2,7 @@
 // `--sandbox` runs the engine's proving ground instead.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "scenes/SandboxScene.h"
+#include "scenes/ScreenPreview.h"
 
 namespace {
 
@@ -173,6 +175,22 @@ int main(int argc, char** argv) {
                                                      levels, levelContent)) {
     std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
     return 1;
+  }
+  // `--screen NAME` shows one screen alone with sample contents.
+  std::optional<salvo::EView> screen;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--screen") continue;
+    screen = i + 1 < argc ? salvo::ScreenPreview::Parse(argv[i + 1]) : std::nullopt;
+    if (!screen) {
+      std::fprintf(stderr, "salvo: --screen takes one of: %s\n", salvo::ScreenPreview::Names());
+      return 2;
+    }
+  }
+  if (screen) {
+    const salvo::Configs& configs = *settings.configs;
+    return engine::RunApp(argc, argv, [&](engine::Engine& engine, const engine::RunOptions&) {
+      salvo::ScreenPreview::Build(engine, *screen, configs);
+    });
   }
   return engine::RunApp(argc, argv, [](engine::Engine& engine, const engine::RunOptions& options) {
     if (HasFlag(options, "--sandbox"))

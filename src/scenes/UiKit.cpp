@@ -28,6 +28,8 @@ constexpr Vec2 kSwitchSize{210.0f, 100.0f};
 constexpr Vec2 kSwitchTrackSize{181.0f, 88.0f};
 constexpr Vec2 kSwitchTrackPos{-100.5f, -8.0f};
 constexpr float kSwitchKnob = 72.0f;
+// The atlas' circle fills this share of its square.
+constexpr float kCircleFill = 0.975f;
 
 }  // namespace
 
@@ -42,7 +44,11 @@ GameObject& UiKit::Stretched(GameObject& parent, std::string name, float inset) 
 
 GameObject& UiKit::Box(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject& go = scene_.CreateObject(std::move(name), &parent.transform());
-  go.AddComponent<engine::RectTransform>().Place(anchor, pos, size);
+  engine::RectTransform& rt = go.AddComponent<engine::RectTransform>();
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(pos);
   return go;
 }
 
@@ -85,11 +91,13 @@ GameObject& UiKit::Pill(GameObject& parent, std::string name, Vec2 anchor, Vec2 
   };
   part("Left", {0.0f, 0.5f}, {size.y, size.y}, circle);
   part("Right", {1.0f, 0.5f}, {size.y, size.y}, circle);
-  // The middle overlaps the caps by a hair so no seam shows between them.
-  part("Middle", {0.5f, 0.5f}, {size.x - 2.0f * r + 2.0f, size.y}, nullptr);
-  // The caps are centred on the ends, so pull them in by a radius.
+  part("Middle", {0.5f, 0.5f}, size, nullptr);
+  // The caps sit a radius in from the ends; the middle spans between their centres (as tall
+  // as the drawn circle) and stretches with the pill.
   go.Children()[0]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({r, 0.0f});
   go.Children()[1]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-r, 0.0f});
+  float trim = size.y * (1.0f - kCircleFill) * 0.5f;
+  go.Children()[2]->GetComponent<engine::RectTransform>()->Stretch(r, trim, r, trim);
   return go;
 }
 

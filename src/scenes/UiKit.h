@@ -26,8 +26,9 @@ namespace salvo {
 class ToggleView;
 
 // The one place for the look of the screens: colours, type sizes and the factories that make
-// panels, buttons, switches and labels in the 720 x 1280 canvas. Positions are canvas units
-// from an anchor of the parent (y up); sizes are full widths and heights.
+// panels, buttons, switches and labels in the 720 x 1280 canvas. A position is the offset of
+// the element's centre from an anchor point of its parent, in canvas units (y up); sizes are
+// full widths and heights.
 class UiKit {
  public:
   // Deep navy surfaces with the bricks' warm and cool accents.

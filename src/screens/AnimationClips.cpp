@@ -55,6 +55,10 @@ bool AnimationClips::IsPlaying() const {
   return false;
 }
 
+void AnimationClips::OnEnable() {
+  if (_playAutomatically) Play();
+}
+
 void AnimationClips::OnDisable() {
   // A hidden screen comes back in its resting pose.
   Stop();

@@ -32,8 +32,11 @@ class AnimationClips : public engine::Component {
   void Stop();
   bool IsPlaying(std::string_view name) const;
   bool IsPlaying() const;
+  // Plays the default clip every time the object is shown.
+  void SetPlayAutomatically(bool play) { _playAutomatically = play; }
 
  protected:
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -48,6 +51,7 @@ class AnimationClips : public engine::Component {
   static void StopClip(Clip& clip);
 
   std::vector<Clip> _clips;
+  bool _playAutomatically = false;
 };
 
 }  // namespace salvo
