@@ -1,6 +1,7 @@
 // A small stand-in scene that shows the engine's drawing until the game's scenes land.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "scenes/FieldMode.h"
 
 namespace {
 
@@ -151,6 +153,30 @@ int main(int argc, char** argv) {
   if (!settings) {
     std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
     return 1;
+  }
+
+  // --field LAYOUT.json: the play field alone, with one layout.
+  std::string error;
+  std::optional<engine::RunOptions> run = engine::RunOptions::Parse(argc, argv, error);
+  std::optional<salvo::FieldMode::Options> field;
+  if (run) field = salvo::FieldMode::Parse(run->rest, error);
+  if (run && !field && !error.empty()) {
+    std::fprintf(stderr, "salvo: %s\n", error.c_str());
+    return 2;
+  }
+  if (field) {
+    salvo::FieldMode mode(*settings.configs, *field, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+    if (std::optional<std::string> loadError = mode.Load()) {
+      std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
+      return 1;
+    }
+    return engine::RunApp(argc, argv,
+                          [&mode](engine::Engine& engine, const engine::RunOptions& options) {
+                            mode.Build(engine, options);
+                          });
   }
   return engine::RunApp(argc, argv, BuildDemo);
 }
