@@ -61,6 +61,8 @@ class FieldModeController : public engine::Component {
   static float AutoplayAngle(int shotIndex, int shots);
 
   void Update() override;
+  // The scene is closing: a shot cut short is not reported.
+  void OnDisable() override { _shooting = false; }
 
  private:
   void OnDrag(const engine::PointerEventData& data);
