@@ -1,11 +1,16 @@
-// A small stand-in scene that shows the engine's drawing until the game's scenes land.
+// A small stand-in scene that shows the engine's drawing until the game's scenes land;
+// `--sandbox` runs the engine's proving ground instead.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Configs.h"
+#include "content/LevelCatalogueLoader.h"
+#include "content/LevelsBricksDatabase.h"
+#include "content/LevelsContentDatabase.h"
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -15,6 +20,8 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "scenes/FieldMode.h"
+#include "scenes/SandboxScene.h"
+#include "scenes/ScreenPreview.h"
 
 namespace {
 
@@ -56,10 +63,18 @@ class DemoDirector : public engine::Component {
   float next_ = 0.0f;
 };
 
+bool HasFlag(const engine::RunOptions& options, std::string_view flag) {
+  return std::find(options.rest.begin(), options.rest.end(), flag) != options.rest.end();
+}
+
+// A headless run with no frame, time or screenshot limit would never end.
+bool Unlimited(const engine::RunOptions& options) {
+  return options.headless && options.frames < 0 && options.seconds < 0.0 &&
+         options.screenshotPath.empty();
+}
+
 void BuildDemo(engine::Engine& engine, const engine::RunOptions& options) {
-  bool demo = std::find(options.rest.begin(), options.rest.end(), "--demo") != options.rest.end();
-  bool limited = options.frames >= 0 || options.seconds >= 0.0 || !options.screenshotPath.empty();
-  double quitAfter = options.headless && demo && !limited ? 3.0 : 0.0;
+  double quitAfter = HasFlag(options, "--demo") && Unlimited(options) ? 3.0 : 0.0;
 
   engine::Scene& scene = engine.CreateScene("Demo");
   engine::Scene::ConstructionScope scope(scene);
@@ -154,7 +169,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
     return 1;
   }
-
+  // So is a missing or broken level catalogue: the game never starts without its levels.
+  salvo::LevelsBricksDatabase levels;
+  salvo::LevelsContentDatabase levelContent;
+  if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                                     levels, levelContent)) {
+    std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
+    return 1;
+  }
   // --field LAYOUT.json: the play field alone, with one layout.
   std::string error;
   std::optional<engine::RunOptions> run = engine::RunOptions::Parse(argc, argv, error);
@@ -178,5 +200,27 @@ int main(int argc, char** argv) {
                             mode.Build(engine, options);
                           });
   }
-  return engine::RunApp(argc, argv, BuildDemo);
+
+  // `--screen NAME` shows one screen alone with sample contents.
+  std::optional<salvo::EView> screen;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--screen") continue;
+    screen = i + 1 < argc ? salvo::ScreenPreview::Parse(argv[i + 1]) : std::nullopt;
+    if (!screen) {
+      std::fprintf(stderr, "salvo: --screen takes one of: %s\n", salvo::ScreenPreview::Names());
+      return 2;
+    }
+  }
+  if (screen) {
+    const salvo::Configs& configs = *settings.configs;
+    return engine::RunApp(argc, argv, [&](engine::Engine& engine, const engine::RunOptions&) {
+      salvo::ScreenPreview::Build(engine, *screen, configs);
+    });
+  }
+  return engine::RunApp(argc, argv, [](engine::Engine& engine, const engine::RunOptions& options) {
+    if (HasFlag(options, "--sandbox"))
+      salvo::SandboxScene::Build(engine, Unlimited(options) ? 10.0 : 0.0);
+    else
+      BuildDemo(engine, options);
+  });
 }

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -49,10 +50,27 @@ struct WaitForSecondsRealtime {
 };
 struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
+// g++ 12 destroys a lambda temporary twice when it is made inside a co_await expression and
+// owns something (a string, a shared pointer, a Ref). The conditions below refuse such
+// temporaries at compile time: name the lambda first (`auto ready = [r] {...};
+// co_await WaitUntil{ready};`). The same holds for a lambda passed to a child routine inside
+// `co_await Child(...)`. Lambdas that capture only pointers, references or numbers are fine.
+template <class F>
+concept SafeCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil {
+  template <class F>
+  explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {
+    static_assert(SafeCondition<F>, "name a lambda that owns captures before co_await");
+  }
   std::function<bool()> condition;
 };
 struct WaitWhile {
+  template <class F>
+  explicit WaitWhile(F&& f) : condition(std::forward<F>(f)) {
+    static_assert(SafeCondition<F>, "name a lambda that owns captures before co_await");
+  }
   std::function<bool()> condition;
 };
 struct WaitForRoutine {
@@ -86,15 +104,15 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
 
-    Step await_transform(WaitForSeconds wait);
-    Step await_transform(WaitForSecondsRealtime wait);
-    Step await_transform(WaitForNextFrame wait);
-    Step await_transform(WaitForEndOfFrame wait);
-    Step await_transform(WaitUntil wait);
-    Step await_transform(WaitWhile wait);
-    Step await_transform(WaitForRoutine wait);
+    Step await_transform(const WaitForSeconds& wait);
+    Step await_transform(const WaitForSecondsRealtime& wait);
+    Step await_transform(const WaitForNextFrame& wait);
+    Step await_transform(const WaitForEndOfFrame& wait);
+    Step await_transform(const WaitUntil& wait);
+    Step await_transform(const WaitWhile& wait);
+    Step await_transform(const WaitForRoutine& wait);
     Step await_transform(AsyncOperation& operation);
-    Step await_transform(Routine child);
+    Step await_transform(Routine&& child);
   };
 
   Routine() = default;

@@ -30,31 +30,31 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-Routine::Step Routine::promise_type::await_transform(WaitForSeconds wait) {
+Routine::Step Routine::promise_type::await_transform(const WaitForSeconds& wait) {
   return owner->WaitSeconds(slot, wait.seconds, false);
 }
-Routine::Step Routine::promise_type::await_transform(WaitForSecondsRealtime wait) {
+Routine::Step Routine::promise_type::await_transform(const WaitForSecondsRealtime& wait) {
   return owner->WaitSeconds(slot, wait.seconds, true);
 }
-Routine::Step Routine::promise_type::await_transform(WaitForNextFrame) {
+Routine::Step Routine::promise_type::await_transform(const WaitForNextFrame&) {
   return owner->BeginWait(slot, Routines::Wait::NextFrame);
 }
-Routine::Step Routine::promise_type::await_transform(WaitForEndOfFrame) {
+Routine::Step Routine::promise_type::await_transform(const WaitForEndOfFrame&) {
   return owner->BeginWait(slot, Routines::Wait::EndOfFrame);
 }
-Routine::Step Routine::promise_type::await_transform(WaitUntil wait) {
-  return owner->WaitCondition(slot, std::move(wait.condition), true);
+Routine::Step Routine::promise_type::await_transform(const WaitUntil& wait) {
+  return owner->WaitCondition(slot, wait.condition, true);
 }
-Routine::Step Routine::promise_type::await_transform(WaitWhile wait) {
-  return owner->WaitCondition(slot, std::move(wait.condition), false);
+Routine::Step Routine::promise_type::await_transform(const WaitWhile& wait) {
+  return owner->WaitCondition(slot, wait.condition, false);
 }
-Routine::Step Routine::promise_type::await_transform(WaitForRoutine wait) {
+Routine::Step Routine::promise_type::await_transform(const WaitForRoutine& wait) {
   return owner->WaitRoutine(slot, wait.routine);
 }
 Routine::Step Routine::promise_type::await_transform(AsyncOperation& operation) {
   return owner->WaitOperation(slot, operation);
 }
-Routine::Step Routine::promise_type::await_transform(Routine child) {
+Routine::Step Routine::promise_type::await_transform(Routine&& child) {
   return owner->StartChild(slot, std::move(child));
 }
 
@@ -63,12 +63,8 @@ Routine::Step Routine::promise_type::await_transform(Routine child) {
 Routines::Routines(Engine& engine) : engine_(engine) {}
 
 Routines::~Routines() {
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].id == 0) continue;
-    Routine::Frame frame = slots_[i].frame;
-    slots_[i] = Slot{};
-    frame.destroy();
-  }
+  for (uint32_t i = 0; i < slots_.size(); ++i)
+    Kill(i);
 }
 
 RoutineHandle Routines::Start(Component& host, Routine routine) {
@@ -132,15 +128,15 @@ void Routines::Kill(uint32_t index) {
   }
   Routine::Frame frame = s.frame;
   if (s.wait == Wait::EndOfFrame) --endOfFrameWaiters_;
-  s.id = 0;
-  s.frame = {};
-  s.host.Reset();
   s.wait = Wait::None;
-  s.stopRequested = false;
-  s.ownsAwaited = false;
   s.condition = nullptr;
   s.operation.Reset();
   s.awaited = {};
+  s.ownsAwaited = false;
+  s.id = 0;
+  s.frame = {};
+  s.host.Reset();
+  s.stopRequested = false;
   s.waiter = {};
   free_.push_back(index);
   --live_;
@@ -236,10 +232,16 @@ bool Routines::Ready(uint32_t index) {
       return true;
     case Wait::Until:
     case Wait::While: {
-      // The condition may stop or start routines: read it through a copy.
-      std::function<bool()> condition = s.condition;
+      // The condition may stop or start routines (moving `slots_`): hold it aside while it
+      // runs. Moved, not copied, so that a waiting routine costs no allocation per frame.
+      uint64_t id = s.id;
+      bool until = s.wait == Wait::Until;
+      std::function<bool()> condition = std::move(s.condition);
       bool value = condition();
-      return value == (slots_[index].wait == Wait::Until);
+      Slot& after = slots_[index];
+      if (after.id != id) return false;
+      after.condition = std::move(condition);
+      return value == until;
     }
     case Wait::Operation:
       // An operation dropped before completing never completes.

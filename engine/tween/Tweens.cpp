@@ -13,6 +13,9 @@ namespace engine {
 
 namespace detail {
 
+// Float frame deltas add up to a hair under the intended sums; this much counts as reached.
+constexpr float kTimeTolerance = 1e-5f;
+
 // One tween: a value tween or a sequence. Roots are advanced by Update; nested ones by their
 // sequence.
 struct TweenNode {
@@ -72,7 +75,9 @@ struct ValueNode : TweenNode {
     if (relative) to = from + to;
   }
   void Apply(float e) override {
-    if (set) set(from + (to - from) * e);
+    if (!set) return;
+    // The end is exact, whatever the rounding of the blend.
+    set(e == 1.0f ? to : from + (to - from) * e);
   }
 };
 
@@ -164,7 +169,7 @@ struct SequenceNode : TweenNode {
     Item& item = items[i];
     if (item.kind == Kind::Interval) return;
     if (item.kind == Kind::Callback) {
-      if (st < item.at) {
+      if (st + kTimeTolerance < item.at) {
         item.fired = false;
       } else if (forward && !item.fired) {
         item.fired = true;
@@ -179,7 +184,7 @@ struct SequenceNode : TweenNode {
       lost = true;
       return;
     }
-    if (st < item.at) {
+    if (st + kTimeTolerance < item.at) {
       // Before its place: back to its start if it had played.
       if (item.touched) {
         c->Goto(0.0f);
@@ -189,7 +194,8 @@ struct SequenceNode : TweenNode {
       return;
     }
     float d = std::max(c->duration, 0.0f);
-    float local = std::min(st - item.at, d);
+    float local = std::clamp(st - item.at, 0.0f, d);
+    if (local + kTimeTolerance >= d) local = d;
     if (item.completed && local >= d) return;
     c->Goto(local);
     item.touched = true;
@@ -301,7 +307,7 @@ void Tweens::Advance(Node& n, float dt) {
   n.elapsed += dt;
   for (;;) {
     bool backwards = n.loopType == LoopType::Yoyo && n.loopsDone % 2 == 1;
-    if (n.duration > 0.0f && n.elapsed < n.duration) {
+    if (n.duration > 0.0f && n.elapsed + detail::kTimeTolerance < n.duration) {
       n.Goto(backwards ? n.duration - n.elapsed : n.elapsed);
       if (n.Lost()) n.killed = true;
       if (!n.killed && n.onUpdate) n.onUpdate();
@@ -320,7 +326,7 @@ void Tweens::Advance(Node& n, float dt) {
       }
       return;
     }
-    n.elapsed -= n.duration;
+    n.elapsed = std::max(n.elapsed - n.duration, 0.0f);
     // A long stall skips whole loops (pairs of them for yoyo, to keep the direction).
     float cycle = n.loopType == LoopType::Yoyo ? 2.0f * n.duration : n.duration;
     if (n.loops < 0 && n.elapsed > cycle) n.elapsed = std::fmod(n.elapsed, cycle);

@@ -27,7 +27,13 @@ struct Problem {
 };
 
 std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q.append(s);
+  q += '"';
+  return q;
 }
 
 std::optional<Problem> ReadInt(const Json& j, const std::string& field, int& out) {
@@ -171,7 +177,11 @@ std::string Position(std::string_view text, size_t byte) {
       ++column;
     }
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  std::string at = "line ";
+  at += std::to_string(line);
+  at += ", column ";
+  at += std::to_string(column);
+  return at;
 }
 
 }  // namespace

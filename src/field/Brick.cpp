@@ -36,6 +36,7 @@ void Brick::SetBrickStyleView(BrickStyleView* view) {
 
 void Brick::Awake() {
   if (!_coroutineManager) _coroutineManager = scene().FindComponent<CoroutineManager>();
+  if (_text) _textFontSize = _text->FontSize();
 }
 
 int Brick::SpriteChangeThresholdFor(int currentToughness) {
@@ -67,7 +68,13 @@ const BrickStyleData& Brick::GetBrickStyle(int toughness) const {
 
 void Brick::UpdateText(engine::TextRenderer* text, int toughness) {
   if (!text) return;
-  text->SetText(std::to_string(toughness));
+  std::string number = std::to_string(toughness);
+  if (_textFontSize > 0.0f) {
+    const auto digits = static_cast<float>(number.size());
+    const auto full = static_cast<float>(FULL_SIZE_DIGITS);
+    text->SetFontSize(digits > full ? _textFontSize * (full + 0.4f) / digits : _textFontSize);
+  }
+  text->SetText(std::move(number));
   text->SetColor(GetBrickStyle(toughness).textColor);
 }
 
@@ -104,7 +111,10 @@ void Brick::PlayHit() {
   const BrickStyleData& style = GetBrickStyle(Toughness);
   if (_baseParticleView) _baseParticleView->PlayHitEffect(style.material, true);
   UpdateText(_text.Get(), Toughness);
-  engine().routines.Start(*this, BrickSpritesAnimation());
+  // A new flash replaces one still running, so an older flash cannot put back the look of a
+  // number the brick no longer has.
+  engine().routines.Stop(_spritesAnimation);
+  _spritesAnimation = engine().routines.Start(*this, BrickSpritesAnimation());
 }
 
 engine::Routine Brick::BrickSpritesAnimation() {
@@ -143,7 +153,7 @@ void Brick::PlayDestroy() {
   if (!_canDestroy) return;
   EndWarningFrame();
   TryExplosion();
-  if (_text) scene().Destroy(&_text->gameObject());
+  if (auto* text = _text.Get()) scene().Destroy(&text->gameObject());
   _text.Reset();
   if (_baseParticleView)
     _baseParticleView->PlayDestroyEffect(GetBrickStyle(Toughness).material, true);

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Routines.h"
 #include "engine/tween/Tween.h"
 #include "field/Moving.h"
 #include "field/TintedSprite.h"
@@ -35,6 +36,8 @@ class Brick : public engine::Component, public BrickSource {
   static constexpr float WARNING_FADE_ALPHA = 0.1f;
   static constexpr float WARNING_FADE_TIME = 1.2f;
   static constexpr float BLOWN_AWAY_SCALE = 0.2f;
+  // Numbers longer than this many digits are drawn smaller so they stay inside the tile.
+  static constexpr int FULL_SIZE_DIGITS = 2;
 
   engine::Event<Brick*> OnBrickDestroyed;
   engine::Event<Brick*, Ball*> OnBallHit;
@@ -120,6 +123,8 @@ class Brick : public engine::Component, public BrickSource {
   bool _canDestroy = true;
   int _spriteChangeThreshold = -1;
   engine::TweenHandle _sequence;
+  engine::RoutineHandle _spritesAnimation;  // the running hit flash
+  float _textFontSize = 0.0f;               // the template's number size, for two digits
 };
 
 }  // namespace salvo

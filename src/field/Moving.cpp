@@ -9,12 +9,18 @@ namespace salvo {
 
 void Moving::SetMovingValue(std::vector<Vec3> waypoints, float moveSpeed, bool freezeX,
                             bool freezeY, bool freezeZ) {
+  SetPath(std::move(waypoints), moveSpeed, freezeX, freezeY, freezeZ);
+  InitWaypoints();
+}
+
+void Moving::SetPath(std::vector<Vec3> waypoints, float moveSpeed, bool freezeX, bool freezeY,
+                     bool freezeZ) {
   _waypoints = std::move(waypoints);
   _moveSpeed = moveSpeed;
   _freezeX = freezeX;
   _freezeY = freezeY;
   _freezeZ = freezeZ;
-  InitWaypoints();
+  _currentWaypoint = 0;
 }
 
 Vec3 Moving::LocalPosition3() const {

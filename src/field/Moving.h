@@ -19,6 +19,10 @@ class Moving : public engine::Component, public MovingSource {
   void SetMovingValue(std::vector<Vec3> waypoints, float moveSpeed, bool freezeX, bool freezeY,
                       bool freezeZ);
 
+  // The path as authored, without the preparation: what a layout carries for the capture.
+  void SetPath(std::vector<Vec3> waypoints, float moveSpeed, bool freezeX, bool freezeY,
+               bool freezeZ);
+
   std::vector<Vec3> Waypoints() const override { return _waypoints; }
   float MoveSpeed() const override { return _moveSpeed; }
   bool FreezeX() const override { return _freezeX; }

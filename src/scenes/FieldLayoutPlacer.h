@@ -6,10 +6,8 @@
 
 namespace salvo {
 
-// Places a layout file's bricks and obstacles with the play field's real templates, the way
-// the brick spawner leaves them once they have appeared: at rest scale, with their numbers,
-// moving bricks on their paths, obstacles turning. Bricks still need Setup(Toughness) once
-// they are awake (it starts their markers' animations). The templates must outlive the placer.
+// Places the pieces of a layout file with the field's real templates, so the catalogue build
+// captures exactly what the game spawns. Both template tables must outlive the placer.
 class FieldLayoutPlacer : public LayoutPlacer {
  public:
   FieldLayoutPlacer(const BrickTemplates& bricks, const ObstacleTemplates& obstacles)

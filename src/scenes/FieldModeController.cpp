@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "scenes/FieldGeometry.h"
+#include "scenes/FieldStyle.h"
 
 namespace salvo {
 
@@ -64,6 +65,8 @@ void FieldModeController::TrackBricks() {
   std::vector<Brick*> found;
   _field.bricks->GetComponentsInChildren(found, true);
   for (Brick* brick : found) {
+    // As the brick spawner leaves them once they have appeared.
+    brick->transform().SetLocalScale({FieldStyle::kBrickRestScale, FieldStyle::kBrickRestScale});
     brick->Setup(brick->Toughness);
     brick->OnBallHit.Add(this, &FieldModeController::OnBallHit);
     brick->OnBrickDestroyed.Add(this, &FieldModeController::OnBrickDestroyed);

@@ -14,7 +14,13 @@ using Json = nlohmann::json;
 namespace {
 
 std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q.append(s);
+  q += '"';
+  return q;
 }
 
 std::string Position(std::string_view text, size_t byte) {
@@ -28,7 +34,11 @@ std::string Position(std::string_view text, size_t byte) {
       ++column;
     }
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  std::string at = "line ";
+  at += std::to_string(line);
+  at += ", column ";
+  at += std::to_string(column);
+  return at;
 }
 
 RemoteValue FromJson(const Json& j, const std::string& source) {

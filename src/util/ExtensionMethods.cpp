@@ -11,7 +11,8 @@ engine::WaitUntil ExtensionMethods::GetAwaiter(engine::AsyncOperation& asyncOp) 
   if (!*completed)
     asyncOp.completed.Add(engine::HandlerId::Key(completed.get()),
                           [completed](engine::AsyncOperation&) { *completed = true; });
-  return engine::WaitUntil{[completed] { return *completed; }};
+  auto isCompleted = [completed] { return *completed; };
+  return engine::WaitUntil{isCompleted};
 }
 
 }  // namespace salvo

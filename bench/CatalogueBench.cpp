@@ -1,0 +1,78 @@
+// The catalogue build as salvo-catalogue runs it, without writing: every shipped layout and
+// variant placed through the field's real templates and captured, plus the 335 generated
+// levels. And one GetLevelBricks (stored records to a fresh view) of the largest level.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "content/GameDatabaseController.h"
+#include "content/LevelBricksMapper.h"
+#include "content/LevelCatalogueLoader.h"
+#include "content/LevelsPrefabsDatabase.h"
+#include "engine/Engine.h"
+#include "scenes/BrickTemplates.h"
+#include "scenes/CatalogueBuild.h"
+#include "scenes/FieldLayoutPlacer.h"
+#include "scenes/ObstacleTemplates.h"
+
+namespace {
+
+constexpr float kBlockSize = 0.432f;
+
+void BM_CatalogueBuild(benchmark::State& state) {
+  engine::Engine engine;
+  salvo::BrickTemplates bricks(engine.graphics, kBlockSize);
+  salvo::ObstacleTemplates obstacles(engine.graphics, kBlockSize);
+  salvo::FieldLayoutPlacer placer(bricks, obstacles);
+  salvo::CatalogueBuild build(engine, {&placer, bricks.Table(), obstacles.Table()});
+  salvo::CatalogueBuild::Options options;
+  options.levelsFolder = salvo::LevelCatalogueLoader::DefaultFolder();
+  options.blockSize = kBlockSize;
+  size_t levels = 0;
+  for (auto _ : state) {
+    salvo::CatalogueBuild::Catalogue catalogue;
+    if (auto error = build.Build(options, catalogue)) {
+      state.SkipWithError(error->ToString().c_str());
+      return;
+    }
+    levels = catalogue.database.Levels().size();
+    benchmark::DoNotOptimize(levels);
+  }
+  state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMillisecond);
+
+void BM_GetLevelBricksOfTheLargestLevel(benchmark::State& state) {
+  engine::Engine engine;
+  engine::Scene& scene = engine.CreateScene("game");
+  engine::GameObject& host = scene.CreateObject("catalogue");
+  salvo::BrickTemplates bricks(engine.graphics, kBlockSize);
+  salvo::ObstacleTemplates obstacles(engine.graphics, kBlockSize);
+  salvo::LevelsPrefabsDatabase prefabs;
+  salvo::LevelsBricksDatabase database;
+  salvo::LevelsContentDatabase content;
+  database.SetBrickTypes(bricks.Table());
+  database.SetDynamicObjectTypes(obstacles.Table());
+  if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                                     database, content)) {
+    state.SkipWithError(error->ToString().c_str());
+    return;
+  }
+  auto& mapper = host.AddComponent<salvo::LevelBricksMapper>();
+  auto& controller = host.AddComponent<salvo::GameDatabaseController>();
+  mapper.SetGameDatabaseController(&controller);
+  controller.Setup(&prefabs, &database, &content, &mapper, nullptr);
+  const auto& levels = database.Levels();
+  const auto largest = std::max_element(levels.begin(), levels.end(), [](auto& a, auto& b) {
+    return a.bricks.size() < b.bricks.size();
+  });
+  for (auto _ : state) {
+    auto view = controller.GetLevelBricks(largest->levelId);
+    benchmark::DoNotOptimize(view);
+  }
+  state.counters["bricks"] = static_cast<double>(largest->bricks.size());
+}
+BENCHMARK(BM_GetLevelBricksOfTheLargestLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

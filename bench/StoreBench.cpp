@@ -1,0 +1,77 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/Engine.h"
+#include "engine/platform/CredentialStore.h"
+#include "engine/platform/KeyValueStore.h"
+#include "progress/Level.h"
+#include "progress/LevelsList.h"
+#include "progress/ProgressJson.h"
+#include "progress/StorageController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A store in a fresh temporary folder, removed afterwards.
+struct BenchFolder {
+  fs::path path;
+  BenchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "salvo-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// One durable write, as the game makes a few of at the end of a level.
+void BM_StoreSetIntDurable(benchmark::State& state) {
+  BenchFolder dir;
+  engine::KeyValueStore store(dir.path / "player.db");
+  int i = 0;
+  for (auto _ : state)
+    store.SetInt("interstitialSuccessCounter", ++i);
+  benchmark::DoNotOptimize(store.GetInt("interstitialSuccessCounter"));
+}
+BENCHMARK(BM_StoreSetIntDurable)->Unit(benchmark::kMicrosecond);
+
+// Writing and reading back the stored levels list of a player who won 300 levels.
+void BM_LevelsListRoundTrip(benchmark::State& state) {
+  salvo::LevelsList list;
+  for (int id = 1; id <= 300; ++id)
+    list.Levels.emplace_back(id, 1 + id % 3);
+  for (auto _ : state) {
+    std::string text = salvo::ProgressJson::Write(list);
+    benchmark::DoNotOptimize(salvo::ProgressJson::ReadLevelsList(text));
+  }
+}
+BENCHMARK(BM_LevelsListRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The levels screen filling 300 items from a stored list it has not written this run.
+void BM_LevelsScreenReadsEveryLevel(benchmark::State& state) {
+  salvo::LevelsList list;
+  for (int id = 1; id <= 300; ++id)
+    list.Levels.emplace_back(id, 1 + id % 3);
+  engine::KeyValueStore settings;
+  engine::CredentialStore credentials;
+  settings.SetString("Levels", salvo::ProgressJson::Write(list));
+  engine::Engine engine;
+  auto& storage =
+      engine.CreateScene("bench").CreateObject("storage").AddComponent<salvo::StorageController>(
+          settings, credentials);
+  for (auto _ : state) {
+    int stars = 0;
+    for (int id = 1; id <= 300; ++id)
+      stars += storage.GetLevelById(id).Stars;
+    benchmark::DoNotOptimize(stars);
+  }
+}
+BENCHMARK(BM_LevelsScreenReadsEveryLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

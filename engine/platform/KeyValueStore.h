@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+// String keys to int or string values, kept in one SQLite file. Every change is written at
+// once in its own transaction (all or nothing, the file stays valid through a crash); reads
+// come from memory, loaded when the store opens.
+//
+// A store that cannot be opened or written (a file that can only be read still gives its
+// values) keeps working on the values in memory: it records
+// the failure (Failed(), Error()) and reports it once through `warn`, and keeps the unwritten
+// changes to retry with the next write or Save(). A file that is not a database is moved
+// aside to "<file>.corrupt.<n>" and a fresh one is started, so nothing is overwritten.
+class KeyValueStore {
+ public:
+  using Warn = std::function<void(std::string_view line)>;
+
+  enum class Access {
+    READ_WRITE,
+    // Reads the file and never changes it: every write fails and stays in memory. For
+    // looking at a file without touching it, and for trying the unwritable case.
+    READ_ONLY,
+  };
+
+  // In memory only: nothing is read or written, and that is not a failure.
+  KeyValueStore();
+  // Opens `file`, creating it and its folder when missing. `warn` empty: standard error.
+  explicit KeyValueStore(std::filesystem::path file, Warn warn = {},
+                         Access access = Access::READ_WRITE);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // `fallback` when the key is absent or holds the other kind of value.
+  int GetInt(std::string_view key, int fallback = 0) const;
+  std::string GetString(std::string_view key, const std::string& fallback = {}) const;
+  void SetInt(std::string_view key, int value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Counts every change of a value; lets a reader keep what it parsed from a value until the
+  // value changes.
+  unsigned long long Revision() const { return revision_; }
+
+  // Writes what an earlier failure left unwritten. True when the file holds every value.
+  bool Save();
+
+  // Made with the default constructor: no file by choice.
+  bool InMemory() const { return memoryOnly_; }
+  // The last open or write failed; cleared when a later write gets everything into the file.
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+
+  void Open(Access access);
+  bool OpenDatabase(Access access, std::string& reason);
+  bool Load(std::string& reason);
+  void Close();
+  void MoveAside();
+  bool Flush();
+  void Fail(const std::string& what);
+  void Report(const std::string& line) const;
+
+  std::filesystem::path file_;
+  Warn warn_;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  // Changes not yet in the file: a value, or none for a deleted key; `clearPending_` means
+  // every row goes first.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool clearPending_ = false;
+  unsigned long long revision_ = 0;
+  bool memoryOnly_ = false;
+  bool failed_ = false;
+  bool reported_ = false;
+  std::string error_;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "content/ContentError.h"
+#include "content/LevelsBricksDatabase.h"
+#include "content/LevelsContentDatabase.h"
+
+namespace salvo {
+
+// Loads what the catalogue build shipped (levels_db.json and content.json of the level folder)
+// at game start and checks that the two make a playable game: at least one level, ids 1..N in
+// order, every level with bricks, one content entry per level, variants of existing levels.
+// A missing, corrupt or inconsistent pair is an error naming the file and the place; the game
+// prints it and stops instead of starting empty. On an error both databases are unchanged.
+class LevelCatalogueLoader {
+ public:
+  static std::filesystem::path DefaultFolder();
+
+  static std::optional<ContentError> Load(const std::filesystem::path& folder,
+                                          LevelsBricksDatabase& database,
+                                          LevelsContentDatabase& content);
+};
+
+}  // namespace salvo

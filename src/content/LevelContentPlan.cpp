@@ -1,0 +1,71 @@
+#include "content/LevelContentPlan.h"
+
+#include <set>
+
+#include "content/JsonReader.h"
+
+namespace salvo {
+
+namespace {
+
+using Json = JsonReader::Json;
+using R = JsonReader;
+
+std::string Name(const Json& j, const std::string& place) {
+  std::string name = R::String(j, place);
+  if (name.empty()) R::Fail(place, "a name cannot be empty");
+  return name;
+}
+
+}  // namespace
+
+std::optional<ContentError> LevelContentPlan::Load(const std::filesystem::path& file,
+                                                   LevelContentPlan& plan) {
+  LevelContentPlan read;
+  auto error = JsonReader::Load(file, [&](const Json& root) {
+    R::Object(root, "");
+    R::OnlyKnown(root, {"note", "backgrounds", "videos"}, "");
+    const Json& backgrounds = R::Array(R::Member(root, "backgrounds", ""), "/backgrounds");
+    if (backgrounds.empty()) R::Fail("/backgrounds", "name at least one background");
+    for (size_t i = 0; i < backgrounds.size(); ++i)
+      read.backgrounds.push_back(Name(backgrounds[i], R::Child("/backgrounds", i)));
+    std::set<int> levels;
+    if (const Json* videos = R::Optional(root, "videos")) {
+      R::Array(*videos, "/videos");
+      for (size_t i = 0; i < videos->size(); ++i) {
+        const std::string place = R::Child("/videos", i);
+        const Json& j = R::Object((*videos)[i], place);
+        R::OnlyKnown(j, {"level", "levelVideoClip", "winVideoClip"}, place);
+        Videos row;
+        row.level = R::Int(R::Member(j, "level", place), R::Child(place, "level"));
+        if (row.level < 1) R::Fail(R::Child(place, "level"), "layout ids start at 1");
+        if (!levels.insert(row.level).second)
+          R::Fail(R::Child(place, "level"),
+                  "level " + std::to_string(row.level) + " already has videos");
+        if (const Json* clip = R::Optional(j, "levelVideoClip"))
+          row.levelVideoClip = Name(*clip, R::Child(place, "levelVideoClip"));
+        if (const Json* clip = R::Optional(j, "winVideoClip"))
+          row.winVideoClip = Name(*clip, R::Child(place, "winVideoClip"));
+        read.videos.push_back(std::move(row));
+      }
+    }
+  });
+  if (error) return error;
+  plan = std::move(read);
+  return std::nullopt;
+}
+
+LevelConst LevelContentPlan::EntryFor(int index, std::string image) const {
+  LevelConst entry;
+  entry.Image = std::move(image);
+  if (!backgrounds.empty())
+    entry.BackgroundImage = backgrounds[static_cast<size_t>(index) % backgrounds.size()];
+  for (const Videos& row : videos)
+    if (row.level == index + 1) {
+      entry.LevelVideoClip = row.levelVideoClip;
+      entry.WinVideoClip = row.winVideoClip;
+    }
+  return entry;
+}
+
+}  // namespace salvo

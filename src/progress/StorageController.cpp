@@ -1,0 +1,257 @@
+#include "progress/StorageController.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/platform/CredentialStore.h"
+#include "engine/platform/KeyValueStore.h"
+#include "progress/ProgressJson.h"
+#include "util/Logger.h"
+
+namespace salvo {
+
+StorageController::StorageController(engine::KeyValueStore& settings,
+                                     engine::CredentialStore& credentials, Warn warn)
+    : _settings(&settings), _credentials(&credentials), _warn(std::move(warn)) {}
+
+// --- the Game record -------------------------------------------------------------------------
+
+Game StorageController::GetGameData() {
+  if (_game) return *_game;
+  std::string text = _settings->GetString(GAME_KEY);
+  if (text.empty()) return Game(START_LEVEL, IS_FIRST_ENTRANCE);
+  if (std::optional<Game> game = ProgressJson::ReadGame(text)) return *game;
+  KeepUnreadable(GAME_KEY, text);
+  return Game(START_LEVEL, IS_FIRST_ENTRANCE);
+}
+
+void StorageController::SetGameData(const Game& game) {
+  _game = game;
+  _settings->SetString(GAME_KEY, ProgressJson::Write(game));
+}
+
+int StorageController::CurrentLevel() {
+  return GetGameData().CurrentLevel;
+}
+
+void StorageController::SetCurrentLevel(int value) {
+  Game game = GetGameData();
+  game.CurrentLevel = value;
+  SetGameData(game);
+}
+
+bool StorageController::IsFirstEntrance() {
+  return GetGameData().IsFirstEntrance;
+}
+
+void StorageController::SetIsFirstEntrance(bool value) {
+  Game game = GetGameData();
+  game.IsFirstEntrance = value;
+  SetGameData(game);
+}
+
+void StorageController::InitGameData() {
+  SetGameData(Game(START_LEVEL, IS_FIRST_ENTRANCE));
+}
+
+void StorageController::IncreaseCurrentLevel() {
+  int level = GetGameData().CurrentLevel;
+  SetCurrentLevel(level == INT_MAX ? level : level + 1);
+}
+
+// --- the levels list -------------------------------------------------------------------------
+
+LevelsList StorageController::GetLevelsList() {
+  return CurrentLevelsList();
+}
+
+const LevelsList& StorageController::CurrentLevelsList() {
+  if (_levelsList) return *_levelsList;
+  if (_parsedLevelsList && _parsedRevision == _settings->Revision()) return *_parsedLevelsList;
+  std::string text = _settings->GetString(LEVELS_KEY);
+  std::optional<LevelsList> list;
+  if (!text.empty()) {
+    list = ProgressJson::ReadLevelsList(text);
+    if (!list) KeepUnreadable(LEVELS_KEY, text);
+  }
+  _parsedLevelsList = list ? std::move(*list) : LevelsList();
+  _parsedRevision = _settings->Revision();
+  return *_parsedLevelsList;
+}
+
+void StorageController::SetLevelsList(const LevelsList& levelsList) {
+  _levelsList = levelsList;
+  _settings->SetString(LEVELS_KEY, ProgressJson::Write(levelsList));
+}
+
+int StorageController::Stars() {
+  std::int64_t sum = 0;
+  for (const Level& level : CurrentLevelsList().Levels)
+    sum += level.Stars;
+  return static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
+}
+
+std::vector<Level> StorageController::GetLevels() {
+  return CurrentLevelsList().Levels;
+}
+
+Level StorageController::GetLevelById(int id) {
+  // The whole list is searched: levels are not always won in order (the developer screen
+  // can move the current level), and a won level must never read as unwon, or its stars
+  // would be overwritten by a worse result.
+  for (const Level& level : CurrentLevelsList().Levels) {
+    if (level.Id == id) return level;
+  }
+  return Level(id, 0);
+}
+
+int StorageController::GetLevelStars(int id) {
+  return GetLevelById(id).Stars;
+}
+
+void StorageController::UpdateLevelInLevelList(const Level& level) {
+  LevelsList list = GetLevelsList();
+  for (Level& entry : list.Levels) {
+    if (entry.Id == level.Id) {
+      entry.Stars = level.Stars;
+      SetLevelsList(list);
+      return;
+    }
+  }
+  list.Levels.emplace_back(level.Id, level.Stars);
+  SetLevelsList(list);
+}
+
+void StorageController::AddLevelsToLevelsList(int amount, LevelsList levelsList) {
+  int n = static_cast<int>(levelsList.Levels.size());
+  for (int i = 1; i <= amount; ++i)
+    levelsList.Levels.emplace_back(n + i, 0);
+  SetLevelsList(levelsList);
+}
+
+void StorageController::KeepUnreadable(const char* key, const std::string& text) {
+  std::string backup;
+  for (int n = 1;; ++n) {
+    backup = std::string(key) + ".corrupt." + std::to_string(n);
+    if (!_settings->HasKey(backup)) break;
+  }
+  // Copy first, then remove: an interruption in between leaves both, never neither.
+  _settings->SetString(backup, text);
+  _settings->DeleteKey(key);
+  std::string line = "stored \"" + std::string(key) + "\" could not be read; kept it as \"" +
+                     backup + "\" and started from the defaults";
+  Logger::Log(line);
+  if (_warn) {
+    _warn(line);
+  } else {
+    std::fprintf(stderr, "salvo: %s\n", line.c_str());
+  }
+}
+
+// --- plain values ----------------------------------------------------------------------------
+
+int StorageController::StoredInt(int field, const char* key, int fallback) const {
+  return field != -1 ? field : _settings->GetInt(key, fallback);
+}
+
+int StorageController::Sound() const {
+  return StoredInt(_sound, SOUND_KEY, 1);
+}
+
+void StorageController::SetSound(int value) {
+  _sound = value;
+  _settings->SetInt(SOUND_KEY, value);
+}
+
+int StorageController::Music() const {
+  return StoredInt(_music, MUSIC_KEY, 1);
+}
+
+void StorageController::SetMusic(int value) {
+  _music = value;
+  _settings->SetInt(MUSIC_KEY, value);
+}
+
+int StorageController::InterstitialSuccessCounter() const {
+  return StoredInt(_interstitialSuccessCounter, INTERSTITIAL_SUCCESS_COUNTER_KEY, 0);
+}
+
+void StorageController::SetInterstitialSuccessCounter(int value) {
+  _interstitialSuccessCounter = value;
+  _settings->SetInt(INTERSTITIAL_SUCCESS_COUNTER_KEY, value);
+}
+
+bool StorageController::IsRateModalShown() const {
+  return StoredInt(_isRateModalShown, IS_RATE_MODAL_SHOWN_KEY, 0) == 1;
+}
+
+void StorageController::SetIsRateModalShown(bool value) {
+  _isRateModalShown = value ? 1 : 0;
+  _settings->SetInt(IS_RATE_MODAL_SHOWN_KEY, _isRateModalShown);
+}
+
+bool StorageController::IsBallStopHintShown() const {
+  return StoredInt(_isBallStopHintShown, IS_BALLS_STOP_HINT_SHOWN_KEY, 0) == 1;
+}
+
+void StorageController::SetIsBallStopHintShown(bool value) {
+  _isBallStopHintShown = value ? 1 : 0;
+  _settings->SetInt(IS_BALLS_STOP_HINT_SHOWN_KEY, _isBallStopHintShown);
+}
+
+std::string StorageController::UserId() const {
+  return !_userId.empty() ? _userId : _settings->GetString(USER_ID_KEY);
+}
+
+void StorageController::SetUserId(const std::string& value) {
+  _userId = value;
+  _settings->SetString(USER_ID_KEY, value);
+}
+
+// --- tokens ----------------------------------------------------------------------------------
+
+std::string StorageController::Token(const std::string& field, const char* key) {
+  if (!field.empty()) return field;
+  std::string value = _credentials->GetString(key);
+  if (!value.empty()) return value;
+  // Earlier versions kept the tokens in the plain settings: move them over, and drop the
+  // plain copy only once the credential store really holds it.
+  value = _settings->GetString(key);
+  if (value.empty()) return value;
+  _credentials->SetString(key, value);
+  if (!_credentials->Failed()) _settings->DeleteKey(key);
+  return value;
+}
+
+void StorageController::SetToken(std::string& field, const char* key, const std::string& value) {
+  field = value;
+  _credentials->SetString(key, value);
+  // A stale plain copy from an earlier version is no longer needed and is a secret in clear.
+  if (_settings->HasKey(key)) _settings->DeleteKey(key);
+}
+
+std::string StorageController::AccessToken() {
+  return Token(_accessToken, ACCESS_TOKEN_KEY);
+}
+
+void StorageController::SetAccessToken(const std::string& value) {
+  SetToken(_accessToken, ACCESS_TOKEN_KEY, value);
+}
+
+std::string StorageController::RefreshToken() {
+  return Token(_refreshToken, REFRESH_TOKEN_KEY);
+}
+
+void StorageController::SetRefreshToken(const std::string& value) {
+  SetToken(_refreshToken, REFRESH_TOKEN_KEY, value);
+}
+
+// --- clearing --------------------------------------------------------------------------------
+
+void StorageController::ClearProgress() {
+  _settings->DeleteAll();
+  _credentials->DeleteAll();
+}
+
+}  // namespace salvo

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "progress/Game.h"
+#include "progress/Level.h"
+#include "progress/LevelsList.h"
+
+namespace engine {
+class CredentialStore;
+class KeyValueStore;
+}  // namespace engine
+
+namespace salvo {
+
+// Everything the game remembers about the player, behind fixed keys of the player's settings
+// store; the backend tokens live in the credential store. Other components never touch the
+// stores directly.
+//
+// Values are remembered in fields after their first write in this run. A stored "Game" or
+// "Levels" text that cannot be read is moved to "<key>.corrupt.<n>" (the first free n from 1)
+// and reads as absent, so the player's old data is never overwritten unseen.
+class StorageController : public engine::Component {
+ public:
+  using Warn = std::function<void(std::string_view line)>;
+
+  static constexpr const char* GAME_KEY = "Game";
+  static constexpr const char* LEVELS_KEY = "Levels";
+  static constexpr const char* SOUND_KEY = "sound";
+  static constexpr const char* MUSIC_KEY = "music";
+  static constexpr const char* USER_ID_KEY = "userId";
+  static constexpr const char* ACCESS_TOKEN_KEY = "accessToken";
+  static constexpr const char* REFRESH_TOKEN_KEY = "refreshToken";
+  static constexpr const char* INTERSTITIAL_SUCCESS_COUNTER_KEY = "interstitialSuccessCounter";
+  static constexpr const char* IS_RATE_MODAL_SHOWN_KEY = "is_rate_modal_shown";
+  static constexpr const char* IS_BALLS_STOP_HINT_SHOWN_KEY = "is_balls_stop_hint_shown";
+
+  static constexpr int START_LEVEL = Game::START_LEVEL;
+  static constexpr bool IS_FIRST_ENTRANCE = Game::IS_FIRST_ENTRANCE;
+
+  // Both stores outlive every scene. `warn` (empty: standard error) hears about unreadable
+  // stored texts.
+  StorageController(engine::KeyValueStore& settings, engine::CredentialStore& credentials,
+                    Warn warn = {});
+
+  int CurrentLevel();
+  void SetCurrentLevel(int value);
+  bool IsFirstEntrance();
+  void SetIsFirstEntrance(bool value);
+
+  int Sound() const;
+  void SetSound(int value);
+  int Music() const;
+  void SetMusic(int value);
+  int InterstitialSuccessCounter() const;
+  void SetInterstitialSuccessCounter(int value);
+  bool IsRateModalShown() const;
+  void SetIsRateModalShown(bool value);
+  bool IsBallStopHintShown() const;
+  void SetIsBallStopHintShown(bool value);
+
+  std::string UserId() const;
+  void SetUserId(const std::string& value);
+  std::string AccessToken();
+  void SetAccessToken(const std::string& value);
+  std::string RefreshToken();
+  void SetRefreshToken(const std::string& value);
+
+  // Sum of the stars of every won level.
+  int Stars();
+  std::vector<Level> GetLevels();
+
+  // Stores a fresh Game (level 1, first entrance).
+  void InitGameData();
+  // One level on; the caller stops at the last level.
+  void IncreaseCurrentLevel();
+  // The stored record of level `id`, or a new (id, 0) that is not added to the list.
+  Level GetLevelById(int id);
+  int GetLevelStars(int id);
+  // Sets the stars of `level.Id` (higher or lower), adding the level when it is new. Keeping
+  // the best result is the caller's rule.
+  void UpdateLevelInLevelList(const Level& level);
+  // Appends `amount` unwon levels numbered after the entries of `levelsList` and stores it.
+  void AddLevelsToLevelsList(int amount, LevelsList levelsList);
+  // Removes every stored value, tokens included. The remembered fields stay as they are until
+  // the next start, so the next write of a record stores the remembered one again.
+  void ClearProgress();
+
+ private:
+  Game GetGameData();
+  void SetGameData(const Game& game);
+  LevelsList GetLevelsList();
+  // What GetLevelsList returns, without the copy.
+  const LevelsList& CurrentLevelsList();
+  void SetLevelsList(const LevelsList& levelsList);
+  // The stored text of `key`, moved aside to a backup key so it is kept but no longer read.
+  void KeepUnreadable(const char* key, const std::string& text);
+  int StoredInt(int field, const char* key, int fallback) const;
+  std::string Token(const std::string& field, const char* key);
+  void SetToken(std::string& field, const char* key, const std::string& value);
+
+  engine::KeyValueStore* _settings;
+  engine::CredentialStore* _credentials;
+  Warn _warn;
+
+  std::optional<Game> _game;
+  std::optional<LevelsList> _levelsList;
+  // The stored "Levels" text parsed once per change of the store, not on every read: the
+  // levels screen asks for every level in turn.
+  std::optional<LevelsList> _parsedLevelsList;
+  unsigned long long _parsedRevision = 0;
+  std::string _userId;
+  std::string _accessToken;
+  std::string _refreshToken;
+  int _sound = -1;
+  int _music = -1;
+  int _interstitialSuccessCounter = -1;
+  int _isRateModalShown = -1;
+  int _isBallStopHintShown = -1;
+};
+
+}  // namespace salvo

@@ -1,0 +1,74 @@
+#include "scenes/FailViewBuilder.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "scenes/UiKit.h"
+#include "screens/FailView.h"
+
+namespace salvo {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using Colors = UiKit::Colors;
+using Anchor = UiKit::Anchor;
+
+constexpr Vec2 kCardSize{620.0f, 740.0f};
+constexpr Vec2 kContinueSize{520.0f, 150.0f};
+
+}  // namespace
+
+FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
+  engine::Scene::ConstructionScope scope(kit.scene());
+  GameObject& screen = kit.Stretched(canvas, "FailView");
+  FailView& view = screen.AddComponent<FailView>();
+  view.SetView(EView::FAIL);
+
+  // The lost field stays visible, darkened, behind the card; the shade swallows stray taps.
+  kit.Backdrop(screen, "Shade", Colors::Dim);
+  GameObject& card =
+      kit.Card(screen, "Card", Anchor::Center, {0.0f, 60.0f}, kCardSize).gameObject();
+
+  engine::Label& levelNumber =
+      kit.Text(card, "Level Number", "Level 1", UiKit::Fonts::Body, Anchor::Top, {0.0f, -40.0f},
+               {500.0f, 50.0f}, Colors::TextSoft);
+  // A broken-brick badge above the reason.
+  GameObject& badge = kit.Rounded(card, "Badge", Anchor::Top, {0.0f, -120.0f}, {130.0f, 130.0f},
+                                  Colors::Coral.WithAlpha(0.18f))
+                          .gameObject();
+  kit.Icon(badge, "Icon", "close", Anchor::Center, {}, 64.0f, Colors::Coral);
+
+  engine::Label& title = kit.Text(card, "Fail Title", "Game over", UiKit::Fonts::Heading,
+                                  Anchor::Top, {0.0f, -280.0f}, {580.0f, 130.0f}, Colors::Text);
+  title.SetLineSpacing(1.15f);
+  engine::Label& question =
+      kit.Text(card, "Continue Text", "Do you want to continue?", UiKit::Fonts::Body, Anchor::Top,
+               {0.0f, -430.0f}, {560.0f, 50.0f}, Colors::TextSoft, false);
+
+  engine::Button& freeContinue =
+      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 50.0f},
+                     kContinueSize, Colors::Green, Colors::BackgroundDeep);
+  engine::Label& caption =
+      *freeContinue.gameObject().Children().front()->GetComponent<engine::Label>();
+  caption.SetFontSize(UiKit::Fonts::Body);
+  caption.SetLineSpacing(1.15f);
+
+  engine::Button& restart =
+      kit.TextButton(screen, "Restart Button", "Restart", "restart", Anchor::Center,
+                     {0.0f, -440.0f}, {300.0f, 100.0f}, Colors::SurfaceRaised);
+
+  view.SetLevelNumberLabel(&levelNumber);
+  view.SetFailTitle(&title);
+  view.SetContinueText(&question);
+  view.SetFailButtonText(&caption);
+  view.SetButtons(&restart, &freeContinue);
+  view.SetFailVariant(ELostVariant::BOTTOM_PANEL);
+
+  screen.SetActive(false);
+  return view;
+}
+
+}  // namespace salvo

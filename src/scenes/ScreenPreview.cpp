@@ -1,0 +1,106 @@
+#include "scenes/ScreenPreview.h"
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "scenes/ScreensBuilder.h"
+#include "screens/GameProgressBar.h"
+#include "screens/GameView.h"
+#include "screens/MainView.h"
+#include "screens/PauseView.h"
+#include "screens/SettingsView.h"
+#include "screens/StartView.h"
+#include "screens/ViewManager.h"
+#include "util/CoroutineManager.h"
+
+namespace salvo {
+
+namespace {
+
+struct Entry {
+  const char* name;
+  EView view;
+};
+constexpr Entry kScreens[] = {
+    {"main", EView::MAIN},         {"game", EView::GAME},   {"pause", EView::PAUSE},
+    {"settings", EView::SETTINGS}, {"start", EView::START}, {"video", EView::VIDEO},
+    {"loading", EView::LOADING},
+};
+
+// Sample contents: a level part-way through.
+constexpr int kLevel = 12;
+constexpr int kTotalSteps = 20;
+constexpr int kUsedSteps = 13;
+
+}  // namespace
+
+std::optional<EView> ScreenPreview::Parse(std::string_view name) {
+  for (const Entry& e : kScreens)
+    if (name == e.name) return e.view;
+  return std::nullopt;
+}
+
+const char* ScreenPreview::Names() {
+  return "main, game, pause, settings, start, video, loading";
+}
+
+void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& configs) {
+  engine::Scene& scene = engine.CreateScene("Screen Preview");
+  ViewManager* views = nullptr;
+  {
+    engine::Scene::ConstructionScope scope(scene);
+    auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(UiKit::Colors::BackgroundDeep);
+    auto& timers = scene.CreateObject("Coroutine Manager").AddComponent<CoroutineManager>();
+
+    ScreensBuilder builder({scene, &configs, &timers});
+    builder.BuildCanvas();
+    builder.BuildStart();
+    builder.BuildGameScreens();
+    views = &builder.GetViewManager();
+  }
+
+  // The canvas is drawn over the world here until the game's frame draws it itself.
+  engine.input.Events().SetViewportSource([&engine] {
+    return engine::Rect{0.0f, 0.0f, static_cast<float>(engine.screen.Width()),
+                        static_cast<float>(engine.screen.Height())};
+  });
+  engine.graphics.AddOverlay(
+      [&engine](engine::Painter& painter, const engine::Viewport& viewport) {
+        engine::DrawCanvases(engine, painter, viewport.rect);
+      },
+      100);
+
+  if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
+  if (auto* game = views->GetView<GameView>(EView::GAME)) {
+    game->SetLevelNumber(kLevel);
+    game->SetStepsNumber(kTotalSteps - kUsedSteps);
+    game->ResetProgressBar(0, kTotalSteps);
+    if (game->GameProgressBar()) game->GameProgressBar()->Setup(kUsedSteps, kTotalSteps);
+  }
+  if (auto* pause = views->GetView<PauseView>(EView::PAUSE)) pause->Setup(1, 0);
+  if (auto* settings = views->GetView<SettingsView>(EView::SETTINGS)) {
+    settings->Setup(1, 1);
+    settings->SetAppVersion(engine.application.Version(), "7f3a9c");
+  }
+
+  // Menus open over the screen they are opened from.
+  switch (view) {
+    case EView::PAUSE:
+    case EView::VIDEO:
+      views->ShowView(EView::GAME, false);
+      break;
+    case EView::SETTINGS:
+      views->ShowView(EView::MAIN, false);
+      break;
+    default:
+      break;
+  }
+  views->ShowView(view, false);
+  if (view == EView::START) {
+    if (auto* start = views->GetView<StartView>(EView::START))
+      if (start->StartProgressBar()) start->StartProgressBar()->StartLoading(90.0f, 3.0f);
+  }
+}
+
+}  // namespace salvo

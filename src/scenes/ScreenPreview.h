@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flow/Enums.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace salvo {
+
+class Configs;
+
+// Shows one screen alone with sample contents (`--screen NAME`), so its look can be checked
+// in a window or in a headless screenshot without playing up to it.
+class ScreenPreview {
+ public:
+  // main, game, pause, settings, start, video, loading.
+  static std::optional<EView> Parse(std::string_view name);
+  static const char* Names();
+
+  // Builds a scene with the screens and opens `view` (over the screen it belongs on).
+  static void Build(engine::Engine& engine, EView view, const Configs& configs);
+};
+
+}  // namespace salvo

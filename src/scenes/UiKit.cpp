@@ -1,0 +1,232 @@
+#include "scenes/UiKit.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Graphics.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "screens/FillCanvas.h"
+#include "screens/ToggleView.h"
+
+namespace salvo {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// The switch's parts, placed so that its knob's two resting places are ToggleView's constants:
+// the knob is anchored to the right middle of the switch.
+constexpr Vec2 kSwitchSize{210.0f, 100.0f};
+constexpr Vec2 kSwitchTrackSize{181.0f, 88.0f};
+constexpr Vec2 kSwitchTrackPos{-100.5f, -8.0f};
+constexpr float kSwitchKnob = 72.0f;
+// The atlas' circle fills this share of its square.
+constexpr float kCircleFill = 0.975f;
+
+}  // namespace
+
+UiKit::UiKit(engine::Scene& scene, engine::Graphics& graphics)
+    : scene_(scene), graphics_(graphics) {}
+
+GameObject& UiKit::Stretched(GameObject& parent, std::string name, float inset) {
+  GameObject& go = scene_.CreateObject(std::move(name), &parent.transform());
+  go.AddComponent<engine::RectTransform>().Stretch(inset, inset, inset, inset);
+  return go;
+}
+
+GameObject& UiKit::Box(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject& go = scene_.CreateObject(std::move(name), &parent.transform());
+  engine::RectTransform& rt = go.AddComponent<engine::RectTransform>();
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(pos);
+  return go;
+}
+
+engine::Image& UiKit::Backdrop(GameObject& parent, std::string name, Color color) {
+  GameObject& go = Stretched(parent, std::move(name));
+  go.AddComponent<FillCanvas>();
+  engine::Image& image = go.AddComponent<engine::Image>();
+  image.SetColor(color);
+  return image;
+}
+
+engine::Image& UiKit::Card(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+                           Color color) {
+  Rounded(parent, name + " Shadow", anchor, pos + Vec2{0.0f, -10.0f}, size, Colors::Shadow)
+      .SetRaycastTarget(false);
+  return Rounded(parent, std::move(name), anchor, pos, size, color);
+}
+
+engine::Image& UiKit::Rounded(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos,
+                              Vec2 size, Color color) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, size);
+  engine::Image& image = go.AddComponent<engine::Image>();
+  image.SetSprite(graphics_.GetSprite("panel"));
+  image.SetType(engine::Image::Type::Sliced);
+  image.SetColor(color);
+  return image;
+}
+
+GameObject& UiKit::Pill(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+                        Color color) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, size);
+  float r = size.y * 0.5f;
+  const engine::Sprite* circle = graphics_.GetSprite("circle");
+  auto part = [&](const char* partName, Vec2 at, Vec2 partSize, const engine::Sprite* sprite) {
+    GameObject& p = Box(go, partName, at, {}, partSize);
+    engine::Image& image = p.AddComponent<engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+  };
+  part("Left", {0.0f, 0.5f}, {size.y, size.y}, circle);
+  part("Right", {1.0f, 0.5f}, {size.y, size.y}, circle);
+  part("Middle", {0.5f, 0.5f}, size, nullptr);
+  // The caps sit a radius in from the ends; the middle spans between their centres (as tall
+  // as the drawn circle) and stretches with the pill.
+  go.Children()[0]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({r, 0.0f});
+  go.Children()[1]->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-r, 0.0f});
+  float trim = size.y * (1.0f - kCircleFill) * 0.5f;
+  go.Children()[2]->GetComponent<engine::RectTransform>()->Stretch(r, trim, r, trim);
+  return go;
+}
+
+engine::Image& UiKit::Icon(GameObject& parent, std::string name, std::string_view sprite,
+                           Vec2 anchor, Vec2 pos, float size, Color color) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, {size, size});
+  engine::Image& image = go.AddComponent<engine::Image>();
+  image.SetSprite(graphics_.GetSprite(sprite));
+  image.SetPreserveAspect(true);
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+engine::Label& UiKit::Text(GameObject& parent, std::string name, std::string text, float fontSize,
+                           Vec2 anchor, Vec2 pos, Vec2 size, Color color, bool bold,
+                           engine::TextAlign align) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, size);
+  engine::Label& label = go.AddComponent<engine::Label>();
+  label.SetText(std::move(text));
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  label.SetBold(bold);
+  label.SetAlignment(align);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+engine::Button& UiKit::IconButton(GameObject& parent, std::string name, std::string_view icon,
+                                  Vec2 anchor, Vec2 pos, float diameter, Color color,
+                                  Color iconColor) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, {diameter, diameter});
+  engine::Image& back = go.AddComponent<engine::Image>();
+  back.SetSprite(graphics_.GetSprite("circle"));
+  back.SetColor(color);
+  Icon(go, "Icon", icon, Anchor::Center, {}, diameter * 0.5f, iconColor);
+  engine::Button& button = go.AddComponent<engine::Button>();
+  button.SetTargetGraphic(&back);
+  button.SetPressedScale(kPressedScale);
+  return button;
+}
+
+engine::Button& UiKit::TextButton(GameObject& parent, std::string name, std::string caption,
+                                  std::string_view icon, Vec2 anchor, Vec2 pos, Vec2 size,
+                                  Color color, Color textColor) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, size);
+  engine::Image& back = go.AddComponent<engine::Image>();
+  back.SetSprite(graphics_.GetSprite("panel"));
+  back.SetType(engine::Image::Type::Sliced);
+  back.SetColor(color);
+  float fontSize = std::min(Fonts::Button, size.y * 0.42f);
+  if (icon.empty()) {
+    Text(go, "Caption", std::move(caption), fontSize, Anchor::Center, {}, size, textColor);
+  } else {
+    // Icon and caption centred together; the caption's width is estimated from its length.
+    float iconSize = size.y * 0.46f;
+    float textWidth = static_cast<float>(caption.size()) * fontSize * 0.68f;
+    float gap = size.y * 0.16f;
+    float left = -(iconSize + gap + textWidth) * 0.5f;
+    Icon(go, "Icon", icon, Anchor::Center, {left + iconSize * 0.5f, 0.0f}, iconSize, textColor);
+    Text(go, "Caption", std::move(caption), fontSize, Anchor::Center,
+         {left + iconSize + gap + textWidth * 0.5f, 0.0f}, {textWidth + 40.0f, size.y}, textColor);
+  }
+  engine::Button& button = go.AddComponent<engine::Button>();
+  button.SetTargetGraphic(&back);
+  button.SetPressedScale(kPressedScale);
+  return button;
+}
+
+ToggleView& UiKit::Switch(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, kSwitchSize);
+  // An invisible hit area over the whole switch.
+  engine::Image& hit = go.AddComponent<engine::Image>();
+  hit.SetColor(Color::Clear());
+  GameObject& track =
+      Pill(go, "Track", Anchor::Right, kSwitchTrackPos, kSwitchTrackSize, Colors::Track);
+  engine::Label& on =
+      Text(go, "On", "ON", Fonts::Caption, Anchor::Right, ToggleView::OFF_POSITION, {90.0f, 60.0f});
+  engine::Label& off = Text(go, "Off", "OFF", Fonts::Caption, Anchor::Right,
+                            ToggleView::ON_POSITION, {90.0f, 60.0f}, Colors::TextSoft);
+  GameObject& knob =
+      Box(go, "Knob", Anchor::Right, ToggleView::OFF_POSITION, {kSwitchKnob, kSwitchKnob});
+  engine::Image& knobImage = knob.AddComponent<engine::Image>();
+  knobImage.SetSprite(graphics_.GetSprite("circle"));
+  knobImage.SetColor(Color::White());
+  knobImage.SetRaycastTarget(false);
+  engine::Button& button = go.AddComponent<engine::Button>();
+  button.SetPressedScale(0.97f);
+  ToggleView& view = go.AddComponent<ToggleView>();
+  view.Setup(knob.GetComponent<engine::RectTransform>(), &button, &on, &off);
+  view.SetTrack(track, Colors::Green, Colors::Track);
+  return view;
+}
+
+engine::Slider& UiKit::Bar(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+                           Color fill, Color track) {
+  GameObject& go = Pill(parent, std::move(name), anchor, pos, size, track);
+  GameObject& area = Stretched(go, "Fill Area");
+  GameObject& fillObject = Stretched(area, "Fill");
+  // The fill is a capsule too; its caps keep their round shape down to a sliver.
+  GameObject& capsule = Pill(fillObject, "Capsule", Anchor::Center, {}, size, fill);
+  capsule.GetComponent<engine::RectTransform>()->Stretch();
+  engine::Slider& slider = go.AddComponent<engine::Slider>();
+  slider.SetFillRect(fillObject.GetComponent<engine::RectTransform>());
+  slider.SetInteractable(false);
+  return slider;
+}
+
+engine::TweenHandle UiKit::Pulse(engine::Tweens& tweens, engine::Transform& target, float amount,
+                                 float period) {
+  engine::TweenSequence seq = tweens.Sequence();
+  seq.Append(tweens.Scale(target, 1.0f + amount, period * 0.5f).SetEase(engine::Ease::InOutSine));
+  seq.Append(tweens.Scale(target, 1.0f, period * 0.5f).SetEase(engine::Ease::InOutSine));
+  seq.SetLoops(-1).SetLink(target.gameObject());
+  return seq;
+}
+
+engine::TweenHandle UiKit::PopIn(engine::Tweens& tweens, engine::Transform& target,
+                                 float duration) {
+  target.SetLocalScale({0.0f, 0.0f});
+  return tweens.Scale(target, 1.0f, duration).SetEase(engine::Ease::OutBack);
+}
+
+engine::TweenHandle UiKit::FadeGroup(engine::Tweens& tweens, engine::CanvasGroup& group, float from,
+                                     float to, float duration) {
+  group.SetAlpha(from);
+  engine::CanvasGroup* g = &group;
+  return tweens.Fade(
+      group, [g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, to, duration);
+}
+
+}  // namespace salvo

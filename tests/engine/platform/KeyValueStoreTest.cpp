@@ -1,0 +1,287 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/platform/DataFolder.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::DataFolder;
+using engine::KeyValueStore;
+using salvo::testing::RunningAsRoot;
+using salvo::testing::TempFolder;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  TempFolder dir{"salvo-kv"};
+  fs::path file = dir / "data" / "store.db";
+  std::vector<std::string> lines;
+
+  KeyValueStore::Warn Collect() {
+    return [this](std::string_view line) { lines.emplace_back(line); };
+  }
+};
+
+struct Entry {
+  std::string key;
+  std::variant<int, std::string> value;
+};
+
+TEST_F(KeyValueStoreTest, EveryKindOfKeyAndValueSurvivesAReopen) {
+  const std::vector<Entry> entries = {
+      {"Game", std::string(R"({"CurrentLevel":2,"IsFirstEntrance":false})")},
+      {"sound", 0},
+      {"counter", -2147483647 - 1},
+      {"big", 2147483647},
+      {"", std::string("empty key")},
+      {"it's; DROP TABLE kv; --", std::string("quotes ' \" and ?1 stay text")},
+      {"ключ", std::string("значение ✓")},
+      {"nul", std::string("a\0b", 3)},
+      {"empty", std::string()},
+      {std::string(2000, 'k'), std::string(100000, 'v')},
+  };
+  {
+    KeyValueStore store(file, Collect());
+    ASSERT_FALSE(store.Failed()) << store.Error();
+    for (const Entry& e : entries) {
+      if (const int* i = std::get_if<int>(&e.value)) {
+        store.SetInt(e.key, *i);
+      } else {
+        store.SetString(e.key, std::get<std::string>(e.value));
+      }
+    }
+  }
+  KeyValueStore again(file, Collect());
+  ASSERT_FALSE(again.Failed()) << again.Error();
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.key.substr(0, 40));
+    ASSERT_TRUE(again.HasKey(e.key));
+    if (const int* i = std::get_if<int>(&e.value)) {
+      EXPECT_EQ(again.GetInt(e.key, 7), *i);
+      EXPECT_EQ(again.GetString(e.key, "fallback"), "fallback");  // an int is not a string
+    } else {
+      EXPECT_EQ(again.GetString(e.key), std::get<std::string>(e.value));
+      EXPECT_EQ(again.GetInt(e.key, 7), 7);  // a string is not an int
+    }
+  }
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(KeyValueStoreTest, OverwritesDeletesAndClearsLastAcrossAReopen) {
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("a", 1);
+    store.SetString("a", "now text");
+    store.SetInt("b", 2);
+    store.SetInt("c", 3);
+    store.DeleteKey("b");
+    store.DeleteKey("never there");
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("b", -1), -1);
+  }
+  {
+    KeyValueStore store(file, Collect());
+    EXPECT_EQ(store.GetString("a"), "now text");
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("c"), 3);
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("a"));
+    store.SetInt("after", 9);  // a write after clearing stays
+  }
+  KeyValueStore store(file, Collect());
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_FALSE(store.HasKey("c"));
+  EXPECT_EQ(store.GetInt("after"), 9);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(KeyValueStoreTest, InMemoryStoreWritesNothingAndIsNotAFailure) {
+  KeyValueStore store;
+  store.SetInt("x", 5);
+  store.SetString("y", "z");
+  EXPECT_EQ(store.GetInt("x"), 5);
+  EXPECT_EQ(store.GetString("y"), "z");
+  EXPECT_TRUE(store.InMemory());
+  EXPECT_FALSE(store.Failed());
+  EXPECT_TRUE(store.Save());
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("x"));
+}
+
+TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedLeavesAWorkingStoreInMemoryAndOneReport) {
+  // A regular file where the folder should be: no one, root included, can create the store.
+  std::ofstream(dir / "blocker") << "x";
+  KeyValueStore store(dir / "blocker" / "store.db", Collect());
+  EXPECT_TRUE(store.Failed());
+  EXPECT_FALSE(store.Error().empty());
+  store.SetInt("level", 4);
+  store.SetString("name", "kept");
+  store.DeleteKey("name");
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("level"), 4);
+  EXPECT_FALSE(store.HasKey("name"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("kept in memory"), std::string::npos) << lines[0];
+}
+
+TEST_F(KeyValueStoreTest, AnUnwritableFileKeepsItsValuesAndNewOnesStayInMemory) {
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("level", 3);
+  }
+  {
+    KeyValueStore store(file, Collect(), KeyValueStore::Access::READ_ONLY);
+    EXPECT_FALSE(store.Failed());
+    EXPECT_EQ(store.GetInt("level"), 3);
+    store.SetInt("level", 4);
+    store.SetInt("other", 1);
+    EXPECT_TRUE(store.Failed());
+    EXPECT_EQ(store.GetInt("level"), 4);
+    EXPECT_EQ(store.GetInt("other"), 1);
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_EQ(lines.size(), 1u);
+  KeyValueStore store(file, Collect());
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_FALSE(store.HasKey("other"));
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlyFolderKeepsValuesInMemory) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes anywhere; the read-only access covers this";
+  fs::create_directories(file.parent_path());
+  fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  KeyValueStore store(file, Collect());
+  store.SetInt("level", 2);
+  EXPECT_TRUE(store.Failed());
+  EXPECT_EQ(store.GetInt("level"), 2);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlyFileStillGivesItsValues) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes anywhere; the read-only access covers this";
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("level", 6);
+  }
+  fs::permissions(file, fs::perms::owner_read);
+  fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  KeyValueStore store(file, Collect());
+  EXPECT_EQ(store.GetInt("level"), 6);
+  store.SetInt("level", 7);
+  EXPECT_EQ(store.GetInt("level"), 7);
+  EXPECT_TRUE(store.Failed());
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, ChangesThatFailedAreWrittenByALaterSave) {
+  KeyValueStore store(file, Collect());
+  store.SetInt("before", 1);
+  // Another connection holds the write lock, as a second copy of the game might.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("during", 2);
+  store.DeleteKey("before");
+  EXPECT_TRUE(store.Failed());
+  EXPECT_EQ(store.GetInt("during"), 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.Failed());
+  EXPECT_EQ(lines.size(), 1u);
+  KeyValueStore again(file, Collect());
+  EXPECT_EQ(again.GetInt("during"), 2);
+  EXPECT_FALSE(again.HasKey("before"));
+}
+
+TEST_F(KeyValueStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndANewStoreStarts) {
+  fs::create_directories(file.parent_path());
+  const std::string junk = "this was never a database\n";
+  std::ofstream(file, std::ios::binary) << junk;
+  {
+    KeyValueStore store(file, Collect());
+    EXPECT_FALSE(store.Failed()) << store.Error();
+    EXPECT_FALSE(store.HasKey("anything"));
+    store.SetInt("level", 5);
+  }
+  fs::path aside = file;
+  aside += ".corrupt.1";
+  EXPECT_EQ(ReadFile(aside), junk);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(aside.string()), std::string::npos) << lines[0];
+  KeyValueStore store(file, Collect());
+  EXPECT_EQ(store.GetInt("level"), 5);
+}
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Keep("XDG_DATA_HOME", xdg_);
+    Keep("HOME", home_);
+  }
+  void TearDown() override {
+    Restore("XDG_DATA_HOME", xdg_);
+    Restore("HOME", home_);
+  }
+
+ private:
+  static void Keep(const char* name, std::optional<std::string>& slot) {
+    if (const char* v = std::getenv(name)) slot = v;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& slot) {
+    if (slot) {
+      ::setenv(name, slot->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  std::optional<std::string> xdg_, home_;
+};
+
+TEST_F(DataFolderTest, FollowsXdgThenTheHomeFolder) {
+  ::setenv("HOME", "/home/player", 1);
+  ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  EXPECT_EQ(DataFolder::Default("salvo"), fs::path("/data/xdg/salvo"));
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(DataFolder::Default("salvo"), fs::path("/home/player/.local/share/salvo"));
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(DataFolder::Default("salvo"), fs::path("/home/player/.local/share/salvo"));
+}
+
+TEST_F(DataFolderTest, MakesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
+  TempFolder dir{"salvo-data"};
+  fs::permissions(dir.path(), fs::perms(0755));
+  std::string error;
+  ASSERT_TRUE(DataFolder::Ensure(dir / "a/b/c", error)) << error;
+  for (const char* made : {"a", "a/b", "a/b/c"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / made).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+  }
+  EXPECT_EQ(fs::status(dir.path()).permissions(), fs::perms(0755));
+  std::ofstream(dir / "file") << "x";
+  EXPECT_FALSE(DataFolder::Ensure(dir / "file", error));
+  EXPECT_FALSE(DataFolder::Ensure(dir / "file" / "below", error));
+}
+
+}  // namespace

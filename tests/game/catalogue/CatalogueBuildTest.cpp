@@ -1,0 +1,271 @@
+// The catalogue build as the tool runs it, on a copy of the shipped level folder: what it
+// writes, that a bad layout writes nothing, and that a seed repeats a build byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/LevelContentFile.h"
+#include "content/LevelDatabaseFile.h"
+#include "content/LevelGrid.h"
+#include "content/LevelLayoutFile.h"
+#include "game/catalogue/CatalogueFixtures.h"
+#include "scenes/BrickTemplates.h"
+#include "scenes/FieldLayoutPlacer.h"
+#include "scenes/ObstacleTemplates.h"
+
+namespace salvo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakePlacer;
+using testing::FakeTemplates;
+using testing::LevelFolder;
+using testing::ReadBytes;
+using testing::Snapshot;
+using testing::WriteText;
+
+class CatalogueBuildTest : public ::testing::Test {
+ protected:
+  CatalogueBuild::Options OptionsFor(const LevelFolder& folder, bool thumbnails = false) const {
+    CatalogueBuild::Options options;
+    options.levelsFolder = folder.path();
+    options.thumbnails = thumbnails;
+    return options;
+  }
+
+  engine::Engine engine;
+  FakePlacer placer;
+  CatalogueBuild build{engine, FakeTemplates(placer)};
+};
+
+TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
+  LevelFolder folder("full");
+  ASSERT_FALSE(build.Run(OptionsFor(folder)));
+
+  LevelsBricksDatabase database;
+  ASSERT_FALSE(LevelDatabaseFile::Load(folder.path() / "levels_db.json", database));
+  LevelsContentDatabase content;
+  ASSERT_FALSE(LevelContentFile::Load(folder.path() / "content.json", content));
+
+  std::vector<fs::path> layouts;
+  ASSERT_FALSE(LevelLayoutFile::ListLayouts(folder.path() / "layouts", layouts));
+  const int handMade = static_cast<int>(layouts.size());
+  const int total = handMade + CatalogueBuild::GENERATED_LEVELS;
+  ASSERT_EQ(static_cast<int>(database.Levels().size()), total);
+  ASSERT_EQ(content.LevelsCount(), total);
+  for (int i = 0; i < total; ++i) {
+    const auto& level = database.Levels()[static_cast<size_t>(i)];
+    const LevelConst& entry = content.LevelsConst()[static_cast<size_t>(i)];
+    EXPECT_EQ(level.levelId, i + 1);
+    EXPECT_EQ(entry.Id, i + 1);
+    EXPECT_EQ(entry.Image, CatalogueBuild::ImageName(i + 1));
+    EXPECT_FALSE(entry.BackgroundImage.empty()) << "level " << i + 1;
+    if (i >= handMade) {
+      EXPECT_FALSE(level.dynamicObjects) << "generated level " << i + 1;
+      // A chain that runs into a dead end stays shorter than its drawn count.
+      EXPECT_FALSE(level.bricks.empty()) << "generated level " << i + 1;
+      EXPECT_LT(level.bricks.size(), 80u) << "generated level " << i + 1;
+    }
+  }
+  // Neighbouring levels show different backgrounds; some levels name their videos.
+  EXPECT_NE(content.LevelsConst()[0].BackgroundImage, content.LevelsConst()[1].BackgroundImage);
+  int withVideo = 0;
+  for (const LevelConst& entry : content.LevelsConst())
+    withVideo += entry.WinVideoClip.empty() ? 0 : 1;
+  EXPECT_GT(withVideo, 0);
+  EXPECT_LT(withVideo, 20);
+
+  // The switched levels find their alternatives.
+  EXPECT_TRUE(database.GetLevelVariant(1, 2));
+  EXPECT_TRUE(database.GetLevelVariant(36, 1));
+}
+
+TEST_F(CatalogueBuildTest, StoresBricksInPlacingOrderWithTheirWorldValues) {
+  LevelFolder folder("order");
+  WriteText(folder.path() / "layouts" / "level_001.json", R"({
+    "rows": ["5 . 12 . . . . . . . .", ". . . . . . . . . . 5"],
+    "bricks": [{"kind": "moving", "col": 4, "row": 3, "number": 3, "path": [[4, 3], [8, 3]],
+                "speed": 2, "freeze": "y"}],
+    "obstacles": [{"kind": "small_mill", "col": 5.5, "row": 6, "speed": 40, "right": false}]
+  })");
+  CatalogueBuild::Catalogue catalogue;
+  ASSERT_FALSE(build.Build(OptionsFor(folder), catalogue));
+  const LevelBricksInStorage& level = *catalogue.database.GetLevel(1);
+  ASSERT_EQ(level.bricks.size(), 4u);
+  // Band of ten first (3, 5, 5 before 12), then bottom row first, then right to left.
+  const LevelGrid grid(0.432f);
+  EXPECT_EQ(level.bricks[0].toughness, 3);
+  EXPECT_EQ(level.bricks[0].brickType, EBrickType::MOVING);
+  ASSERT_TRUE(level.bricks[0].waypoints);
+  EXPECT_EQ(level.bricks[0].waypoints->size(), 2u);
+  EXPECT_FLOAT_EQ(level.bricks[0].moveSpeed, 2.0f);
+  EXPECT_TRUE(level.bricks[0].freezeY);
+  EXPECT_FLOAT_EQ(level.bricks[1].position.x, grid.CellCentre(10, 1).x);
+  EXPECT_FLOAT_EQ(level.bricks[2].position.x, grid.CellCentre(0, 0).x);
+  EXPECT_EQ(level.bricks[3].toughness, 12);
+  ASSERT_TRUE(level.dynamicObjects);
+  ASSERT_EQ(level.dynamicObjects->size(), 1u);
+  EXPECT_EQ((*level.dynamicObjects)[0].dynamicType, EDynamicType::SMALL_MILL);
+  EXPECT_FALSE((*level.dynamicObjects)[0].right);
+}
+
+struct BadLayout {
+  const char* name;
+  const char* text;
+  const char* place;  // must appear in the message
+};
+
+class CatalogueBadLayoutTest : public CatalogueBuildTest,
+                               public ::testing::WithParamInterface<BadLayout> {};
+
+TEST_P(CatalogueBadLayoutTest, StopsTheBuildNamingTheFileAndLeavesEveryFileAsItWas) {
+  LevelFolder folder(GetParam().name);
+  // A good build first, so there are old files (and thumbnails) to keep.
+  ASSERT_FALSE(build.Run(OptionsFor(folder, true)));
+  const auto before = Snapshot(folder.path());
+  ASSERT_TRUE(before.count("levels_db.json"));
+  ASSERT_TRUE(before.count("thumbs/level_001.png"));
+
+  WriteText(folder.path() / "layouts" / "level_007.json", GetParam().text);
+  auto error = build.Run(OptionsFor(folder, true));
+  ASSERT_TRUE(error);
+  const std::string message = error->ToString();
+  EXPECT_NE(message.find("level_007.json"), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().place), std::string::npos) << message;
+
+  auto after = Snapshot(folder.path());
+  after.erase("layouts/level_007.json");
+  auto expected = before;
+  expected.erase("layouts/level_007.json");
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CatalogueBadLayoutTest,
+    ::testing::Values(BadLayout{"not_json", "{ \"rows\": [ \"5 5\" ", "line"},
+                      BadLayout{"unknown_brick", R"({"bricks": [{"kind": "lava", "col": 1, "row": 1,
+                  "number": 3}]})",
+                                "/bricks/0/kind"},
+                      BadLayout{"unknown_obstacle", R"({"rows": ["5 . . . . . . . . . ."],
+                  "obstacles": [{"kind": "windmill", "col": 3, "row": 4}]})",
+                                "/obstacles/0/kind"},
+                      BadLayout{"off_grid", R"({"bricks": [{"kind": "default", "col": 11, "row": 2,
+                  "number": 3}]})",
+                                "/bricks/0/col"},
+                      BadLayout{"below_grid",
+                                R"({"bricks": [{"kind": "default", "col": 2, "row": 16,
+                  "number": 3}]})",
+                                "/bricks/0/row"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CatalogueBuildTest, AKindWithoutATemplateStopsTheBuild) {
+  LevelFolder folder("no_template");
+  CatalogueTemplates templates = FakeTemplates(placer);
+  std::erase_if(templates.brickTypes, [](const BrickType& row) {
+    return row.brickType == EBrickType::EXPLOSION_CIRCLE_R1;
+  });
+  WriteText(folder.path() / "layouts" / "level_003.json",
+            R"({"rows": [". c4 . . . . . . . . ."]})");
+  auto error = CatalogueBuild(engine, templates).Run(OptionsFor(folder));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->ToString().find("level_003.json: column 1, row 0"), std::string::npos)
+      << error->ToString();
+  EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
+  EXPECT_FALSE(fs::exists(folder.path() / "content.json"));
+}
+
+// A template whose copy carries no brick part would silently drop bricks from the level.
+class LosingPlacer : public FakePlacer {
+ public:
+  void PlaceBrick(engine::GameObject& root, const LayoutBrick& piece) const override {
+    if (piece.kind == EBrickType::SPINNER)
+      root.scene().CreateObject("spinner without a brick", &root.transform());
+    else
+      FakePlacer::PlaceBrick(root, piece);
+  }
+};
+
+TEST_F(CatalogueBuildTest, APieceLostInCaptureStopsTheBuild) {
+  LevelFolder folder("lost");
+  WriteText(folder.path() / "layouts" / "level_002.json",
+            R"({"rows": [". s4 5 . . . . . . . ."]})");
+  LosingPlacer losing;
+  auto error = CatalogueBuild(engine, FakeTemplates(losing)).Run(OptionsFor(folder));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->ToString().find("level_002.json"), std::string::npos) << error->ToString();
+  EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
+}
+
+TEST_F(CatalogueBuildTest, TheSameSeedWritesTheSameBytesAndAnotherSeedOtherLevels) {
+  LevelFolder folder("seed");
+  CatalogueBuild::Options options = OptionsFor(folder, true);
+  options.seed = 77;
+  ASSERT_FALSE(build.Run(options));
+  const auto first = Snapshot(folder.path());
+  ASSERT_FALSE(build.Run(options));
+  EXPECT_EQ(Snapshot(folder.path()), first);
+
+  options.seed = 78;
+  ASSERT_FALSE(build.Run(options));
+  EXPECT_NE(ReadBytes(folder.path() / "levels_db.json"), first.at("levels_db.json"));
+  // Only the generated levels move: the hand-made ones are captured the same way.
+  EXPECT_EQ(ReadBytes(folder.path() / "thumbs" / "level_001.png"),
+            first.at("thumbs/level_001.png"));
+}
+
+TEST_F(CatalogueBuildTest, TheContactSheetIsAPicture) {
+  LevelFolder folder("sheet");
+  CatalogueBuild::Catalogue catalogue;
+  ASSERT_FALSE(build.Build(OptionsFor(folder), catalogue));
+  EXPECT_EQ(catalogue.layouts.front().file, (folder.path() / "layouts/level_001.json").string());
+  const fs::path sheet = folder.path() / "sheet.png";
+  ASSERT_FALSE(CatalogueBuild::DrawSheet(catalogue, 0.432f, sheet));
+  EXPECT_EQ(ReadBytes(sheet).substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace salvo
+
+namespace salvo {
+namespace {
+
+// The tool places layouts with the field's real templates; what they capture must be exactly
+// what the layout files say, as plain stand-ins capture it.
+TEST(CatalogueWithFieldTemplates, CapturesTheShippedLayoutsExactlyAsTheFilesSay) {
+  testing::LevelFolder folder("field");
+  CatalogueBuild::Options options;
+  options.levelsFolder = folder.path();
+  options.thumbnails = false;
+
+  engine::Engine engine;
+  BrickTemplates bricks(engine.graphics, options.blockSize);
+  ObstacleTemplates obstacles(engine.graphics, options.blockSize);
+  FieldLayoutPlacer placer(bricks, obstacles);
+  CatalogueBuild::Catalogue real;
+  auto error =
+      CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()}).Build(options, real);
+  ASSERT_FALSE(error) << error->ToString();
+
+  testing::FakePlacer fakePlacer;
+  CatalogueBuild::Catalogue plain;
+  ASSERT_FALSE(CatalogueBuild(engine, testing::FakeTemplates(fakePlacer)).Build(options, plain));
+
+  ASSERT_EQ(real.database.Levels().size(), plain.database.Levels().size());
+  for (size_t i = 0; i < real.database.Levels().size(); ++i)
+    EXPECT_EQ(real.database.Levels()[i], plain.database.Levels()[i]) << "level " << i + 1;
+  EXPECT_EQ(real.database.LevelsVariants(), plain.database.LevelsVariants());
+  // The shipped layouts use moving bricks and obstacles, so both paths were exercised.
+  bool moving = false, obstacle = false;
+  for (const auto& level : real.database.Levels()) {
+    obstacle = obstacle || level.dynamicObjects.has_value();
+    for (const auto& brick : level.bricks)
+      moving = moving || (brick.brickType == EBrickType::MOVING && brick.waypoints);
+  }
+  EXPECT_TRUE(moving);
+  EXPECT_TRUE(obstacle);
+}
+
+}  // namespace
+}  // namespace salvo

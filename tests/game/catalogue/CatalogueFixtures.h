@@ -1,0 +1,100 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "content/LayoutPlacer.h"
+#include "game/content/ContentFixtures.h"
+#include "scenes/CatalogueBuild.h"
+
+namespace salvo::testing {
+
+// Places layout pieces as the fake bricks and obstacles of the content tests, so the build can
+// be checked without the field's templates.
+class FakePlacer : public LayoutPlacer {
+ public:
+  void PlaceBrick(engine::GameObject& root, const LayoutBrick& piece) const override {
+    engine::GameObject& child = root.scene().CreateObject("brick", &root.transform());
+    child.transform().SetPosition({piece.position.x, piece.position.y});
+    child.transform().SetRotation(piece.rotation);
+    FakeBrick& brick = child.AddComponent<FakeBrick>();
+    brick.type = piece.kind;
+    brick.toughness = piece.number;
+    brick.hasMoving = piece.kind == EBrickType::MOVING;
+    brick.waypoints = piece.path;
+    brick.moveSpeed = piece.speed;
+    brick.freezeX = piece.freezeX;
+    brick.freezeY = piece.freezeY;
+    brick.freezeZ = piece.freezeZ;
+  }
+  void PlaceObstacle(engine::GameObject& root, const LayoutObstacle& piece) const override {
+    engine::GameObject& child = root.scene().CreateObject("obstacle", &root.transform());
+    child.transform().SetPosition({piece.position.x, piece.position.y});
+    child.transform().SetRotation(piece.rotation);
+    FakeObstacle& obstacle = child.AddComponent<FakeObstacle>();
+    obstacle.type = piece.kind;
+    obstacle.speed = piece.speed;
+    obstacle.right = piece.right;
+  }
+};
+
+inline CatalogueTemplates FakeTemplates(const LayoutPlacer& placer) {
+  CatalogueTemplates templates;
+  templates.placer = &placer;
+  for (int t = 0; t <= 7; ++t)
+    templates.brickTypes.push_back({static_cast<EBrickType>(t), Named("brick")});
+  for (int t = 1; t <= 5; ++t)
+    templates.dynamicObjectTypes.push_back({static_cast<EDynamicType>(t), Named("obstacle")});
+  return templates;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// Every file under `folder` with its bytes, by relative path.
+inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+  return files;
+}
+
+// A copy of the shipped level folder's designer files in a fresh temporary folder.
+class LevelFolder {
+ public:
+  explicit LevelFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("salvo_catalogue_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    const std::filesystem::path shipped = std::filesystem::path(SALVO_ASSET_DIR) / "levels";
+    std::filesystem::create_directories(path_ / "layouts");
+    for (const char* file : {"variants.json", "random_field.json", "content_plan.json"})
+      std::filesystem::copy_file(shipped / file, path_ / file);
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "layouts"))
+      std::filesystem::copy_file(entry.path(), path_ / "layouts" / entry.path().filename());
+  }
+  ~LevelFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace salvo::testing

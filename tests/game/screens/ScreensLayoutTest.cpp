@@ -1,0 +1,188 @@
+// The built win, fail and ability layouts: their controls reach the screens' events through
+// real taps, and pictures of them are saved for a look (SALVO_SCREENSHOT_DIR, default /tmp).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CaptureBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/SpriteButton.h"
+#include "field/StopBallsHintView.h"
+#include "scenes/AbilitiesButtonsBuilder.h"
+#include "scenes/AimHintBuilder.h"
+#include "scenes/FailViewBuilder.h"
+#include "scenes/FieldGeometry.h"
+#include "scenes/UiKit.h"
+#include "scenes/WinViewBuilder.h"
+#include "screens/AimHintView.h"
+#include "screens/AnimationClips.h"
+#include "screens/FailView.h"
+#include "screens/WinView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::PointerEvent;
+using engine::Vec2;
+using salvo::ELostVariant;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+fs::path ShotDir() {
+  const char* dir = std::getenv("SALVO_SCREENSHOT_DIR");
+  fs::path path = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "salvo-screens";
+  fs::create_directories(path);
+  return path;
+}
+
+class ScreensLayoutTest : public ::testing::Test {
+ protected:
+  ScreensLayoutTest() {
+    engine.screen.SetDesktop(720, 1280, 96.0f);
+    engine::Scene::ConstructionScope scope(scene);
+    auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(salvo::FieldGeometry::kCameraSize);
+    camera.SetBackgroundColor(salvo::UiKit::Colors::BackgroundDeep);
+    canvas = &scene.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    win = &salvo::WinViewBuilder::Build(kit, *canvas);
+    fail = &salvo::FailViewBuilder::Build(kit, *canvas);
+    abilities = &salvo::AbilitiesButtonsBuilder::Build(scene, engine.graphics);
+    aimHint =
+        &salvo::AimHintBuilder::Build(kit, *canvas, salvo::UiKit::Anchor::Bottom, {0.0f, 300.0f});
+    win->OnNextLevel.Add(engine::HandlerId::Key(this, 1), [this] { events.push_back("next"); });
+    win->OnRestart.Add(engine::HandlerId::Key(this, 2), [this] { events.push_back("restart"); });
+    win->OnClose.Add(engine::HandlerId::Key(this, 3), [this] { events.push_back("close"); });
+    fail->OnFreeContinue.Add(engine::HandlerId::Key(this, 4),
+                             [this] { events.push_back("continue"); });
+    fail->OnRestart.Add(engine::HandlerId::Key(this, 5), [this] { events.push_back("again"); });
+  }
+
+  // Taps the middle of a UI element (canvas y up, screen y down).
+  void TapOn(engine::Component& element) {
+    engine::Rect r = engine::RectTransform::Of(element.gameObject()).CanvasRect();
+    Vec2 p{r.x + r.width * 0.5f, 1280.0f - (r.y + r.height * 0.5f)};
+    engine.input.Push(PointerEvent{PointerEvent::Type::Down, 0, p});
+    engine.Frame(kDt);
+    engine.input.Push(PointerEvent{PointerEvent::Type::Up, 0, p});
+    engine.Frame(kDt);
+  }
+  void Capture(const std::string& name) {
+    engine.graphics.SetBackend(std::make_unique<engine::CaptureBackend>(720, 1280));
+    engine.graphics.AddOverlay([this](engine::Painter& painter, const engine::Viewport& v) {
+      engine::DrawCanvases(engine, painter, v.rect);
+    });
+    bool ok = false;
+    std::string error;
+    engine.graphics.RequestScreenshot((ShotDir() / name).string(),
+                                      [&](bool success, const std::string& e) {
+                                        ok = success;
+                                        error = e;
+                                      });
+    engine.Frame(kDt);
+    EXPECT_TRUE(ok) << error;
+  }
+
+  engine::Engine engine;
+  engine::Scene& scene = engine.CreateScene("game");
+  salvo::UiKit kit{scene, engine.graphics};
+  GameObject* canvas = nullptr;
+  salvo::WinView* win = nullptr;
+  salvo::FailView* fail = nullptr;
+  salvo::AbilitiesButtonsView* abilities = nullptr;
+  salvo::AimHintView* aimHint = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(ScreensLayoutTest, TheWinScreenHasEveryClipAndItsButtonsWorkOnceRevealed) {
+  auto* clips = win->gameObject().GetComponent<salvo::AnimationClips>();
+  ASSERT_NE(clips, nullptr);
+  for (const char* name : {"MainFade", "MainFade2", "StarsOne", "StarsTwo", "StarsThree",
+                           "FadeBottomButton", "CloseButtonFade", "PulseButton"})
+    EXPECT_TRUE(clips->Has(name)) << name;
+  EXPECT_FALSE(win->gameObject().ActiveSelf());
+  ASSERT_EQ(win->Stars().size(), 3u);
+
+  win->SetIsBackgroundState(false);
+  win->SetLevelNumber(12);
+  win->Open();
+  win->Setup(100, 80, 4, false);
+  engine.Advance(1.0, kDt);
+  TapOn(*win->NextLevelButton());  // not shown yet: the tap goes nowhere
+  EXPECT_TRUE(events.empty());
+  engine.Advance(3.5, kDt);
+  EXPECT_EQ(win->Stars()[1]->transform().LocalScale(), (Vec2{1, 1}));
+  EXPECT_EQ(win->Stars()[2]->transform().LocalScale(), (Vec2{0, 0}));
+  EXPECT_EQ(win->ProgressValue()->Text(), "18%");
+  TapOn(*win->NextLevelButton());
+  TapOn(*win->RestartButton());
+  TapOn(*win->CloseButton());
+  EXPECT_EQ(events, (std::vector<std::string>{"next", "restart", "close"}));
+  win->Close();
+  events.clear();
+  TapOn(*win->NextLevelButton());
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ScreensLayoutTest, TheFailScreenButtonsWorkWhileItIsShown) {
+  fail->SetLevelNumber(7);
+  fail->SetFailVariant(ELostVariant::FINISHED_STEPS);
+  fail->CanRestart(true);
+  fail->Open();
+  TapOn(*fail->FreeContinueButton());
+  TapOn(*fail->RestartButton());
+  EXPECT_EQ(fail->FailButtonTextLabel()->Text(), "Get +5 steps");
+  fail->Close();
+  TapOn(*fail->FreeContinueButton());
+  EXPECT_EQ(events, (std::vector<std::string>{"continue", "again"}));
+}
+
+TEST_F(ScreensLayoutTest, PicturesOfTheWinScreen) {
+  win->SetIsBackgroundState(false);
+  win->SetLevelNumber(12);
+  win->Open();
+  win->Setup(100, 80, 7, false);
+  engine.Advance(1.4, kDt);
+  Capture("win-reveal.png");
+  engine.Advance(3.2, kDt);
+  Capture("win.png");
+}
+
+TEST_F(ScreensLayoutTest, PicturesOfTheFailScreen) {
+  fail->SetLevelNumber(7);
+  fail->SetFailVariant(ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS);
+  fail->CanRestart(true);
+  fail->Open();
+  engine.Frame(kDt);
+  Capture("fail-both.png");
+  fail->SetFailVariant(ELostVariant::BOTTOM_PANEL);
+  Capture("fail.png");
+}
+
+TEST_F(ScreensLayoutTest, PicturesOfTheAbilityButtonsAndHints) {
+  abilities->Show();
+  aimHint->Show();
+  aimHint->Play();
+  engine.Advance(0.7, kDt);
+  Capture("abilities.png");
+  abilities->Hide();
+  abilities->StopBallsGameObject()->SetActive(true);
+  abilities->GetStopBallsHintView()->Show();
+  engine.Advance(0.4, kDt);
+  Capture("stop-hint.png");
+}
+
+}  // namespace

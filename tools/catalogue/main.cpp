@@ -1,0 +1,103 @@
+// salvo-catalogue: builds the level catalogue that ships with the game.
+//
+//   salvo-catalogue [--levels DIR] [--seed N] [--no-thumbs]   rebuild levels_db.json,
+//                                                             content.json and thumbs/
+//   salvo-catalogue [--levels DIR] --sheet FILE.png           contact sheet of the layouts
+//
+// Every layout is placed through the play field's real brick and obstacle templates and
+// captured with the game's mappers. A layout that cannot be read stops the build with its file
+// and place, and nothing is written.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "content/Configs.h"
+#include "content/LevelCatalogueLoader.h"
+#include "engine/Engine.h"
+#include "scenes/BrickTemplates.h"
+#include "scenes/CatalogueBuild.h"
+#include "scenes/FieldLayoutPlacer.h"
+#include "scenes/ObstacleTemplates.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: salvo-catalogue [--levels DIR] [--seed N] [--no-thumbs]\n"
+               "       salvo-catalogue [--levels DIR] --sheet FILE.png\n");
+  return 2;
+}
+
+bool ParseSeed(const char* text, std::uint32_t& seed) {
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, seed);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  salvo::CatalogueBuild::Options options;
+  options.levelsFolder = salvo::LevelCatalogueLoader::DefaultFolder();
+  std::string sheet;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--levels" && hasValue) {
+      options.levelsFolder = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      if (!ParseSeed(argv[++i], options.seed)) {
+        std::fprintf(stderr, "salvo-catalogue: --seed takes a whole number from 0 to 4294967295\n");
+        return 2;
+      }
+    } else if (arg == "--sheet" && hasValue) {
+      sheet = argv[++i];
+    } else if (arg == "--no-thumbs") {
+      options.thumbnails = false;
+    } else {
+      return Usage();
+    }
+  }
+
+  // The grid step is the game's own block size.
+  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", settings.error.c_str());
+    return 1;
+  }
+  options.blockSize = settings.configs->BlockSize();
+
+  engine::Engine engine;
+  salvo::BrickTemplates bricks(engine.graphics, options.blockSize);
+  salvo::ObstacleTemplates obstacles(engine.graphics, options.blockSize);
+  salvo::FieldLayoutPlacer placer(bricks, obstacles);
+  salvo::CatalogueBuild build(engine, {&placer, bricks.Table(), obstacles.Table()});
+
+  salvo::CatalogueBuild::Catalogue catalogue;
+  if (auto error = build.Build(options, catalogue)) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", error->ToString().c_str());
+    std::fprintf(stderr, "salvo-catalogue: nothing was written\n");
+    return 1;
+  }
+  if (!sheet.empty()) {
+    if (auto error = salvo::CatalogueBuild::DrawSheet(catalogue, options.blockSize, sheet)) {
+      std::fprintf(stderr, "salvo-catalogue: %s\n", error->ToString().c_str());
+      return 1;
+    }
+    std::printf("salvo-catalogue: %zu layouts drawn to %s\n", catalogue.layouts.size(),
+                sheet.c_str());
+    return 0;
+  }
+  if (auto error = salvo::CatalogueBuild::Write(options, catalogue)) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", error->ToString().c_str());
+    return 1;
+  }
+  std::printf(
+      "salvo-catalogue: %d hand-made and %zu generated levels, %zu variants (seed %u) "
+      "written to %s\n",
+      catalogue.handMade, catalogue.database.Levels().size() - catalogue.handMade,
+      catalogue.database.LevelsVariants().size(), options.seed,
+      options.levelsFolder.string().c_str());
+  return 0;
+}
