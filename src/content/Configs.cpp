@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "content/PhysicsLayers.h"
+#include "util/TextPosition.h"
 
 namespace salvo {
 
@@ -164,26 +165,6 @@ std::optional<Problem> ReadEffects(const Json& j, const std::string& field,
   return std::nullopt;
 }
 
-// 1-based line and column of a byte offset, so a parse error can point at the spot without
-// quoting the text around it.
-std::string Position(std::string_view text, size_t byte) {
-  size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  std::string at = "line ";
-  at += std::to_string(line);
-  at += ", column ";
-  at += std::to_string(column);
-  return at;
-}
-
 }  // namespace
 
 class ConfigsReader {
@@ -291,7 +272,7 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs&
   try {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return file.string() + ": not valid JSON (" + Position(text, e.byte) + ")";
+    return file.string() + ": not valid JSON (" + TextPosition(text, e.byte) + ")";
   } catch (const Json::exception&) {
     // e.g. a number too large even for a double: the parser gives up without a position.
     return file.string() + ": not valid JSON (a number out of range)";
