@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "scenes/FieldMode.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/ScreenPreview.h"
 
@@ -176,6 +177,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
     return 1;
   }
+  // --field LAYOUT.json: the play field alone, with one layout.
+  std::string error;
+  std::optional<engine::RunOptions> run = engine::RunOptions::Parse(argc, argv, error);
+  std::optional<salvo::FieldMode::Options> field;
+  if (run) field = salvo::FieldMode::Parse(run->rest, error);
+  if (run && !field && !error.empty()) {
+    std::fprintf(stderr, "salvo: %s\n", error.c_str());
+    return 2;
+  }
+  if (field) {
+    salvo::FieldMode mode(*settings.configs, *field, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+    if (std::optional<std::string> loadError = mode.Load()) {
+      std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
+      return 1;
+    }
+    return engine::RunApp(argc, argv,
+                          [&mode](engine::Engine& engine, const engine::RunOptions& options) {
+                            mode.Build(engine, options);
+                          });
+  }
+
   // `--screen NAME` shows one screen alone with sample contents.
   std::optional<salvo::EView> screen;
   for (int i = 1; i < argc; ++i) {

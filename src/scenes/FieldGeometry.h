@@ -27,6 +27,18 @@ struct FieldGeometry {
   static constexpr float kSceneEndCommonOffset = 0.10f;
   static constexpr float kCannonOffset = 0.18f;  // muzzle height above the bottom line
 
+  // Bottom edge of the camera's view.
+  static constexpr float kViewBottomY = kCameraPosition.y - kCameraSize;  // -4.8
+
+  // A ball found this far outside the walls, the top or the bottom of the view has left the
+  // field (through a gap, or pushed by a fast obstacle) and is removed, so every shot ends.
+  static constexpr float kBallEscapeMargin = 1.0f;
+  static constexpr engine::Rect BallBounds() {
+    return {-kWallInnerX - kBallEscapeMargin, kViewBottomY - kBallEscapeMargin,
+            2.0f * (kWallInnerX + kBallEscapeMargin),
+            kTopInnerY - kViewBottomY + 2.0f * kBallEscapeMargin};
+  }
+
   static constexpr engine::Vec2 CellCentre(float column, float row, float blockSize = kBlockSize) {
     return {(column - 5.0f) * blockSize, (7.0f - row) * blockSize};
   }

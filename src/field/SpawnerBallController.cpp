@@ -1,0 +1,111 @@
+#include "field/SpawnerBallController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace salvo {
+
+namespace {
+
+constexpr float kDefaultGenerationPeriod = 0.03f;
+constexpr float kDefaultBallSpeed = 15.0f;
+constexpr float kDefaultTimeToDestroy = 0.8f;
+
+}  // namespace
+
+void SpawnerBallController::InitShooting() {
+  _stopShooting = false;
+  _isAllDestroyed = false;
+  if (_ballsToGenerate > 0 || !_cannonCanShoot) return;
+  engine().routines.Start(*this, BurstRoutine());
+}
+
+engine::Routine SpawnerBallController::BurstRoutine() {
+  OnShootingStarted.Invoke();
+  _ballsToGenerate = _burst;
+  const float period = _configs ? _configs->GenerationPeriod() : kDefaultGenerationPeriod;
+  for (;;) {
+    if (_ballsToGenerate <= 0 || _stopShooting) {
+      OnShootingEnded.Invoke();
+      co_return;
+    }
+    SpawnBall();
+    --_ballsToGenerate;
+    OnBallSpawn.Invoke(_ballsToGenerate);
+    co_await engine::WaitForSeconds{period};
+  }
+}
+
+void SpawnerBallController::SpawnBall() {
+  if (!_ballPrefab) return;
+  // Placed before it wakes, so its body starts at the muzzle.
+  engine::Vec2 position = _aim ? _aim->Position() : engine::Vec2{};
+  float rotation = _cannonTransform ? _cannonTransform->Rotation() : 0.0f;
+  engine::GameObject& object = _ballPrefab.Instantiate(scene(), position, rotation);
+  Ball* ball = object.GetComponent<Ball>();
+  if (!ball) {
+    scene().Destroy(&object);
+    return;
+  }
+  _balls.emplace_back(ball);
+  ball->SetBall(_ballType);
+  ball->SetTrailRenderer(_isTrailRenderer);
+  ball->OnBallHitEndPanel.CopyFrom(OnBallHitEndPanel);
+  ball->OnBallDestroyed.Add(this, &SpawnerBallController::BallGone);
+  ball->SetSpeed(_configs ? _configs->BallSpeed() : kDefaultBallSpeed);
+  ball->SetCannon(_aim);
+}
+
+void SpawnerBallController::BallGone(Ball& ball) {
+  auto it = std::find(_balls.begin(), _balls.end(), engine::Ref<Ball>(&ball));
+  if (it != _balls.end()) _balls.erase(it);
+  if (_balls.empty() && !_isAllDestroyed) {
+    OnAllBallDestroyed.Invoke();
+    _isAllDestroyed = true;
+  }
+  OnBallDestroyed.Invoke(ball);
+}
+
+void SpawnerBallController::AlignDirection(const engine::PointerEventData& eventData) {
+  if (!_camera || !_cannonTransform) return;
+  engine::Vec2 world = _camera->ScreenToWorldPoint(eventData.position);
+  engine::Vec2 direction = (world - _cannonTransform->Position()).Normalized();
+  float angle = std::atan2(direction.y, direction.x) * 57.29578f;
+  _cannonTransform->SetRotation(angle);
+}
+
+void SpawnerBallController::SetBallsSpeed(float speed) {
+  for (const engine::Ref<Ball>& ball : _balls)
+    if (Ball* b = ball.Get()) b->SetSpeed(speed);
+}
+
+void SpawnerBallController::OnStopShooting() {
+  _stopShooting = true;
+  _ballsToGenerate = 0;
+  const float timeToDestroy = _configs ? _configs->TimeToDestroy() : kDefaultTimeToDestroy;
+  for (const engine::Ref<Ball>& ball : _balls)
+    if (Ball* b = ball.Get()) b->MoveToDestroyPub(timeToDestroy);
+  engine().routines.Start(*this, DestroyAfter(timeToDestroy));
+}
+
+engine::Routine SpawnerBallController::DestroyAfter(float seconds) {
+  co_await engine::WaitForSeconds{seconds};
+  DestroyAllBalls();
+}
+
+void SpawnerBallController::DestroyAllBalls() {
+  for (const engine::Ref<Ball>& ball : _balls)
+    if (Ball* b = ball.Get()) scene().Destroy(&b->gameObject());
+  _balls.clear();
+}
+
+void SpawnerBallController::Reset() {
+  _stopShooting = false;
+  _ballsToGenerate = 0;
+  DestroyAllBalls();
+}
+
+}  // namespace salvo

@@ -1,0 +1,158 @@
+#include "scenes/PlayFieldBuilder.h"
+
+#include "content/PhysicsLayers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/BallTemplates.h"
+#include "scenes/FieldGeometry.h"
+#include "scenes/SceneLimitsBuilder.h"
+#include "scenes/TouchZoneTemplate.h"
+#include "scenes/WarningZoneBuilder.h"
+
+namespace salvo {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using G = FieldGeometry;
+
+// Flat dark palette.
+constexpr Color kFieldColor = Color::Hex(0x161b2e);
+constexpr Color kMarginColor = Color::Hex(0x0e1120);
+constexpr Color kFrameColor = Color::Hex(0x2e3760);
+constexpr Color kPanelColor = Color::Hex(0x222948);
+constexpr Color kSceneEndColor = Color::Hex(0x6f7dff);
+constexpr float kFrameWidth = 0.025f;
+constexpr float kSceneEndLineWidth = 0.03f;
+
+// The bottom line's trigger is deep, so a fast ball cannot step over it in one physics step.
+constexpr float kSceneEndDepth = 1.0f;
+constexpr float kLossLineHeight = 0.04f;
+constexpr float kPanelDepth = 1.5f;
+
+engine::SpriteRenderer& Fill(GameObject& object, engine::Graphics& graphics, Vec2 size, Color color,
+                             int order) {
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+  sprite.SetSprite(graphics.GetSprite("white"));
+  sprite.SetSize(size);
+  sprite.SetColor(color);
+  sprite.SetSortingOrder(order);
+  return sprite;
+}
+
+GameObject& Trigger(engine::Scene& scene, GameObject& parent, const char* name, const char* tag,
+                    int layer, Vec2 localCentre, Vec2 size) {
+  GameObject& zone = scene.CreateObject(name, &parent.transform());
+  zone.SetTag(tag);
+  zone.SetLayer(layer);
+  zone.transform().SetLocalPosition(localCentre);
+  auto& box = zone.AddComponent<engine::BoxCollider2D>();
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+  return zone;
+}
+
+}  // namespace
+
+void PlayFieldBuilder::ConfigurePhysics(engine::Physics2D& physics) {
+  physics.IgnoreLayerCollision(PhysicsLayers::BALL, PhysicsLayers::BALL);
+  physics.IgnoreLayerCollision(PhysicsLayers::BALL, PhysicsLayers::ZONE);
+  for (int layer = 0; layer < PhysicsLayers::COUNT; ++layer)
+    physics.IgnoreLayerCollision(PhysicsLayers::UI, layer);
+}
+
+void PlayFieldBuilder::InstallWorldPicker(engine::Engine& engine, engine::Camera& camera) {
+  engine::Ref<engine::Camera> cameraRef(&camera);
+  engine.input.Events().SetWorldPicker([&engine, cameraRef](Vec2 screen) -> GameObject* {
+    engine::Camera* cam = cameraRef.Get();
+    if (!cam) return nullptr;
+    engine::Collider2D* hit =
+        engine.physics.OverlapPoint(cam->ScreenToWorldPoint(screen), 1u << PhysicsLayers::UI);
+    return hit ? &hit->gameObject() : nullptr;
+  });
+}
+
+PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
+                                  TouchZoneDatabase& touchZoneDatabase) {
+  engine::Engine& engine = scene.engine();
+  engine::Graphics& graphics = engine.graphics;
+  engine::Scene::ConstructionScope scope(scene);
+  ConfigurePhysics(engine.physics);
+  PlayField field;
+
+  GameObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.transform().SetPosition(G::kCameraPosition);
+  field.camera = &cameraObject.AddComponent<engine::Camera>();
+  field.camera->SetOrthographicSize(G::kCameraSize);
+  field.camera->SetBackgroundColor(kMarginColor);
+
+  const float innerWidth = 2.0f * G::kWallInnerX;
+  const float outerWidth = innerWidth + 2.0f * G::kWallThickness;
+
+  // The field itself is a shade lighter than the margins around it.
+  GameObject& backdrop = scene.CreateObject("Field");
+  const float fieldHeight = G::kTopInnerY - G::kViewBottomY;
+  backdrop.transform().SetPosition({0.0f, G::kViewBottomY + fieldHeight * 0.5f});
+  Fill(backdrop, graphics, {innerWidth, fieldHeight}, kFieldColor, BACKDROP_ORDER);
+
+  field.sceneLimits = &SceneLimitsBuilder::Build(scene);
+
+  // The drawn frame along the inner faces.
+  GameObject& limits = scene.CreateObject("Frame");
+  field.frame = &limits;
+  const float frameHeight = G::kTopInnerY - G::kViewBottomY;
+  const float frameCentreY = G::kViewBottomY + frameHeight * 0.5f;
+  GameObject& leftEdge = scene.CreateObject("LeftEdge", &limits.transform());
+  leftEdge.transform().SetPosition({-G::kWallInnerX - kFrameWidth * 0.5f, frameCentreY});
+  Fill(leftEdge, graphics, {kFrameWidth, frameHeight}, kFrameColor, FRAME_ORDER);
+  GameObject& rightEdge = scene.CreateObject("RightEdge", &limits.transform());
+  rightEdge.transform().SetPosition({G::kWallInnerX + kFrameWidth * 0.5f, frameCentreY});
+  Fill(rightEdge, graphics, {kFrameWidth, frameHeight}, kFrameColor, FRAME_ORDER);
+  GameObject& topEdge = scene.CreateObject("TopEdge", &limits.transform());
+  topEdge.transform().SetPosition({0.0f, G::kTopInnerY + kFrameWidth * 0.5f});
+  Fill(topEdge, graphics, {innerWidth + 2.0f * kFrameWidth, kFrameWidth}, kFrameColor, FRAME_ORDER);
+
+  // The bottom panel: everything on it moves up together after each shot.
+  GameObject& panel = scene.CreateObject("BottomPanel");
+  field.bottomPanel = &panel;
+  panel.transform().SetPosition({0.0f, G::kSceneEndY});
+  GameObject& panelFill = scene.CreateObject("Panel", &panel.transform());
+  panelFill.transform().SetLocalPosition({0.0f, -kPanelDepth * 0.5f});
+  Fill(panelFill, graphics, {outerWidth, kPanelDepth}, kPanelColor, PANEL_ORDER);
+  GameObject& line = scene.CreateObject("SceneEndLine", &panel.transform());
+  Fill(line, graphics, {innerWidth, kSceneEndLineWidth}, kSceneEndColor, FRAME_ORDER);
+
+  field.sceneEnd = &Trigger(scene, panel, "SceneEnd", SCENE_END_TAG, PhysicsLayers::BOTTOM,
+                            {0.0f, -kSceneEndDepth * 0.5f}, {innerWidth, kSceneEndDepth});
+  field.sceneEndCommon =
+      &Trigger(scene, panel, "SceneEndCommon", SCENE_END_COMMON_TAG, PhysicsLayers::ZONE,
+               {0.0f, G::kSceneEndCommonOffset}, {innerWidth, kLossLineHeight});
+  field.warningZones = &WarningZoneBuilder::Build(scene, &panel.transform(), G::kSceneEndY,
+                                                  configs.BlockSize(), &graphics);
+  GameObject& mover = scene.CreateObject("MoveObjectsController");
+  field.moveObjects = &mover.AddComponent<MoveObjectsController>();
+  field.moveObjects->SetMovableObjects({&panel.transform()});
+
+  field.bricks = &scene.CreateObject("Bricks");
+
+  GameObject& spawnerObject = scene.CreateObject("BallSpawner");
+  SpawnerBallController& spawner = spawnerObject.AddComponent<SpawnerBallController>();
+  spawner.SetConfigs(&configs);
+  spawner.SetCamera(field.camera);
+  spawner.SetBallPrefab(BallTemplates::Ball(graphics, configs));
+  spawner.SetBurst(configs.BallsPerShot());
+  field.ballSpawner = &spawner;
+
+  touchZoneDatabase.SetTouchZoneView(TouchZoneTemplate::Make(graphics, configs));
+  GameObject& touchObject = scene.CreateObject("TouchZoneController");
+  TouchZoneController& touch = touchObject.AddComponent<TouchZoneController>();
+  touch.SetTouchZoneDatabase(&touchZoneDatabase);
+  field.touchZoneController = &touch;
+
+  InstallWorldPicker(engine, *field.camera);
+  return field;
+}
+
+}  // namespace salvo

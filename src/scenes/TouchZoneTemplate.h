@@ -1,0 +1,21 @@
+#pragma once
+
+#include "content/Configs.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Graphics.h"
+
+namespace salvo {
+
+// The touch zone as the game screen creates it: the area that takes the drags, the cannon
+// that slides and turns (with its muzzle and the ray source turning with it), the balls-left
+// label and the aim preview with its dots.
+class TouchZoneTemplate {
+ public:
+  static constexpr int CANNON_ORDER = 12;
+  static constexpr int LABEL_ORDER = 13;
+
+  // `configs` must outlive every copy made from the template.
+  static engine::Template Make(engine::Graphics& graphics, const Configs& configs);
+};
+
+}  // namespace salvo

@@ -1,0 +1,257 @@
+#include <cmath>
+
+#include "game/field/FieldTestKit.h"
+
+namespace fieldtest {
+namespace {
+
+TEST_F(SpawnerTest, BurstReleasesOneBallPerPeriodAndCountsDown) {
+  spawner->SetBurst(50);
+  const double start = engine.time.GameTime();
+  spawner->InitShooting();
+  // The first ball leaves inside the call.
+  ASSERT_EQ(spawnArgs.size(), 1u);
+  ASSERT_EQ(Count("started"), 1);
+  Run(2.0);
+
+  ASSERT_EQ(spawnArgs.size(), 50u);
+  for (int k = 0; k < 50; ++k) {
+    EXPECT_EQ(spawnArgs[static_cast<size_t>(k)], 49 - k);
+    EXPECT_NEAR(spawnTimes[static_cast<size_t>(k)] - start, k * 0.03, 0.002) << "ball " << k;
+  }
+  EXPECT_NEAR(spawnTimes.back() - start, 1.47, 0.002);
+  EXPECT_NEAR(TimeOf("ended") - start, 1.50, 0.002);
+  EXPECT_EQ(Count("ended"), 1);
+  EXPECT_EQ(spawner->BallsToGenerate(), 0);
+}
+
+TEST_F(SpawnerTest, BallsLeaveAlongTheCannonFromTheMuzzleAtTheConfiguredSpeed) {
+  aimObject->transform().SetLocalPosition({0.1f, 0.0f});
+  AimAt(30.0f);
+  spawner->SetBurst(1);
+  spawner->InitShooting();
+  ASSERT_EQ(LiveBalls().size(), 1u);
+  Ball& ball = *LiveBalls()[0];
+  Vec2 muzzle = aimObject->transform().Position();
+  EXPECT_NEAR(ball.transform().Position().x, muzzle.x, 1e-5);
+  EXPECT_NEAR(ball.transform().Position().y, muzzle.y, 1e-5);
+  Run(0.1);
+  Vec2 v = ball.Rigidbody()->Velocity();
+  EXPECT_NEAR(v.Length(), configs.BallSpeed(), 1e-3);
+  EXPECT_NEAR(std::atan2(v.y, v.x) * engine::kRad2Deg, 30.0f, 0.01);
+}
+
+TEST_F(SpawnerTest, InitShootingWhileABurstIsPendingOrTheCannonIsLockedStartsNothing) {
+  spawner->SetBurst(10);
+  spawner->InitShooting();
+  Run(0.1);
+  spawner->InitShooting();  // still releasing
+  Run(0.5);
+  EXPECT_EQ(Count("started"), 1);
+  EXPECT_EQ(spawnArgs.size(), 10u);
+
+  // Let the shot end: all balls gone, then the cannon is locked.
+  spawner->DestroyAllBalls();
+  Run(0.05);
+  ASSERT_TRUE(spawner->IsAllDestroyed());
+  spawner->OnStopShooting();
+  ASSERT_TRUE(spawner->StopShooting());
+  spawner->SetCannonCanShoot(false);
+  spawner->InitShooting();
+  EXPECT_FALSE(spawner->StopShooting());
+  EXPECT_FALSE(spawner->IsAllDestroyed());
+  Run(0.5);
+  EXPECT_EQ(Count("started"), 1);
+  EXPECT_EQ(spawnArgs.size(), 10u);
+}
+
+TEST_F(SpawnerTest, EmptyBurstStartsAndEndsAtOnceAndNeverReportsAllGone) {
+  spawner->SetBurst(0);
+  spawner->InitShooting();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], "started");
+  EXPECT_EQ(events[1], "ended");
+  Run(1.0);
+  EXPECT_TRUE(spawnArgs.empty());
+  EXPECT_EQ(Count("all"), 0);
+}
+
+TEST_F(SpawnerTest, ReturningBallsSlideToTheMuzzleAndTheLastOneEndsTheShot) {
+  BottomLine(-1.0f);
+  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 9),
+                                 [this](Vec2 p) { hits.push_back(p); });
+  AimAt(-60.0f);
+  spawner->SetBurst(3);
+  spawner->InitShooting();
+  Run(0.3);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_NEAR(hits[0].y, -1.0f, 0.35f);  // within one physics step of the line
+  for (Ball* b : LiveBalls())
+    EXPECT_FALSE(b->CanMove());
+  Run(2.0);
+  EXPECT_EQ(Count("destroyed"), 3);
+  EXPECT_EQ(Count("all"), 1);
+  // The last ball's "all gone" comes before its own report.
+  ASSERT_EQ(events.back(), "destroyed");
+  EXPECT_EQ(events[events.size() - 2], "all");
+}
+
+TEST_F(SpawnerTest, ReturnTakesTheDistanceAtFourUnitsPerSecond) {
+  BottomLine(-1.0f);
+  AimAt(-90.0f);
+  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 9), [this](Vec2 p) {
+    hitTime = engine.time.GameTime();
+    hits.push_back(p);
+  });
+  spawner->SetBurst(1);
+  spawner->InitShooting();
+  // Added after the spawn: the ball kept the subscribers it was handed.
+  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 10), [this](Vec2) { Log("late"); });
+  Run(1.0);
+  ASSERT_GT(hitTime, 0.0);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(Count("late"), 0);
+  EXPECT_EQ(Count("destroyed"), 1);
+  // Back up to the muzzle at 4 units/s, gone one step after arriving.
+  const double expected = hitTime + hits[0].Length() / 4.0 + engine::Time::kFixedDeltaTime;
+  EXPECT_NEAR(TimeOf("destroyed"), expected, 0.025);
+}
+
+TEST_F(SpawnerTest, StopBallsRemovesEveryBallInOneFrameAfterTheDelay) {
+  spawner->SetBurst(20);
+  AimAt(60.0f);
+  spawner->InitShooting();
+  Run(0.7);
+  ASSERT_EQ(LiveBalls().size(), 20u);
+  events.clear();
+  eventFrames.clear();
+  eventTimes.clear();
+  const double stopAt = engine.time.GameTime();
+  spawner->OnStopShooting();
+  Run(0.75);
+  EXPECT_EQ(Count("destroyed"), 0);
+  Run(0.1);
+  ASSERT_EQ(Count("destroyed"), 20);
+  ASSERT_EQ(events.size(), 21u);
+  EXPECT_EQ(events[0], "all");
+  for (size_t i = 1; i < events.size(); ++i)
+    EXPECT_EQ(events[i], "destroyed");
+  for (long long frame : eventFrames)
+    EXPECT_EQ(frame, eventFrames[0]);
+  EXPECT_NEAR(eventTimes[0] - stopAt, configs.TimeToDestroy(), kFrame + 1e-6);
+  EXPECT_TRUE(spawner->Balls().empty());
+}
+
+TEST_F(SpawnerTest, StopDuringTheBurstEndsItAtItsNextStep) {
+  spawner->SetBurst(50);
+  spawner->InitShooting();
+  Run(0.1);
+  const size_t released = spawnArgs.size();
+  spawner->OnStopShooting();
+  Run(0.05);
+  EXPECT_EQ(Count("ended"), 1);
+  EXPECT_EQ(spawnArgs.size(), released);
+  Run(1.0);
+  EXPECT_EQ(Count("all"), 1);
+  EXPECT_EQ(Count("destroyed"), static_cast<int>(released));
+}
+
+TEST_F(SpawnerTest, ResetClearsTheBurstAndDestroysTheBalls) {
+  spawner->SetBurst(30);
+  spawner->InitShooting();
+  Run(0.2);
+  spawner->Reset();
+  EXPECT_EQ(spawner->BallsToGenerate(), 0);
+  EXPECT_TRUE(spawner->Balls().empty());
+  const size_t released = spawnArgs.size();
+  Run(0.2);
+  EXPECT_EQ(spawnArgs.size(), released);
+  EXPECT_EQ(Count("destroyed"), static_cast<int>(released));
+  EXPECT_EQ(Count("all"), 1);
+  // A new shot may start at once.
+  spawner->InitShooting();
+  EXPECT_EQ(Count("started"), 2);
+}
+
+TEST_F(SpawnerTest, LongFlightGetsTheDriftOnceAfterEightSeconds) {
+  Box(2.0f);
+  AimAt(37.0f);
+  spawner->SetBurst(1);
+  spawner->InitShooting();
+  Ball& ball = *LiveBalls()[0];
+  Run(7.9);
+  EXPECT_EQ(ball.Rigidbody()->GravityScale(), 0.0f);
+  Run(0.2);
+  EXPECT_FLOAT_EQ(ball.Rigidbody()->GravityScale(), Ball::MAX_SCALE_GRAVITY);
+  ball.Rigidbody()->SetGravityScale(0.0f);
+  Run(10.0);  // the timer does not come back
+  EXPECT_EQ(ball.Rigidbody()->GravityScale(), 0.0f);
+  // Bounced all along at the one speed.
+  EXPECT_NEAR(ball.Rigidbody()->Velocity().Length(), configs.BallSpeed(), 1e-3);
+}
+
+TEST_F(SpawnerTest, BallThatReturnsEarlyNeverGetsTheDrift) {
+  BottomLine(-1.0f);
+  AimAt(-90.0f);
+  spawner->SetBurst(1);
+  spawner->InitShooting();
+  engine::Ref<Ball> ball(LiveBalls()[0]);
+  bool drifted = false;
+  for (int i = 0; i < 1000 && ball; ++i) {
+    engine.Frame(kFrame);
+    if (ball && ball->Rigidbody()->GravityScale() == Ball::MAX_SCALE_GRAVITY) drifted = true;
+  }
+  EXPECT_FALSE(ball);
+  EXPECT_FALSE(drifted);
+}
+
+TEST_F(SpawnerTest, SetBallsSpeedChangesTheFlyingBallsOnlyFromTheNextStep) {
+  Box(3.0f);
+  spawner->SetBurst(6);
+  spawner->InitShooting();
+  Run(0.1);
+  std::vector<Ball*> flying = LiveBalls();
+  ASSERT_GE(flying.size(), 3u);
+  ASSERT_LT(flying.size(), 6u);
+  spawner->SetBallsSpeed(30.0f);
+  EXPECT_NEAR(flying[0]->Rigidbody()->Velocity().Length(), configs.BallSpeed(), 1e-3);
+  Run(0.04);
+  for (Ball* b : flying)
+    EXPECT_NEAR(b->Rigidbody()->Velocity().Length(), 30.0f, 1e-2);
+  Run(0.2);
+  std::vector<Ball*> all = LiveBalls();
+  ASSERT_EQ(all.size(), 6u);
+  EXPECT_NEAR(all.back()->Rigidbody()->Velocity().Length(), configs.BallSpeed(), 1e-2);
+}
+
+TEST_F(SpawnerTest, AlignDirectionTurnsTheCannonTowardThePointer) {
+  engine::Scene::ConstructionScope scope(scene);
+  auto& camera = scene.CreateObject("Camera").AddComponent<engine::Camera>();
+  camera.SetOrthographicSize(4.8f);
+  spawner->SetCamera(&camera);
+  cannon->SetPosition({0.0f, -4.0f});
+  engine::PointerEventData data;
+  struct Case {
+    Vec2 world;
+    float degrees;
+  };
+  for (Case c : {Case{{0.0f, 0.0f}, 90.0f}, Case{{2.0f, -2.0f}, 45.0f},
+                 Case{{-2.0f, -2.0f}, 135.0f}, Case{{-1.0f, -5.0f}, -135.0f}}) {
+    data.position = camera.WorldToScreenPoint(c.world);
+    spawner->AlignDirection(data);
+    EXPECT_NEAR(cannon->Rotation(), c.degrees, 0.01) << c.world.x << "," << c.world.y;
+  }
+}
+
+TEST_F(SpawnerTest, BallThatLeavesTheFieldIsRemovedSoTheShotEnds) {
+  spawner->SetBallPrefab(salvo::BallTemplates::Ball(engine.graphics, configs));
+  spawner->SetBurst(2);
+  AimAt(90.0f);
+  spawner->InitShooting();
+  Run(1.0);  // no walls: both fly off the top
+  EXPECT_EQ(Count("destroyed"), 2);
+  EXPECT_EQ(Count("all"), 1);
+}
+
+}  // namespace
+}  // namespace fieldtest
