@@ -59,6 +59,7 @@ void App::ScreenshotDue(double timeAfterFrame) {
 }
 
 int App::Finish() {
+  if (engine_->ExitCode() != 0) return engine_->ExitCode();
   if (!options_.screenshotPath.empty() &&
       (!screenshotRequested_ || engine_->graphics.ScreenshotPending())) {
     std::fprintf(stderr, "screenshot %s not taken: the run ended at %.3f s, before --at %.3f\n",
