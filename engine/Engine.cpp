@@ -1,11 +1,32 @@
 #include "engine/Engine.h"
 
+#include "engine/render/NullBackend.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Physics2DRaycaster.h"
+
 namespace engine {
 
-Engine::Engine()
-    : routines(*this), tweens(*this), physics(*this), input(*this), graphics(*this) {}
+Engine::Engine() : routines(*this), tweens(*this), physics(*this), input(*this), graphics(*this) {
+  // The glue every game wants: the canvases drawn over the world in the screen's letterbox,
+  // pointers (Screen pixels) routed over the whole screen, and presses that miss the UI going
+  // to the collider under them through the main camera.
+  graphics.AddOverlay(
+      [this](Painter& painter, const Viewport& viewport) {
+        // A headless frame keeps no pixels: the UI is only walked when a screenshot is drawn.
+        if (dynamic_cast<NullBackend*>(&graphics.Backend()) && !graphics.ScreenshotPending()) return;
+        DrawCanvases(*this, painter, viewport.rect);
+      },
+      kCanvasOverlayOrder);
+  input.Events().SetViewportSource([this] {
+    return Rect{0.0f, 0.0f, static_cast<float>(screen.Width()),
+                static_cast<float>(screen.Height())};
+  });
+  input.Events().SetWorldPicker(Physics2DRaycaster(*this));
+}
 
-Engine::~Engine() { scenes_.clear(); }
+Engine::~Engine() {
+  scenes_.clear();
+}
 
 Scene& Engine::CreateScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
@@ -53,7 +74,8 @@ void Engine::Advance(double seconds, float frameDelta) {
   if (!(frameDelta > 0.0f)) return;
   // Count frames up front so float rounding cannot add or drop one.
   long long frames = static_cast<long long>(seconds / frameDelta + 0.5);
-  for (long long i = 0; i < frames && !quitRequested_; ++i) Frame(frameDelta);
+  for (long long i = 0; i < frames && !quitRequested_; ++i)
+    Frame(frameDelta);
 }
 
 void Engine::Pause(bool paused) {

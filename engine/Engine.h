@@ -48,17 +48,25 @@ class Engine {
   void Advance(double seconds, float frameDelta = 1.0f / 60.0f);
 
   void Pause(bool paused);
-  void Quit() { quitRequested_ = true; }
+  // Ends the run after this frame; a non-zero code is what the process exits with (a scene
+  // builder that finds its content broken quits with 1).
+  void Quit(int exitCode = 0) {
+    quitRequested_ = true;
+    if (exitCode != 0) exitCode_ = exitCode;
+  }
   bool QuitRequested() const { return quitRequested_; }
+  int ExitCode() const { return exitCode_; }
 
  private:
   template <class F>
   void ForScenes(F&& f) {
-    for (size_t i = 0; i < scenes_.size(); ++i) f(*scenes_[i]);
+    for (size_t i = 0; i < scenes_.size(); ++i)
+      f(*scenes_[i]);
   }
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   bool quitRequested_ = false;
+  int exitCode_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// salvo: the game. With no flag it plays; `--demo` shows the engine's drawing, `--screen NAME`
-// one screen alone; `--headless --autoplay N` lets the built-in player play N levels.
+// salvo: the game. With no flag it plays; `--headless --autoplay N` lets the built-in player
+// play N levels. `--demo` shows the engine's drawing, `--sandbox` its proving ground,
+// `--screen NAME` one screen alone and `--field LAYOUT.json` the play field with one layout.
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -15,7 +16,9 @@
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
 #include "scenes/DemoScene.h"
+#include "scenes/FieldMode.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/SandboxScene.h"
 #include "scenes/ScreenPreview.h"
 
 namespace {
@@ -59,6 +62,30 @@ int main(int argc, char** argv) {
   }
   resources.configs = *settings.configs;
 
+  // --field LAYOUT.json: the play field alone, with one layout.
+  std::string error;
+  std::optional<engine::RunOptions> options = engine::RunOptions::Parse(argc, argv, error);
+  std::optional<salvo::FieldMode::Options> field;
+  if (options) field = salvo::FieldMode::Parse(options->rest, error);
+  if (options && !field && !error.empty()) {
+    std::fprintf(stderr, "salvo: %s\n", error.c_str());
+    return 2;
+  }
+  if (field) {
+    salvo::FieldMode mode(*settings.configs, *field, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+    if (std::optional<std::string> loadError = mode.Load()) {
+      std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
+      return 1;
+    }
+    return engine::RunApp(argc, argv,
+                          [&mode](engine::Engine& engine, const engine::RunOptions& run) {
+                            mode.Build(engine, run);
+                          });
+  }
+
   // `--screen NAME` shows one screen alone with sample contents.
   std::optional<salvo::EView> screen;
   for (int i = 1; i < argc; ++i) {
@@ -77,12 +104,18 @@ int main(int argc, char** argv) {
   }
 
   // Bad engine options are reported by RunApp itself.
-  std::string error;
-  std::optional<engine::RunOptions> options = engine::RunOptions::Parse(argc, argv, error);
   if (!options)
     return engine::RunApp(argc, argv, [](engine::Engine&, const engine::RunOptions&) {});
   const std::vector<std::string>& rest = options->rest;
   if (HasFlag(rest, "--demo")) return engine::RunApp(argc, argv, salvo::DemoScene::Build);
+  if (HasFlag(rest, "--sandbox")) {
+    // A headless run with no frame, time or screenshot limit would never end.
+    bool unlimited = options->headless && options->frames < 0 && options->seconds < 0.0 &&
+                     options->screenshotPath.empty();
+    return engine::RunApp(argc, argv, [unlimited](engine::Engine& engine, const engine::RunOptions&) {
+      salvo::SandboxScene::Build(engine, unlimited ? 10.0 : 0.0);
+    });
+  }
 
   std::optional<std::filesystem::path> dataDir = salvo::PlayerStores::DataDirArgument(rest, error);
   std::optional<std::string> remote = FlagValue(rest, "--remote", error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -54,6 +56,7 @@ class Component : public Object {
   bool started_ = false;
   bool callbacksEnabled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
+  size_t registrySlot_ = 0;  // index in the scene's component list, kept by Compact
 };
 
 }  // namespace engine

@@ -63,17 +63,17 @@ void Scene::EndConstruction() {
 }
 
 void Scene::Register(Component* c) {
+  c->registrySlot_ = components_.size();
   components_.push_back(c);
   pendingStart_.emplace_back(c);
 }
 
 void Scene::Unregister(Component* c) {
-  for (auto& slot : components_) {
-    if (slot == c) {
-      slot = nullptr;
-      ++removedSlots_;
-      return;
-    }
+  // The slot index saves a scan of every component per removal (teardown of big trees).
+  size_t i = c->registrySlot_;
+  if (i < components_.size() && components_[i] == c) {
+    components_[i] = nullptr;
+    ++removedSlots_;
   }
 }
 
@@ -168,6 +168,7 @@ void Scene::Compact() {
   if (removedSlots_ == 0) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                     components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registrySlot_ = i;
   removedSlots_ = 0;
 }
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/SdlInput.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/WindowBackend.h"
-#include "engine/ui/Input.h"
 
 namespace engine {
 
@@ -59,6 +59,7 @@ void App::ScreenshotDue(double timeAfterFrame) {
 }
 
 int App::Finish() {
+  if (engine_->ExitCode() != 0) return engine_->ExitCode();
   if (!options_.screenshotPath.empty() &&
       (!screenshotRequested_ || engine_->graphics.ScreenshotPending())) {
     std::fprintf(stderr, "screenshot %s not taken: the run ended at %.3f s, before --at %.3f\n",
@@ -128,21 +129,9 @@ int App::RunWindow(const Builder& build) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double frameBudget = 1.0 / options_.fps;
 
-  // Pointer positions arrive in window coordinates; the game wants Screen pixels.
-  auto toScreen = [&](float x, float y) {
-    Screen& s = engine.screen;
-    Viewport v = Viewport::Fit(window->WindowSize(),
-                               {static_cast<float>(s.Width()), static_cast<float>(s.Height())});
-    return v.TargetToScreen({x, y});
-  };
-  auto push = [&](PointerEvent::Type type, int id, Vec2 at) {
-    PointerEvent e;
-    e.type = type;
-    e.pointerId = id;
-    e.position = at;
-    engine.input.Push(e);
-  };
-  bool mouseDown = false;
+  SdlInput input(engine);
+  // SDL collects keyboard text from the start; only an input field being edited wants it.
+  input.SyncTextInput();
 
   while (!engine.QuitRequested() && !LimitReached(frames)) {
     SDL_Event ev;
@@ -164,40 +153,14 @@ int App::RunWindow(const Builder& build) {
             minimised = false;
             engine.Pause(false);
           }
+          input.Handle(ev, window->WindowSize());
           break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-            mouseDown = true;
-            push(PointerEvent::Type::Down, 0, toScreen(ev.button.x, ev.button.y));
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-            push(PointerEvent::Type::Move, 0, toScreen(ev.motion.x, ev.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
-              mouseDown) {
-            mouseDown = false;
-            push(PointerEvent::Type::Up, 0, toScreen(ev.button.x, ev.button.y));
-          }
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          // Touch positions are normalised to the window.
-          Vec2 w = window->WindowSize();
-          int id = static_cast<int>(ev.tfinger.fingerId & 0x3fffffff) + 1;
-          PointerEvent::Type type = ev.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                                    : ev.type == SDL_FINGERUP ? PointerEvent::Type::Up
-                                                              : PointerEvent::Type::Move;
-          push(type, id, toScreen(ev.tfinger.x * w.x, ev.tfinger.y * w.y));
-          break;
-        }
         default:
+          input.Handle(ev, window->WindowSize());
           break;
       }
     }
+    input.SyncTextInput();
     if (engine.screen.KeepAwake() != awake) {
       awake = engine.screen.KeepAwake();
       if (awake)

@@ -25,7 +25,13 @@ bool ParseLong(std::string_view text, long long& out) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  // Appended rather than "'" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '\'';
+  q.append(s);
+  q += '\'';
+  return q;
 }
 
 }  // namespace

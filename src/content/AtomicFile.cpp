@@ -23,7 +23,10 @@ std::optional<ContentError> AtomicFile::Write(const std::filesystem::path& targe
                                               std::string_view text, FailAt failAt) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".tmp.XXXXXX")).string();
+  std::string hidden = ".";  // appended: GCC 12 warns falsely (-Wrestrict) on "." + ...
+  hidden += target.filename().string();
+  hidden += ".tmp.XXXXXX";
+  std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
 

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "content/PhysicsLayers.h"
+#include "util/TextPosition.h"
 
 namespace salvo {
 
@@ -27,7 +28,13 @@ struct Problem {
 };
 
 std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q.append(s);
+  q += '"';
+  return q;
 }
 
 std::optional<Problem> ReadInt(const Json& j, const std::string& field, int& out) {
@@ -158,22 +165,6 @@ std::optional<Problem> ReadEffects(const Json& j, const std::string& field,
   return std::nullopt;
 }
 
-// 1-based line and column of a byte offset, so a parse error can point at the spot without
-// quoting the text around it.
-std::string Position(std::string_view text, size_t byte) {
-  size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 class ConfigsReader {
@@ -281,7 +272,7 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs&
   try {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return file.string() + ": not valid JSON (" + Position(text, e.byte) + ")";
+    return file.string() + ": not valid JSON (" + TextPosition(text, e.byte) + ")";
   } catch (const Json::exception&) {
     // e.g. a number too large even for a double: the parser gives up without a position.
     return file.string() + ": not valid JSON (a number out of range)";

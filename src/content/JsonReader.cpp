@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "content/AtomicFile.h"
+#include "util/TextPosition.h"
 
 namespace salvo {
 
@@ -20,24 +21,11 @@ std::optional<ContentError> JsonReader::Parse(const std::filesystem::path& file,
   try {
     document = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
-    size_t end = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    int line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
     std::string what = e.what();
     // nlohmann's message starts with its own prefix and position; keep the reason only.
     if (auto pos = what.find(": syntax error"); pos != std::string::npos)
       what = what.substr(pos + 2);
-    return ContentError{file.string(),
-                        "line " + std::to_string(line) + ", column " + std::to_string(column),
-                        "not valid JSON (" + what + ")"};
+    return ContentError{file.string(), TextPosition(text, e.byte), "not valid JSON (" + what + ")"};
   }
   return std::nullopt;
 }

@@ -31,7 +31,8 @@ void BaseParticleView::PlayDestroyEffect(const Material& material, bool updateMa
 
 void BaseParticleView::Play(const ParticleSystems& systems, const Material& material,
                             bool updateMaterial) {
-  for (const auto& system : systems) {
+  for (const auto& ref : systems) {
+    engine::ParticleSystem* system = ref.Get();
     if (!system) continue;
     if (updateMaterial) material.ApplyTo(*system);
     system->Play();

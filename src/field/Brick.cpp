@@ -153,7 +153,7 @@ void Brick::PlayDestroy() {
   if (!_canDestroy) return;
   EndWarningFrame();
   TryExplosion();
-  if (_text) scene().Destroy(&_text->gameObject());
+  if (auto* text = _text.Get()) scene().Destroy(&text->gameObject());
   _text.Reset();
   if (_baseParticleView)
     _baseParticleView->PlayDestroyEffect(GetBrickStyle(Toughness).material, true);

@@ -30,11 +30,6 @@ struct FieldGeometry {
   // Bottom edge of the camera's view.
   static constexpr float kViewBottomY = kCameraPosition.y - kCameraSize;  // -4.8
 
-  // The two warning zones stand on the bottom line; their heights in cells before the
-  // warning controller scales them by the move step.
-  static constexpr float kWarningBlockCells = 1.0f;
-  static constexpr float kDistanceZoneCells = 3.0f;
-
   // A ball found this far outside the walls, the top or the bottom of the view has left the
   // field (through a gap, or pushed by a fast obstacle) and is removed, so every shot ends.
   static constexpr float kBallEscapeMargin = 1.0f;

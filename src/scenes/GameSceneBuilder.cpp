@@ -6,10 +6,8 @@
 #include "content/LevelBricksMapper.h"
 #include "content/LevelGeneratorManager.h"
 #include "engine/Engine.h"
-#include "engine/render/NullBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/BricksController.h"
 #include "field/MoveObjectsController.h"
@@ -241,20 +239,6 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   refs.adaptivePositionController = &adaptive;
   context.Setup(refs, &loader.OnSceneLoaded);
 
-  // The canvas is drawn over the world and takes the pointer first.
-  engine.input.Events().SetViewportSource([&engine] {
-    return engine::Rect{0.0f, 0.0f, static_cast<float>(engine.screen.Width()),
-                        static_cast<float>(engine.screen.Height())};
-  });
-  // A headless frame keeps no pixels: the canvases are only walked for a screenshot then.
-  engine.graphics.AddOverlay(
-      [&engine](engine::Painter& painter, const engine::Viewport& viewport) {
-        bool keepsNothing =
-            dynamic_cast<engine::NullBackend*>(&engine.graphics.Backend()) != nullptr;
-        if (keepsNothing && !engine.graphics.ScreenshotPending()) return;
-        engine::DrawCanvases(engine, painter, viewport.rect);
-      },
-      100);
 
   built.context = &context;
   built.storage = &storage;

@@ -2,22 +2,25 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "field/MoveObjectsController.h"
+#include "field/SceneLimitsView.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneController.h"
+#include "field/WarningZoneController.h"
 
 namespace salvo {
 
 // The objects of the play field that the scene's controllers are wired to.
 struct PlayField {
   engine::Camera* camera = nullptr;
-  engine::GameObject* walls = nullptr;        // side walls and top, solid
-  engine::GameObject* sceneLimits = nullptr;  // the field's drawn frame
+  SceneLimitsView* sceneLimits = nullptr;     // side walls and top, solid
+  engine::GameObject* frame = nullptr;        // the drawn edge of the field
   engine::GameObject* bottomPanel = nullptr;  // moves up after every shot
   engine::GameObject* sceneEnd = nullptr;     // "sceneEnd": where balls return
   engine::GameObject* sceneEndCommon = nullptr;
-  engine::GameObject* warningBlock = nullptr;  // "warningBlock"
-  engine::GameObject* distanceZone = nullptr;  // "distanceZone"
-  engine::GameObject* bricks = nullptr;        // parent of the level's bricks and obstacles
+  WarningZoneController* warningZones = nullptr;  // "warningBlock" and "distanceZone"
+  MoveObjectsController* moveObjects = nullptr;   // has the bottom panel
+  engine::GameObject* bricks = nullptr;           // parent of the level's bricks and obstacles
   SpawnerBallController* ballSpawner = nullptr;
   TouchZoneController* touchZoneController = nullptr;
 };

@@ -5,7 +5,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/FieldGeometry.h"
+#include "scenes/SceneLimitsBuilder.h"
 #include "scenes/TouchZoneTemplate.h"
+#include "scenes/WarningZoneBuilder.h"
 
 namespace salvo {
 
@@ -25,9 +27,6 @@ constexpr Color kSceneEndColor = Color::Hex(0x6f7dff);
 constexpr float kFrameWidth = 0.025f;
 constexpr float kSceneEndLineWidth = 0.03f;
 
-// Walls reach well past the view so nothing slips round their ends.
-constexpr float kWallReach = 2.0f;
-constexpr engine::PhysicsMaterial2D kBouncy{0.0f, 1.0f};
 // The bottom line's trigger is deep, so a fast ball cannot step over it in one physics step.
 constexpr float kSceneEndDepth = 1.0f;
 constexpr float kLossLineHeight = 0.04f;
@@ -41,17 +40,6 @@ engine::SpriteRenderer& Fill(GameObject& object, engine::Graphics& graphics, Vec
   sprite.SetColor(color);
   sprite.SetSortingOrder(order);
   return sprite;
-}
-
-GameObject& Wall(engine::Scene& scene, GameObject& parent, const char* name, Vec2 centre,
-                 Vec2 size) {
-  GameObject& wall = scene.CreateObject(name, &parent.transform());
-  wall.SetLayer(PhysicsLayers::WALL);
-  wall.transform().SetPosition(centre);
-  auto& box = wall.AddComponent<engine::BoxCollider2D>();
-  box.SetSize(size);
-  box.SetMaterial(kBouncy);
-  return wall;
 }
 
 GameObject& Trigger(engine::Scene& scene, GameObject& parent, const char* name, const char* tag,
@@ -109,21 +97,11 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   backdrop.transform().SetPosition({0.0f, G::kViewBottomY + fieldHeight * 0.5f});
   Fill(backdrop, graphics, {innerWidth, fieldHeight}, kFieldColor, BACKDROP_ORDER);
 
-  GameObject& walls = scene.CreateObject("Walls");
-  field.walls = &walls;
-  const float wallBottom = G::kViewBottomY - kWallReach;
-  const float wallTop = G::kTopInnerY + G::kWallThickness;
-  const float wallHeight = wallTop - wallBottom;
-  const float wallCentreY = (wallTop + wallBottom) * 0.5f;
-  const float wallCentreX = G::kWallInnerX + G::kWallThickness * 0.5f;
-  Wall(scene, walls, "LeftWall", {-wallCentreX, wallCentreY}, {G::kWallThickness, wallHeight});
-  Wall(scene, walls, "RightWall", {wallCentreX, wallCentreY}, {G::kWallThickness, wallHeight});
-  Wall(scene, walls, "Top", {0.0f, G::kTopInnerY + G::kWallThickness * 0.5f},
-       {outerWidth, G::kWallThickness});
+  field.sceneLimits = &SceneLimitsBuilder::Build(scene);
 
   // The drawn frame along the inner faces.
-  GameObject& limits = scene.CreateObject("SceneLimits");
-  field.sceneLimits = &limits;
+  GameObject& limits = scene.CreateObject("Frame");
+  field.frame = &limits;
   const float frameHeight = G::kTopInnerY - G::kViewBottomY;
   const float frameCentreY = G::kViewBottomY + frameHeight * 0.5f;
   GameObject& leftEdge = scene.CreateObject("LeftEdge", &limits.transform());
@@ -151,14 +129,11 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   field.sceneEndCommon =
       &Trigger(scene, panel, "SceneEndCommon", SCENE_END_COMMON_TAG, PhysicsLayers::ZONE,
                {0.0f, G::kSceneEndCommonOffset}, {innerWidth, kLossLineHeight});
-  const float warningHeight = G::kWarningBlockCells * configs.BlockSize();
-  field.warningBlock =
-      &Trigger(scene, panel, "WarningBlock", WARNING_BLOCK_TAG, PhysicsLayers::ZONE,
-               {0.0f, warningHeight * 0.5f}, {innerWidth, warningHeight});
-  const float distanceHeight = G::kDistanceZoneCells * configs.BlockSize();
-  field.distanceZone =
-      &Trigger(scene, panel, "DistanceZone", DISTANCE_ZONE_TAG, PhysicsLayers::ZONE,
-               {0.0f, distanceHeight * 0.5f}, {innerWidth, distanceHeight});
+  field.warningZones = &WarningZoneBuilder::Build(scene, &panel.transform(), G::kSceneEndY,
+                                                  configs.BlockSize(), &graphics);
+  GameObject& mover = scene.CreateObject("MoveObjectsController");
+  field.moveObjects = &mover.AddComponent<MoveObjectsController>();
+  field.moveObjects->SetMovableObjects({&panel.transform()});
 
   field.bricks = &scene.CreateObject("Bricks");
 

@@ -7,9 +7,10 @@
 
 namespace salvo {
 
-// Builds the play field of the game scene from FieldGeometry: camera, walls and top, the
-// drawn frame, the bottom panel with its two lines and the two warning zones, the ball
-// spawner with the ball template and the touch zone controller with its template.
+// Builds the play field of the game scene from FieldGeometry: camera, the scene limits (walls
+// and top), the drawn frame, the bottom panel with its two lines and the two warning zones and
+// its mover, the ball spawner with the ball template and the touch zone controller with its
+// template.
 class PlayFieldBuilder {
  public:
   // Sorting orders of the field's own drawing.
@@ -17,11 +18,9 @@ class PlayFieldBuilder {
   static constexpr int PANEL_ORDER = 2;
   static constexpr int FRAME_ORDER = 3;
 
-  // Tags of the bottom panel's lines and the zones, as the bricks and balls compare them.
+  // Tags of the bottom panel's lines, as the bricks and balls compare them.
   static constexpr const char* SCENE_END_TAG = "sceneEnd";
   static constexpr const char* SCENE_END_COMMON_TAG = "sceneEndCommon";
-  static constexpr const char* WARNING_BLOCK_TAG = "warningBlock";
-  static constexpr const char* DISTANCE_ZONE_TAG = "distanceZone";
 
   // Balls never touch each other, the touch zone or the zones; the touch zone touches nothing.
   static void ConfigurePhysics(engine::Physics2D& physics);

@@ -60,17 +60,6 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     views = &builder.GetViewManager();
   }
 
-  // The canvas is drawn over the world here until the game's frame draws it itself.
-  engine.input.Events().SetViewportSource([&engine] {
-    return engine::Rect{0.0f, 0.0f, static_cast<float>(engine.screen.Width()),
-                        static_cast<float>(engine.screen.Height())};
-  });
-  engine.graphics.AddOverlay(
-      [&engine](engine::Painter& painter, const engine::Viewport& viewport) {
-        engine::DrawCanvases(engine, painter, viewport.rect);
-      },
-      100);
-
   if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
   if (auto* game = views->GetView<GameView>(EView::GAME)) {
     game->SetLevelNumber(kLevel);

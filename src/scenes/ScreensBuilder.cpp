@@ -9,13 +9,17 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "scenes/FailViewBuilder.h"
+#include "scenes/WinViewBuilder.h"
 #include "screens/AnimationClips.h"
 #include "screens/CanvasManager.h"
+#include "screens/FailView.h"
 #include "screens/LoadingView.h"
 #include "screens/StartProgressBar.h"
 #include "screens/StartView.h"
 #include "screens/VideoView.h"
 #include "screens/ViewManager.h"
+#include "screens/WinView.h"
 
 namespace salvo {
 
@@ -61,6 +65,8 @@ void ScreensBuilder::BuildGameScreens() {
   BuildGame();
   BuildPause();
   BuildSettings();
+  viewManager_->AddView(WinViewBuilder::Build(kit_, *safeArea_));
+  viewManager_->AddView(FailViewBuilder::Build(kit_, *safeArea_));
   BuildVideo();
   BuildLoading();
 }
@@ -108,6 +114,7 @@ void ScreensBuilder::Decorate(GameObject& parent, unsigned seed) {
     engine::Image& tile = kit_.Rounded(parent, "Tile", t.anchor, t.pos, {t.size, t.size},
                                        palette[i++ % 5].WithAlpha(0.16f));
     tile.SetSprite(kit_.graphics().GetSprite("brick"));
+    tile.SetType(engine::Image::Type::Simple);  // square tiles need no slicing, and show no seam
     tile.SetRaycastTarget(false);
     tile.transform().SetLocalRotation(t.angle);
   }

@@ -70,7 +70,7 @@ class ScreensBuilder {
                         const char* caption, float y);
   // A card's heading and its close button.
   engine::Button& CardHeader(engine::GameObject& card, const char* title);
-  AimHintView& BuildAimHint(engine::GameObject& parent, const char* name);
+  AimHintView& BuildAimHint(engine::GameObject& parent, const char* name, float scale);
   void BuildMainBackdrop();
   // Faint tiles in the bricks' colours behind the title screens.
   void Decorate(engine::GameObject& parent, unsigned seed);

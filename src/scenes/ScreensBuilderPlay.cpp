@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "scenes/AimHintBuilder.h"
 #include "scenes/ScreensBuilder.h"
 #include "screens/AimHintView.h"
 #include "screens/AnimationClips.h"
@@ -28,6 +29,9 @@ constexpr Vec2 kLevelCard{500.0f, 500.0f};
 constexpr Vec2 kProgressBar{330.0f, 24.0f};
 // Where the bar shows each star as lost: its mark sits at that share of the bar.
 constexpr float kStarMarks[3] = {0.01f, 0.3f, 0.6f};
+// The aiming hints start where the cannon rests; the small one is this much of the large.
+constexpr Vec2 kAimHintAt{0.0f, 300.0f};
+constexpr float kSmallAimHint = 0.6f;
 
 }  // namespace
 
@@ -56,6 +60,8 @@ MainView& ScreensBuilder::BuildMain() {
           {-168.0f + 84.0f * static_cast<float>(c), -45.0f - 84.0f * static_cast<float>(r)},
           {72.0f, 72.0f}, palette[(r * 5 + c) % 5]);
       tile.SetSprite(kit_.graphics().GetSprite("brick"));
+      tile.SetType(engine::Image::Type::Simple);  // square: no slicing, no seam
+      tile.SetType(engine::Image::Type::Simple);  // square tiles need no slicing, and show no seam
       tile.SetRaycastTarget(false);
     }
   kit_.Icon(art, "Ball", "circle", A::Bottom, {0.0f, 40.0f}, 30.0f, C::Text);
@@ -156,8 +162,8 @@ GameView& ScreensBuilder::BuildGame() {
   popup.gameObject().SetActive(false);
   parts.speedBoostPopupImage = &popup;
 
-  parts.aimHintView = &BuildAimHint(root, "Aim Hint");
-  parts.aimHintView2 = &BuildAimHint(root, "Aim Hint Small");
+  parts.aimHintView = &BuildAimHint(root, "Aim Hint", 1.0f);
+  parts.aimHintView2 = &BuildAimHint(root, "Aim Hint Small", kSmallAimHint);
 
   GameView& view = root.AddComponent<GameView>();
   view.SetView(EView::GAME);
@@ -166,9 +172,11 @@ GameView& ScreensBuilder::BuildGame() {
   return view;
 }
 
-AimHintView& ScreensBuilder::BuildAimHint(GameObject& parent, const char* name) {
-  GameObject& hint = kit_.Stretched(parent, name);
-  return hint.AddComponent<AimHintView>();
+AimHintView& ScreensBuilder::BuildAimHint(GameObject& parent, const char* name, float scale) {
+  AimHintView& hint = AimHintBuilder::Build(kit_, parent, A::Bottom, kAimHintAt);
+  hint.gameObject().SetName(name);
+  hint.transform().SetLocalScale({scale, scale});
+  return hint;
 }
 
 }  // namespace salvo

@@ -39,15 +39,19 @@ constexpr float kStartAngle = 90.0f;
 
 }  // namespace
 
-engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Configs& configs) {
+std::vector<CannonData> TouchZoneTemplate::CannonLooks(engine::Graphics& graphics) {
   const engine::Sprite* circle = graphics.GetSprite("circle");
-  const engine::Sprite* ring = graphics.GetSprite("ring");
-  const engine::Sprite* white = graphics.GetSprite("white");
-  std::vector<CannonData> cannons = {
+  return {
       {ECannon::DEFAULT, circle, kCannonLight, {}, 0.0f, {1.0f, 1.0f}, {}, kCannonDiameter * 0.5f},
       {ECannon::BLACK, circle, kCannonDark, {}, 0.0f, {1.0f, 1.0f}, {}, kCannonDiameter * 0.5f},
       {ECannon::BOMB, circle, kCannonBomb, {}, 0.0f, {1.15f, 1.15f}, {}, kCannonDiameter * 0.575f},
   };
+}
+
+engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Configs& configs) {
+  const engine::Sprite* ring = graphics.GetSprite("ring");
+  const engine::Sprite* white = graphics.GetSprite("white");
+  std::vector<CannonData> cannons = CannonLooks(graphics);
   engine::Template pathDot = BallTemplates::PathDot(graphics);
   engine::Template centerDot = BallTemplates::CenterPathDot(graphics);
   const Configs* settings = &configs;

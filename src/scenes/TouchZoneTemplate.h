@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "content/Configs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "field/CannonData.h"
 
 namespace salvo {
 
@@ -14,6 +17,8 @@ class TouchZoneTemplate {
   static constexpr int CANNON_ORDER = 12;
   static constexpr int LABEL_ORDER = 13;
 
+  // The cannon's look for each ECannon.
+  static std::vector<CannonData> CannonLooks(engine::Graphics& graphics);
   // `configs` must outlive every copy made from the template.
   static engine::Template Make(engine::Graphics& graphics, const Configs& configs);
 };

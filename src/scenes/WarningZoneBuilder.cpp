@@ -48,7 +48,7 @@ WarningZoneController& WarningZoneBuilder::Build(engine::Scene& scene, engine::T
     sprite.SetSprite(graphics->GetSprite("white"));
     sprite.SetColor(
         FieldStyle::Colour(FieldStyle::kWarningZoneColour, FieldStyle::kWarningZoneAlpha));
-    sprite.SetSize(warning.BoxCollider()->Size());
+    if (const auto* box = warning.BoxCollider()) sprite.SetSize(box->Size());
     sprite.SetSortingOrder(FieldStyle::kOrderZone);
   }
   auto& controller = root.AddComponent<WarningZoneController>();

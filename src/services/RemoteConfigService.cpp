@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "util/TextPosition.h"
+
 namespace salvo {
 
 using Json = nlohmann::json;
@@ -14,21 +16,13 @@ using Json = nlohmann::json;
 namespace {
 
 std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
-std::string Position(std::string_view text, size_t byte) {
-  size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q.append(s);
+  q += '"';
+  return q;
 }
 
 RemoteValue FromJson(const Json& j, const std::string& source) {
@@ -91,7 +85,8 @@ bool RemoteConfigService::ParseValues(std::string_view text, const std::string& 
   try {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    Report(source + ": not valid JSON (" + Position(text, e.byte) + "); " + std::string(onFailure));
+    Report(source + ": not valid JSON (" + TextPosition(text, e.byte) + "); " +
+           std::string(onFailure));
     return false;
   } catch (const Json::exception&) {
     // e.g. a number too large even for a double: the parser gives up without a position.

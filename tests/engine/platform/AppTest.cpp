@@ -137,3 +137,16 @@ TEST(App, BadOptionsGiveUsageAndExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(App, ABuilderThatQuitsWithACodeEndsTheRunWithIt) {
+  RunOptions o = Headless();
+  o.frames = 100;
+  App app(o);
+  int code = app.Run([](Engine& engine, const RunOptions&) { engine.Quit(3); });
+  EXPECT_EQ(code, 3);
+  EXPECT_LE(app.engine().time.FrameCount(), 1);
+}
+
+}  // namespace

@@ -13,7 +13,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "field/Ball.h"
 #include "field/SpawnerBallController.h"
+#include "field/TouchZoneView.h"
 #include "scenes/BallTemplates.h"
+#include "scenes/FieldGeometry.h"
 #include "scenes/PlayFieldBuilder.h"
 
 namespace fieldtest {
@@ -147,6 +149,80 @@ class SpawnerTest : public ::testing::Test {
   std::vector<long long> eventFrames;
   std::vector<int> spawnArgs;
   std::vector<double> spawnTimes;
+  std::vector<Vec2> hits;
+  double hitTime = -1.0;
+};
+
+// The real play field with its touch zone spawned and free to drag, wired the way the scene's
+// mediator wires it: drags turn the cannon, release fires, aiming at the bottom cancels.
+class FieldSceneTest : public ::testing::Test {
+ protected:
+  FieldSceneTest() : configs(ShippedSettings()), scene(engine.CreateScene("Game")) {
+    field = salvo::PlayFieldBuilder::Build(scene, configs, touchZones);
+    view = field.touchZoneController->SpawnView();
+    raycaster = view->PathRaycaster();
+    field.touchZoneController->UnBlockDrag();
+    field.ballSpawner->SetAim(view->Aim());
+    field.ballSpawner->SetCannonTransform(view->CannonTransform());
+    view->OnDragE.Add(field.ballSpawner, &SpawnerBallController::AlignDirection);
+    view->OnEndDragE.Add(engine::HandlerId::Key(this, 1), [this](const engine::PointerEventData&) {
+      ++releases;
+      field.ballSpawner->InitShooting();
+    });
+    raycaster->OnAimOnBottom.Add(engine::HandlerId::Key(this, 2), [this] {
+      ++aimOnBottom;
+      field.ballSpawner->Reset();
+      field.touchZoneController->AimOnBottom();
+    });
+    field.ballSpawner->OnAllBallDestroyed.Add(engine::HandlerId::Key(this, 3),
+                                              [this] { ++allGone; });
+    engine.Frame(kFrame);
+  }
+  ~FieldSceneTest() override { engine.UnloadScene(scene); }
+
+  Vec2 Muzzle() const { return view->Aim()->Position(); }
+  // Pointer data for a point of the world.
+  engine::PointerEventData At(Vec2 world) const {
+    engine::PointerEventData data;
+    data.position = field.camera->WorldToScreenPoint(world);
+    return data;
+  }
+  // A pointer `distance` units from the cannon in the direction `degrees`.
+  engine::PointerEventData Toward(float degrees, float distance = 3.0f) const {
+    Vec2 centre = view->CannonTransform()->Position();
+    return At(centre + Vec2{1.0f, 0.0f}.Rotated(degrees) * distance);
+  }
+  // Turns the cannon to `degrees` and redraws the preview from there.
+  void AimAndDraw(float degrees) {
+    view->CannonTransform()->SetRotation(degrees);
+    raycaster->UpdateAim();
+  }
+  // A static brick-layer box with its lower face at `bottomY`, centred on x.
+  GameObject& Block(float x, float bottomY, Vec2 size = {1.0f, 0.4f}) {
+    engine::Scene::ConstructionScope scope(scene);
+    GameObject& block = scene.CreateObject("Block");
+    block.SetLayer(salvo::PhysicsLayers::BRICK);
+    block.transform().SetPosition({x, bottomY + size.y * 0.5f});
+    block.AddComponent<engine::BoxCollider2D>().SetSize(size);
+    return block;
+  }
+  int ActiveDots() const {
+    int n = 0;
+    for (salvo::BaseBall* dot : raycaster->AimParticlesPool())
+      n += dot->gameObject().ActiveSelf() ? 1 : 0;
+    return n;
+  }
+
+  Configs configs;
+  salvo::TouchZoneDatabase touchZones;
+  engine::Engine engine;
+  engine::Scene& scene;
+  salvo::PlayField field;
+  salvo::TouchZoneView* view = nullptr;
+  salvo::PathRaycaster* raycaster = nullptr;
+  int releases = 0;
+  int aimOnBottom = 0;
+  int allGone = 0;
 };
 
 }  // namespace fieldtest

@@ -78,9 +78,8 @@ TEST_F(SpawnerTest, EmptyBurstStartsAndEndsAtOnceAndNeverReportsAllGone) {
 
 TEST_F(SpawnerTest, ReturningBallsSlideToTheMuzzleAndTheLastOneEndsTheShot) {
   BottomLine(-1.0f);
-  std::vector<Vec2> hits;
   spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 9),
-                                 [&](Vec2 p) { hits.push_back(p); });
+                                 [this](Vec2 p) { hits.push_back(p); });
   AimAt(-60.0f);
   spawner->SetBurst(3);
   spawner->InitShooting();
@@ -100,23 +99,21 @@ TEST_F(SpawnerTest, ReturningBallsSlideToTheMuzzleAndTheLastOneEndsTheShot) {
 TEST_F(SpawnerTest, ReturnTakesTheDistanceAtFourUnitsPerSecond) {
   BottomLine(-1.0f);
   AimAt(-90.0f);
-  double hitTime = -1.0;
-  Vec2 hitAt;
-  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 9), [&](Vec2 p) {
+  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 9), [this](Vec2 p) {
     hitTime = engine.time.GameTime();
-    hitAt = p;
+    hits.push_back(p);
   });
   spawner->SetBurst(1);
   spawner->InitShooting();
   // Added after the spawn: the ball kept the subscribers it was handed.
-  bool late = false;
-  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 10), [&](Vec2) { late = true; });
+  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 10), [this](Vec2) { Log("late"); });
   Run(1.0);
   ASSERT_GT(hitTime, 0.0);
-  EXPECT_FALSE(late);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(Count("late"), 0);
   EXPECT_EQ(Count("destroyed"), 1);
   // Back up to the muzzle at 4 units/s, gone one step after arriving.
-  const double expected = hitTime + hitAt.Length() / 4.0 + engine::Time::kFixedDeltaTime;
+  const double expected = hitTime + hits[0].Length() / 4.0 + engine::Time::kFixedDeltaTime;
   EXPECT_NEAR(TimeOf("destroyed"), expected, 0.025);
 }
 

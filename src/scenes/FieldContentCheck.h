@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "content/ContentError.h"
+#include "field/BallData.h"
+#include "field/BrickStyleData.h"
+#include "field/CannonData.h"
+
+namespace salvo {
+
+// The start-up check of the play field's made content: a brick style table of 1 or at least
+// 15 styles, and a look (with a sprite) for every ball and every cannon kind the game uses.
+// A gap here would show as invisible balls or bricks in the middle of a level, so the game
+// refuses to start with it instead.
+class FieldContentCheck {
+ public:
+  static std::optional<ContentError> Check(const std::vector<BrickStyleData>& brickStyles,
+                                           const std::vector<BallData>& ballLooks,
+                                           const std::vector<CannonData>& cannonLooks);
+};
+
+}  // namespace salvo

@@ -1,0 +1,136 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/field/FieldTestKit.h"
+#include "scenes/FieldMode.h"
+#include "scenes/FieldModeController.h"
+
+namespace fieldtest {
+namespace {
+
+namespace fs = std::filesystem;
+using salvo::FieldMode;
+using salvo::FieldModeController;
+
+// Two short rows of soft bricks and a mill, small enough for a few shots to matter.
+constexpr const char* kSmallLayout = R"({
+  "note": "test field",
+  "rows": [
+    ".  .  .  .  .  .  .  .  .  .  .",
+    "9  .  6  .  14 .  6  .  9  .  3",
+    ".  .  .  .  .  .  .  .  .  .  .",
+    ".  8  .  c5 .  15 .  h5 .  8  ."
+  ],
+  "obstacles": [ { "kind": "mill", "col": 5, "row": 8, "speed": 45 } ]
+})";
+
+class FieldModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("salvo_field_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    layout_ = dir_ / "small.json";
+    std::ofstream(layout_) << kSmallLayout;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the field mode headless the way `salvo --field ... --autoplay-shots N` does.
+  std::vector<std::string> Autoplay(int shots, double maxSeconds = 400.0) {
+    std::vector<std::string> lines;
+    FieldMode::Options options;
+    options.layout = layout_.string();
+    options.autoplayShots = shots;
+    FieldMode mode(configs_, options, [&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(mode.Load(), std::nullopt);
+    {
+      engine::Engine engine;
+      engine::RunOptions run;
+      run.headless = true;
+      mode.Build(engine, run);
+      const long long limit = static_cast<long long>(maxSeconds * 60.0);
+      for (long long i = 0; i < limit && !engine.QuitRequested(); ++i)
+        engine.Frame(1.0f / 60.0f);
+      EXPECT_TRUE(engine.QuitRequested()) << "autoplay did not finish";
+      remaining_ = mode.Controller()->BricksLeft();
+    }
+    return lines;
+  }
+
+  Configs configs_ = ShippedSettings();
+  fs::path dir_;
+  fs::path layout_;
+  int remaining_ = -1;
+};
+
+TEST_F(FieldModeTest, AutoplayPrintsOneLinePerShotAndTheCountsAddUp) {
+  std::vector<std::string> lines = Autoplay(4);
+  ASSERT_EQ(lines.size(), 4u);
+  int left = 11;  // bricks in the layout
+  int contacts = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    nlohmann::ordered_json shot = nlohmann::ordered_json::parse(lines[k]);
+    std::vector<std::string> keys;
+    for (auto it = shot.begin(); it != shot.end(); ++it)
+      keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"shot", "balls_fired", "contacts", "bricks_broken",
+                                              "bricks_left"}));
+    EXPECT_EQ(shot["shot"], static_cast<int>(k) + 1);
+    EXPECT_EQ(shot["balls_fired"], configs_.BallsPerShot());
+    const int broken = shot["bricks_broken"];
+    EXPECT_EQ(shot["bricks_left"], left - broken) << lines[k];
+    left -= broken;
+    contacts += shot["contacts"].get<int>();
+  }
+  EXPECT_GT(contacts, 0);
+  EXPECT_EQ(remaining_, left);
+}
+
+TEST_F(FieldModeTest, AutoplayIsDeterministic) {
+  std::vector<std::string> first = Autoplay(2);
+  std::vector<std::string> second = Autoplay(2);
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(FieldModeTest, OptionsAreCheckedAndABadLayoutIsNamed) {
+  std::string error;
+  EXPECT_FALSE(FieldMode::Parse({"--demo"}, error));
+  EXPECT_TRUE(error.empty());
+  auto ok =
+      FieldMode::Parse({"--field", "a.json", "--autoplay-shots", "3", "--demo-drag", "-30"}, error);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->layout, "a.json");
+  EXPECT_EQ(ok->autoplayShots, 3);
+  EXPECT_FLOAT_EQ(*ok->demoDragAngle, -30.0f);
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--field"},
+                                       {"--field", "a.json", "--autoplay-shots", "0"},
+                                       {"--field", "a.json", "--autoplay-shots", "x"},
+                                       {"--field", "a.json", "--demo-drag", "up"},
+                                       {"--autoplay-shots", "2"}}) {
+    error.clear();
+    EXPECT_FALSE(FieldMode::Parse(bad, error));
+    EXPECT_FALSE(error.empty()) << bad.back();
+  }
+
+  std::ofstream(dir_ / "broken.json") << R"({"rows": ["1 2 3"]})";
+  FieldMode::Options options;
+  options.layout = (dir_ / "broken.json").string();
+  FieldMode mode(configs_, options, {});
+  std::optional<std::string> loadError = mode.Load();
+  ASSERT_TRUE(loadError);
+  EXPECT_NE(loadError->find("broken.json"), std::string::npos) << *loadError;
+}
+
+TEST(FieldModeAngles, AutoplaySpreadsItsShotsAcrossTheField) {
+  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(0, 1), 90.0f);
+  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(0, 5), 30.0f);
+  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(2, 5), 90.0f);
+  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(4, 5), 150.0f);
+}
+
+}  // namespace
+}  // namespace fieldtest
