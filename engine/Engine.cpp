@@ -13,7 +13,8 @@ Engine::Engine() : routines(*this), tweens(*this), physics(*this), input(*this),
   graphics.AddOverlay(
       [this](Painter& painter, const Viewport& viewport) {
         // A headless frame keeps no pixels: the UI is only walked when a screenshot is drawn.
-        if (dynamic_cast<NullBackend*>(&graphics.Backend()) && !graphics.ScreenshotPending()) return;
+        if (dynamic_cast<NullBackend*>(&graphics.Backend()) && !graphics.ScreenshotPending())
+          return;
         DrawCanvases(*this, painter, viewport.rect);
       },
       kCanvasOverlayOrder);

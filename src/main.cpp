@@ -112,9 +112,10 @@ int main(int argc, char** argv) {
     // A headless run with no frame, time or screenshot limit would never end.
     bool unlimited = options->headless && options->frames < 0 && options->seconds < 0.0 &&
                      options->screenshotPath.empty();
-    return engine::RunApp(argc, argv, [unlimited](engine::Engine& engine, const engine::RunOptions&) {
-      salvo::SandboxScene::Build(engine, unlimited ? 10.0 : 0.0);
-    });
+    return engine::RunApp(argc, argv,
+                          [unlimited](engine::Engine& engine, const engine::RunOptions&) {
+                            salvo::SandboxScene::Build(engine, unlimited ? 10.0 : 0.0);
+                          });
   }
 
   std::optional<std::filesystem::path> dataDir = salvo::PlayerStores::DataDirArgument(rest, error);

@@ -29,7 +29,6 @@
 #include "scenes/PlayFieldBuilder.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/StandInScreensBuilder.h"
-#include "scenes/WarningZoneBuilder.h"
 #include "scenes/WinViewBuilder.h"
 #include "screens/AdaptivePositionController.h"
 #include "screens/CanvasManager.h"
@@ -114,13 +113,6 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   built.field = PlayFieldBuilder::Build(scene, configs, res.touchZone);
   PlayField& field = built.field;
   GameObject& panel = *field.bottomPanel;
-  // The zones come with their controller; the field's plain ones would report twice.
-  scene.DestroyImmediate(field.warningBlock);
-  scene.DestroyImmediate(field.distanceZone);
-  field.warningBlock = nullptr;
-  field.distanceZone = nullptr;
-  WarningZoneController& zones = WarningZoneBuilder::Build(scene, &panel.transform(), G::kSceneEndY,
-                                                           configs.BlockSize(), &graphics);
 
   // --- services and controllers ------------------------------------------------------------
   GameObject& managers = scene.CreateObject("Managers");
@@ -157,10 +149,9 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   auto& bricksSpawner = managers.AddComponent<SpawnerBrickController>();
   bricksSpawner.Setup(&catalogue, &remoteConfigs, &coroutines, &field.bricks->transform());
   field.touchZoneController->SetRemoteConfigsManager(&remoteConfigs);
-  auto& mover = managers.AddComponent<MoveObjectsController>();
-  mover.SetMovableObjects({&panel.transform()});
-  auto& limits = managers.AddComponent<SceneLimitsView>();
-  limits.SetSceneLimits(field.sceneLimits);
+  MoveObjectsController& mover = *field.moveObjects;
+  SceneLimitsView& limits = *field.sceneLimits;
+  WarningZoneController& zones = *field.warningZones;
   auto& adaptive = managers.AddComponent<AdaptivePositionController>();
   // The field is laid out for the design aspect; the panels stay where the layout put them.
   adaptive.Setup(nullptr, &panel.transform(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
@@ -238,7 +229,6 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   refs.sceneLimitsView = &limits;
   refs.adaptivePositionController = &adaptive;
   context.Setup(refs, &loader.OnSceneLoaded);
-
 
   built.context = &context;
   built.storage = &storage;
