@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/SpriteAtlas.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -26,21 +27,10 @@ int AlphaAt(const SpriteAtlas& atlas, const Sprite& s, float fx, float fy) {
   return page.rgba[(static_cast<size_t>(y) * page.width + x) * 4 + 3];
 }
 
-class TempDir {
+// A folder of its own per test process (mkdtemp): parallel runs never share one.
+class TempDir : public salvo::testing::TempFolder {
  public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("salvo-atlas-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : TempFolder("salvo-atlas") {}
 };
 
 TEST(SpriteAtlas, HasEveryNamedSpriteWithSaneRegions) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/RemoteConfigsManager.h"
 #include "support/FakeRemoteConfigService.h"
+#include "support/TempFolder.h"
 
 namespace salvo::testing {
 
@@ -79,21 +81,17 @@ class GameSceneFixture : public ::testing::Test {
                         {Remote::IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY, true}};
   }
 
-  ~GameSceneFixture() override {
-    engine.reset();
-    if (!settingsDir.empty()) std::filesystem::remove_all(settingsDir);
-  }
+  ~GameSceneFixture() override { engine.reset(); }
 
   // Settings: the shipped file with `changes` merged in.
   void SetSettings(const nlohmann::json& changes) {
     std::ifstream in(Configs::DefaultSettingsPath());
     nlohmann::json j = nlohmann::json::parse(in);
     j.merge_patch(changes);
-    settingsDir = std::filesystem::temp_directory_path() /
-                  ("salvo-flow-settings-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(settingsDir);
-    std::ofstream(settingsDir / "settings.json") << j.dump();
-    Configs::LoadResult loaded = Configs::Load(settingsDir / "settings.json");
+    // A folder of its own: parallel test processes must never share one.
+    settingsFolder.emplace("salvo-flow-settings");
+    std::ofstream(*settingsFolder / "settings.json") << j.dump();
+    Configs::LoadResult loaded = Configs::Load(*settingsFolder / "settings.json");
     ASSERT_TRUE(loaded) << loaded.error;
     resources.configs = *loaded.configs;
   }
@@ -238,7 +236,7 @@ class GameSceneFixture : public ::testing::Test {
   std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
   GameSceneBuilder::Resources resources;
   PlayerStores stores;
-  std::filesystem::path settingsDir;
+  std::optional<testing::TempFolder> settingsFolder;
   std::unique_ptr<engine::Engine> engine;
   GameSceneBuilder::GameScene game;
 };

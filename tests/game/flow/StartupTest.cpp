@@ -65,10 +65,8 @@ TEST_F(StartupTest, TheStepsBarLightsItsMarksAsTheStepsGo) {
 }
 
 TEST_F(StartupTest, ProgressSurvivesANewSceneOnTheSameDataFolder) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("salvo-flow-progress-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-  std::filesystem::remove_all(dir);
+  testing::TempFolder folder("salvo-flow-progress");
+  const std::filesystem::path& dir = folder.path();
   AddLevel({{5, 4, 1}});
   AddLevel({{5, 4, 1}});
   AddLevel({{5, 4, 1}});
@@ -91,7 +89,6 @@ TEST_F(StartupTest, ProgressSurvivesANewSceneOnTheSameDataFolder) {
   EXPECT_EQ(Context().CurrentLevel(), 2);
   engine.reset();
   stores = {};
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
