@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
     return 1;
   }
-  // --field LAYOUT.json: the play field alone, with one layout.
+  // --field LAYOUT.json or --field --level N: the play field alone, with one layout or level.
   std::string error;
   std::optional<engine::RunOptions> run = engine::RunOptions::Parse(argc, argv, error);
   std::optional<salvo::FieldMode::Options> field;
@@ -191,14 +191,20 @@ int main(int argc, char** argv) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     });
+    if (field->level > 0) mode.SetCatalogue(std::move(levels), std::move(levelContent));
     if (std::optional<std::string> loadError = mode.Load()) {
       std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
       return 1;
     }
-    return engine::RunApp(argc, argv,
-                          [&mode](engine::Engine& engine, const engine::RunOptions& options) {
-                            mode.Build(engine, options);
-                          });
+    const int code = engine::RunApp(
+        argc, argv, [&mode](engine::Engine& engine, const engine::RunOptions& options) {
+          mode.Build(engine, options);
+        });
+    if (!mode.Error().empty()) {
+      std::fprintf(stderr, "salvo: %s\n", mode.Error().c_str());
+      return 1;
+    }
+    return code;
   }
 
   // `--screen NAME` shows one screen alone with sample contents.
