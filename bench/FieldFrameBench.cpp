@@ -119,6 +119,7 @@ constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
 // Upward and off the vertical, so the balls spread over the whole field.
 constexpr float kShotAngle = 70.0f;
+constexpr double kWarmUpSeconds = 10.0;
 
 // The field of `salvo --field` with 80 bricks in 8 rows of 10, and a shot of 100 balls all
 // released and flying.
@@ -128,12 +129,8 @@ class FieldFrame {
     Configs::LoadResult loaded = Configs::Load(Configs::DefaultSettingsPath());
     if (loaded) configs_ = *loaded.configs;
     engine_.screen.SetDesktop(kScreenWidth, kScreenHeight, 96.0f);
-    if (render)
-      engine_.graphics.SetBackend(
-          std::make_unique<engine::CaptureBackend>(kScreenWidth, kScreenHeight));
-    else
-      engine_.graphics.SetBackend(std::make_unique<engine::NullBackend>(
-          engine::Vec2{static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)}));
+    engine_.graphics.SetBackend(std::make_unique<engine::NullBackend>(
+        engine::Vec2{static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)}));
 
     engine::Scene& scene = engine_.CreateScene("Field");
     PlayField field = PlayFieldBuilder::Build(scene, configs_, touchZones_);
@@ -168,7 +165,11 @@ class FieldFrame {
     controller_->SetEnabled(false);
     for (int i = 0; i < 60 * 60 && spawner_->BallsToGenerate() > 0; ++i)
       engine_.Frame(kFrame);
-    engine_.Advance(1.0, kFrame);
+    // Past the balls' long-flight timers, which end once in a ball's life.
+    engine_.Advance(kWarmUpSeconds, kFrame);
+    if (render)
+      engine_.graphics.SetBackend(
+          std::make_unique<engine::CaptureBackend>(kScreenWidth, kScreenHeight));
   }
 
   engine::Engine& Engine() { return engine_; }
