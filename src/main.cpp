@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   }
   resources.configs = *settings.configs;
 
-  // --field LAYOUT.json: the play field alone, with one layout.
+  // --field LAYOUT.json or --field --level N: the play field alone, with one layout or level.
   std::string error;
   std::optional<engine::RunOptions> options = engine::RunOptions::Parse(argc, argv, error);
   std::optional<salvo::FieldMode::Options> field;
@@ -76,14 +76,21 @@ int main(int argc, char** argv) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     });
+    if (field->level > 0)
+      mode.SetCatalogue(std::move(resources.levels), std::move(resources.content));
     if (std::optional<std::string> loadError = mode.Load()) {
       std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
       return 1;
     }
-    return engine::RunApp(argc, argv,
-                          [&mode](engine::Engine& engine, const engine::RunOptions& run) {
-                            mode.Build(engine, run);
-                          });
+    const int code =
+        engine::RunApp(argc, argv, [&mode](engine::Engine& engine, const engine::RunOptions& run) {
+          mode.Build(engine, run);
+        });
+    if (!mode.Error().empty()) {
+      std::fprintf(stderr, "salvo: %s\n", mode.Error().c_str());
+      return 1;
+    }
+    return code;
   }
 
   // `--screen NAME` shows one screen alone with sample contents.

@@ -113,16 +113,24 @@ void Brick::PlayHit() {
   UpdateText(_text.Get(), Toughness);
   // A new flash replaces one still running, so an older flash cannot put back the look of a
   // number the brick no longer has.
-  engine().routines.Stop(_spritesAnimation);
-  _spritesAnimation = engine().routines.Start(*this, BrickSpritesAnimation());
+  BrickSpritesAnimation(style);
 }
 
-engine::Routine Brick::BrickSpritesAnimation() {
+void Brick::BrickSpritesAnimation(const BrickStyleData& style) {
   // The style is taken once: the flash and the rest it returns to belong to the same number.
-  BrickStyleData style = GetBrickStyle(Toughness);
   SetBodySprite(style.interactionSprite);
-  co_await engine::WaitForSeconds{HIT_FLASH_TIME};
-  SetBodySprite(style.defaultSprite);
+  _flashRestSprite = style.defaultSprite;
+  _flashEndsAt = engine().time.GameTime() + static_cast<double>(HIT_FLASH_TIME);
+  _flashing = true;
+}
+
+void Brick::Update() {
+  // Game time, as a timed wait would count it (frozen while the time scale is 0).
+  constexpr double kTolerance = 1e-6;
+  if (_flashing && engine().time.GameTime() + kTolerance >= _flashEndsAt) {
+    _flashing = false;
+    SetBodySprite(_flashRestSprite);
+  }
 }
 
 void Brick::After(float seconds, std::function<void()> call) {
@@ -175,6 +183,8 @@ void Brick::PlayAnimationDestroy(float time) {
   engine().tweens.Scale(transform(), BLOWN_AWAY_SCALE, time);
   if (_boxCollider2D) _boxCollider2D->SetEnabled(false);
   _canDestroy = false;
+  // The blown-away look stays: a flash still running must not put the resting look back.
+  _flashing = false;
   if (_brickSprite) {
     if (_brickStyleView) _brickSprite->SetSprite(_brickStyleView->WhiteSprite().sprite);
     _brickSprite->SetColor(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});

@@ -92,6 +92,7 @@ class Brick : public engine::Component, public BrickSource {
   static int SpriteChangeThresholdFor(int currentToughness);
 
   void Awake() override;
+  void Update() override;
   void OnDisable() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
@@ -104,7 +105,8 @@ class Brick : public engine::Component, public BrickSource {
   void TryExplosion();
   void StartWarningFrame();
   void EndWarningFrame();
-  engine::Routine BrickSpritesAnimation();
+  // Shows the hit flash of `style` now and its resting look HIT_FLASH_TIME later.
+  void BrickSpritesAnimation(const BrickStyleData& style);
   void SetBodySprite(const TintedSprite& sprite);
   // A delayed call on the scene's timer service (or on the brick when there is none).
   void After(float seconds, std::function<void()> call);
@@ -123,8 +125,12 @@ class Brick : public engine::Component, public BrickSource {
   bool _canDestroy = true;
   int _spriteChangeThreshold = -1;
   engine::TweenHandle _sequence;
-  engine::RoutineHandle _spritesAnimation;  // the running hit flash
-  float _textFontSize = 0.0f;               // the template's number size, for two digits
+  // The running hit flash: kept on the brick and ended by Update rather than by a routine, so a
+  // hit (several a frame with a full burst) costs no allocation.
+  bool _flashing = false;
+  double _flashEndsAt = 0.0;
+  TintedSprite _flashRestSprite;
+  float _textFontSize = 0.0f;  // the template's number size, for two digits
 };
 
 }  // namespace salvo

@@ -3,14 +3,23 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/GameDatabaseController.h"
+#include "content/LevelBricksMapper.h"
+#include "content/LevelCatalogueLoader.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
+#include "content/RemoteConfigsLevelValues.h"
 #include "engine/ui/Input.h"
+#include "field/BricksController.h"
+#include "field/SpawnerBrickController.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/FieldModeController.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
+#include "services/RemoteConfigService.h"
+#include "services/RemoteConfigsManager.h"
+#include "services/RemoteServiceManager.h"
 #include "util/CoroutineManager.h"
 
 namespace salvo {
@@ -51,12 +60,21 @@ std::optional<FieldMode::Options> FieldMode::Parse(const std::vector<std::string
     const std::string& arg = rest[i];
     const bool hasValue = i + 1 < rest.size();
     if (arg == "--field") {
-      if (!hasValue) {
-        error = "--field needs a layout file";
+      // Either a layout file or, with --level, nothing.
+      if (hasValue && rest[i + 1].rfind("--", 0) != 0) options.layout = rest[++i];
+      field = true;
+    } else if (arg == "--level") {
+      if (!hasValue || !ParseInt(rest[i + 1], options.level) || options.level < 1) {
+        error = "--level needs a level number, 1 or more";
         return std::nullopt;
       }
-      options.layout = rest[++i];
-      field = true;
+      ++i;
+    } else if (arg == "--remote") {
+      if (!hasValue) {
+        error = "--remote needs a file of remote values";
+        return std::nullopt;
+      }
+      options.remoteFile = rest[++i];
     } else if (arg == "--autoplay-shots") {
       if (!hasValue || !ParseInt(rest[i + 1], options.autoplayShots) || options.autoplayShots < 1) {
         error = "--autoplay-shots needs a whole number of shots, 1 or more";
@@ -74,8 +92,17 @@ std::optional<FieldMode::Options> FieldMode::Parse(const std::vector<std::string
     }
   }
   if (!field) {
-    if (options.autoplayShots > 0 || options.demoDragAngle)
-      error = "--autoplay-shots and --demo-drag need --field LAYOUT.json";
+    if (options.autoplayShots > 0 || options.demoDragAngle || options.level > 0 ||
+        !options.remoteFile.empty())
+      error = "--autoplay-shots, --demo-drag, --level and --remote need --field";
+    return std::nullopt;
+  }
+  if (options.layout.empty() == (options.level == 0)) {
+    error = "--field needs a layout file or --level N, not both";
+    return std::nullopt;
+  }
+  if (!options.remoteFile.empty() && options.level == 0) {
+    error = "--remote goes with --field --level N";
     return std::nullopt;
   }
   return options;
@@ -86,7 +113,21 @@ FieldMode::FieldMode(const Configs& configs, Options options, Output output)
 
 FieldMode::~FieldMode() = default;
 
+void FieldMode::SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase content) {
+  _levels = std::move(levels);
+  _content = std::move(content);
+  _catalogueSet = true;
+}
+
 std::optional<std::string> FieldMode::Load() {
+  if (_options.level > 0) {
+    if (_catalogueSet) return std::nullopt;
+    if (auto error =
+            LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(), _levels, _content))
+      return error->ToString();
+    _catalogueSet = true;
+    return std::nullopt;
+  }
   if (auto error = LevelLayoutFile::Load(_options.layout, _configs.BlockSize(), _layout))
     return error->ToString();
   return std::nullopt;
@@ -101,22 +142,28 @@ void FieldMode::Build(engine::Engine& engine, const engine::RunOptions& run) {
   });
 
   PlayField field = PlayFieldBuilder::Build(scene, _configs, _touchZones);
+  BricksController* bricksController = nullptr;
+  CoroutineManager* coroutines = nullptr;
   {
     engine::Scene::ConstructionScope scope(scene);
-    scene.CreateObject("CoroutineManager").AddComponent<CoroutineManager>();
+    coroutines = &scene.CreateObject("CoroutineManager").AddComponent<CoroutineManager>();
+    bricksController = &scene.CreateObject("BricksController").AddComponent<BricksController>();
     _brickTemplates = std::make_unique<BrickTemplates>(engine.graphics, _configs.BlockSize());
     _obstacleTemplates = std::make_unique<ObstacleTemplates>(engine.graphics, _configs.BlockSize());
-    _placer = std::make_unique<FieldLayoutPlacer>(*_brickTemplates, *_obstacleTemplates);
-    LevelLayoutTemplate::Make("Layout", _layout, *_placer)
-        .Instantiate(scene, &field.bricks->transform());
+    if (_options.level == 0) {
+      _placer = std::make_unique<FieldLayoutPlacer>(*_brickTemplates, *_obstacleTemplates);
+      LevelLayoutTemplate::Make("Layout", _layout, *_placer)
+          .Instantiate(scene, &field.bricks->transform());
+    }
   }
 
   _controller = &scene.CreateObject("FieldMode").AddComponent<FieldModeController>();
-  Output output = _output;
-  _controller->Setup(field, _configs, [output](const FieldModeController::ShotReport& report) {
-    if (output) output(FieldModeController::ToJson(report));
-  });
-  _controller->TrackBricks();
+  _controller->Setup(field, _configs, _output);
+  _controller->SetBricksController(bricksController);
+  if (_options.level > 0)
+    BuildLevel(scene, field, *coroutines);
+  else
+    _controller->TrackBricks();
 
   if (_options.autoplayShots > 0) {
     _controller->Autoplay(_options.autoplayShots);
@@ -124,6 +171,51 @@ void FieldMode::Build(engine::Engine& engine, const engine::RunOptions& run) {
     scene.CreateObject("QuitAfter").AddComponent<QuitAfter>(HEADLESS_SECONDS);
   }
   if (_options.demoDragAngle) _controller->HoldDrag(*_options.demoDragAngle);
+}
+
+void FieldMode::BuildLevel(engine::Scene& scene, const PlayField& field,
+                           CoroutineManager& coroutines) {
+  engine::Scene::ConstructionScope scope(scene);
+  engine::GameObject& level = scene.CreateObject("Level");
+
+  RemoteConfigService::Options remote;
+  remote.overrideFile = _options.remoteFile;
+  auto& remoteService =
+      level.AddComponent<RemoteServiceManager>(std::make_shared<RemoteConfigService>(remote));
+  auto& remoteConfigs = level.AddComponent<RemoteConfigsManager>();
+  remoteConfigs.SetRemoteServiceManager(&remoteService);
+  _levelValues = std::make_unique<RemoteConfigsLevelValues>(remoteConfigs);
+
+  _levels.SetBrickTypes(_brickTemplates->Table());
+  _levels.SetDynamicObjectTypes(_obstacleTemplates->Table());
+  auto& mapper = level.AddComponent<LevelBricksMapper>();
+  auto& catalogue = level.AddComponent<GameDatabaseController>();
+  mapper.SetGameDatabaseController(&catalogue);
+  catalogue.Setup(&_prefabs, &_levels, &_content, &mapper, _levelValues.get());
+
+  auto& spawner = level.AddComponent<SpawnerBrickController>();
+  spawner.Setup(&catalogue, &remoteConfigs, &coroutines, &field.bricks->transform());
+  _controller->UseSpawner(spawner);
+
+  // The catalogue's answers follow the remote values: ask only once they are in.
+  const int number = _options.level;
+  FieldModeController* controller = _controller;
+  engine::Ref<GameDatabaseController> catalogueRef(&catalogue);
+  engine::Ref<RemoteConfigsManager> remoteRef(&remoteConfigs);
+  remoteService.OnFetchedRemoteConfigs.Add(
+      engine::HandlerId::Key(this), remoteService,
+      [this, number, controller, catalogueRef, remoteRef] {
+        if (!catalogueRef || !remoteRef) return;
+        remoteRef->SetupRemoteValues();
+        const int percent = number == 1 ? remoteRef->FirstLevelMoveUpBottomPercent()
+                                        : remoteRef->MoveUpBottomPercent();
+        if (controller->PlayLevel(*catalogueRef, number, percent)) return;
+        _error = "level " + std::to_string(number) +
+                 " does not exist: the catalogue has levels 1 to " +
+                 std::to_string(catalogueRef->AmountOfLevels());
+        catalogueRef->engine().Quit();
+      });
+  remoteService.Init();
 }
 
 }  // namespace salvo

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/GameDatabaseController.h"
 #include "engine/Engine.h"
+#include "field/BricksController.h"
+#include "field/SpawnerBrickController.h"
 #include "scenes/FieldGeometry.h"
 #include "scenes/FieldStyle.h"
 
@@ -20,10 +23,10 @@ constexpr float kFireTimeout = 1.0f;
 
 }  // namespace
 
-void FieldModeController::Setup(const PlayField& field, const Configs& configs, Report report) {
+void FieldModeController::Setup(const PlayField& field, const Configs& configs, Output output) {
   _field = field;
   _configs = &configs;
-  _report = std::move(report);
+  _output = std::move(output);
 
   TouchZoneController& touch = *_field.touchZoneController;
   TouchZoneView* view = touch.IsView() ? touch.View() : touch.SpawnView();
@@ -73,6 +76,64 @@ void FieldModeController::TrackBricks() {
     brick->OnBrickHitBottom.Add(this, &FieldModeController::OnBrickHitBottom);
     _bricks.emplace_back(brick);
   }
+  _fieldReady = true;
+}
+
+void FieldModeController::UseSpawner(SpawnerBrickController& spawner) {
+  _spawner = &spawner;
+  // Bricks hear the subscribers the spawner has when they appear: these come first.
+  spawner.OnBallHit.Add(this, &FieldModeController::OnBallHit);
+  spawner.OnBrickDestroyed.Add(this, &FieldModeController::OnBrickDestroyed);
+  spawner.OnBrickHitBottom.Add(this, &FieldModeController::OnBrickHitBottom);
+  spawner.OnStartSpawnedBricks.Add(this, &FieldModeController::OnStartSpawnedBricks);
+  spawner.OnFinishSpawnedBricks.Add(this, &FieldModeController::OnFinishSpawnedBricks);
+  _fieldReady = false;
+  _field.touchZoneController->BlockDrag();
+}
+
+bool FieldModeController::PlayLevel(const GameDatabaseController& catalogue, int level,
+                                    int moveUpBottomPercent) {
+  SpawnerBrickController* spawner = _spawner.Get();
+  if (!spawner || !_configs || !catalogue.GetLevelBricks(level)) return false;
+  _moveUpBottomPercent = moveUpBottomPercent;
+  if (_field.warningZones) {
+    _field.warningZones->SetWarningZones(static_cast<float>(_moveUpBottomPercent) * 0.01f);
+    _field.warningZones->ActiveWarningZones();
+  }
+  spawner->UpdateLevelBricks(level, _configs->TimeToSpawn());
+  return true;
+}
+
+void FieldModeController::OnStartSpawnedBricks() {
+  _fieldReady = false;
+  _field.touchZoneController->BlockDrag();
+}
+
+void FieldModeController::OnFinishSpawnedBricks() {
+  _fieldReady = true;
+  _field.touchZoneController->UnBlockDrag();
+}
+
+std::vector<engine::Ref<Brick>>& FieldModeController::LiveBricks() {
+  if (SpawnerBrickController* spawner = _spawner.Get()) return spawner->LevelBricks();
+  return _bricks;
+}
+
+const std::vector<engine::Ref<Brick>>& FieldModeController::LiveBricks() const {
+  if (SpawnerBrickController* spawner = _spawner.Get()) return spawner->LevelBricks();
+  return _bricks;
+}
+
+void FieldModeController::SetBricksActive(bool active) {
+  if (SpawnerBrickController* spawner = _spawner.Get()) {
+    if (active)
+      spawner->ActiveBricksCollider();
+    else
+      spawner->DisableBricksCollider();
+    return;
+  }
+  for (const engine::Ref<Brick>& brick : _bricks)
+    if (Brick* b = brick.Get()) b->SetIsBricksActive(active);
 }
 
 void FieldModeController::OnDrag(const engine::PointerEventData& data) {
@@ -90,8 +151,7 @@ void FieldModeController::AimOnBottom() {
 
 void FieldModeController::OnShootingStarted() {
   _field.touchZoneController->BlockDrag();
-  for (const engine::Ref<Brick>& brick : _bricks)
-    if (Brick* b = brick.Get()) b->SetIsBricksActive(true);
+  SetBricksActive(true);
   _field.ballSpawner->SetCannonCanShoot(false);
   _shooting = true;
   _recalled = false;
@@ -126,16 +186,16 @@ void FieldModeController::OnAllBallDestroyed() {
   if (TouchZoneView* view = _view.Get()) view->Cannon()->SetBallsCount(_field.ballSpawner->Burst());
   if (_field.moveObjects && _configs) {
     engine::Ref<WarningZoneController> zones(_field.warningZones);
-    _field.moveObjects->MoveUpGameObjects(_configs->BlockSize() * MOVE_UP_BOTTOM_PERCENT * 0.01f,
-                                          [zones] {
-                                            if (zones) zones->ActiveWarningZones();
-                                          });
+    _field.moveObjects->MoveUpGameObjects(
+        _configs->BlockSize() * static_cast<float>(_moveUpBottomPercent) * 0.01f, [zones] {
+          if (zones) zones->ActiveWarningZones();
+        });
     if (_field.warningZones) _field.warningZones->DisableWarningZones();
   }
   _current.bricksLeft = BricksLeft();
   ++_shotsDone;
   _reports.push_back(_current);
-  if (_report) _report(_current);
+  if (_output) _output(ToJson(_current));
 }
 
 void FieldModeController::OnBallHit(Brick*, Ball*) {
@@ -143,14 +203,21 @@ void FieldModeController::OnBallHit(Brick*, Ball*) {
 }
 
 void FieldModeController::OnBrickDestroyed(Brick* brick) {
+  // A brick reports its break once, however many rules reach it, so each counts once.
   ++_current.bricksBroken;
-  auto it = std::find(_bricks.begin(), _bricks.end(), engine::Ref<Brick>(brick));
-  if (it != _bricks.end()) _bricks.erase(it);
+  std::vector<engine::Ref<Brick>>& live = LiveBricks();
+  std::erase_if(live, [brick](const engine::Ref<Brick>& b) { return b == brick; });
+  // Out of the list first: a chain of special bricks runs inside this call, depth first.
+  if (_bricksController && _configs)
+    _bricksController->OnBrickDestroy(live, brick, _configs->BlockSize());
 }
 
 void FieldModeController::OnBrickHitBottom(ELostVariant) {
-  // There is no level to lose here; say so once per shot and play on.
-  std::fprintf(stderr, "field: a brick reached the bottom line\n");
+  // There is no fail screen here: say so once; an autoplay ends with it.
+  if (_lost) return;
+  _lost = true;
+  if (_output) _output(LostJson(_shotsDone, BricksLeft()));
+  if (_autoplaying) engine().Quit();
 }
 
 void FieldModeController::Update() {
@@ -160,6 +227,14 @@ void FieldModeController::Update() {
     _recalled = true;
     _field.ballSpawner->OnStopShooting();
   }
+}
+
+std::string FieldModeController::LostJson(int shotsDone, int bricksLeft) {
+  char line[96];
+  std::snprintf(line, sizeof line,
+                "{\"lost\":\"bottom_panel\",\"after_shots\":%d,\"bricks_left\":%d}", shotsDone,
+                bricksLeft);
+  return line;
 }
 
 std::string FieldModeController::ToJson(const ShotReport& r) {
@@ -194,6 +269,7 @@ void FieldModeController::Press(engine::PointerEvent::Type type, engine::Vec2 sc
 }
 
 void FieldModeController::Autoplay(int shots) {
+  _autoplaying = true;
   engine().routines.Start(*this, AutoplayRoutine(shots));
 }
 
@@ -207,7 +283,8 @@ engine::Routine FieldModeController::AutoplayRoutine(int shots) {
     // Waits are named: g++ 12 destroys a temporary std::function in a co_await operand twice.
     engine::WaitUntil ready{[this] {
       TouchZoneView* view = _view.Get();
-      return view && !view->BlockDragging() && _field.ballSpawner->CannonCanShoot() && !_shooting;
+      return _fieldReady && view && !view->BlockDragging() &&
+             _field.ballSpawner->CannonCanShoot() && !_shooting;
     }};
     co_await ready;
     const float angle = AutoplayAngle(k, shots);
@@ -241,7 +318,7 @@ engine::Routine FieldModeController::HoldDragRoutine(float degrees) {
   using Type = engine::PointerEvent::Type;
   engine::WaitUntil ready{[this] {
     TouchZoneView* view = _view.Get();
-    return view && !view->BlockDragging();
+    return _fieldReady && view && !view->BlockDragging();
   }};
   co_await ready;
   Press(Type::Down, ScreenToward(degrees, 0.0f));

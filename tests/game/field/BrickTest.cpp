@@ -118,6 +118,15 @@ TEST_F(BrickTest, SmallNumbersFlashAndReturnToTheirRestingLook) {
   EXPECT_EQ(brick.BrickSprite()->GetColor(), StyleOf(brick, 4).defaultSprite.color);
 }
 
+TEST_F(BrickTest, ABrickBlownAwayDuringItsFlashKeepsTheBlownAwayLook) {
+  Brick& brick = MakeBrick(EBrickType::DEFAULT, 9);
+  ASSERT_TRUE(HitWithBall(brick));
+  brick.PlayAnimationDestroy(0.5f);
+  const engine::Color blown = brick.BrickSprite()->GetColor();
+  Run(0.35);  // past the flash, before the brick is gone
+  EXPECT_EQ(brick.BrickSprite()->GetColor(), blown);
+}
+
 TEST_F(BrickTest, TryUpdateSpriteFollowsANumberChangedFromOutside) {
   Brick& brick = MakeBrick(EBrickType::DEFAULT, 60);
   EXPECT_EQ(brick.SpriteChangeThreshold(), 50);

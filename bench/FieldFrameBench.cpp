@@ -1,0 +1,239 @@
+// One whole frame of the real play field: 100 balls in flight among 80 numbered bricks, with the
+// real field, ball, brick and touch-zone templates and the field mode's wiring. Headless (null
+// backend: everything but the drawing), and with the drawing through the software capture
+// backend. The bricks are too tough to break and the bottom line is made solid, so the balls
+// keep flying and the frame stays the same frame after frame.
+//
+// Heap allocations during the measured frames are counted: this file replaces the global
+// operator new of the benchmark binary, counting only while `g_counting` is set.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "content/Configs.h"
+#include "content/LevelLayout.h"
+#include "content/LevelLayoutTemplate.h"
+#include "content/PhysicsLayers.h"
+#include "engine/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/CaptureBackend.h"
+#include "engine/render/NullBackend.h"
+#include "field/TouchZoneDatabase.h"
+#include "scenes/BrickTemplates.h"
+#include "scenes/FieldGeometry.h"
+#include "scenes/FieldLayoutPlacer.h"
+#include "scenes/FieldModeController.h"
+#include "scenes/ObstacleTemplates.h"
+#include "scenes/PlayFieldBuilder.h"
+#include "util/CoroutineManager.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed))
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  if (void* p = std::malloc(size)) return p;
+  throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  if (g_counting.load(std::memory_order_relaxed))
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+  std::size_t a = static_cast<std::size_t>(align);
+  std::size_t rounded = (size + a - 1) / a * a;
+  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace salvo;
+using G = FieldGeometry;
+
+constexpr int kBalls = 100;
+constexpr int kBrickColumns = 10;
+constexpr int kBrickRows = 8;
+constexpr int kToughness = 1000000;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kScreenWidth = 540;
+constexpr int kScreenHeight = 960;
+// Upward and off the vertical, so the balls spread over the whole field.
+constexpr float kShotAngle = 70.0f;
+constexpr double kWarmUpSeconds = 10.0;
+
+// The field of `salvo --field` with 80 bricks in 8 rows of 10, and a shot of 100 balls all
+// released and flying.
+class FieldFrame {
+ public:
+  explicit FieldFrame(bool render) {
+    Configs::LoadResult loaded = Configs::Load(Configs::DefaultSettingsPath());
+    if (loaded) configs_ = *loaded.configs;
+    engine_.screen.SetDesktop(kScreenWidth, kScreenHeight, 96.0f);
+    engine_.graphics.SetBackend(std::make_unique<engine::NullBackend>(
+        engine::Vec2{static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)}));
+
+    engine::Scene& scene = engine_.CreateScene("Field");
+    PlayField field = PlayFieldBuilder::Build(scene, configs_, touchZones_);
+    {
+      engine::Scene::ConstructionScope scope(scene);
+      scene.CreateObject("CoroutineManager").AddComponent<CoroutineManager>();
+      bricks_ = std::make_unique<BrickTemplates>(engine_.graphics, configs_.BlockSize());
+      obstacles_ = std::make_unique<ObstacleTemplates>(engine_.graphics, configs_.BlockSize());
+      placer_ = std::make_unique<FieldLayoutPlacer>(*bricks_, *obstacles_);
+      LevelLayoutTemplate::Make("Layout", Layout(), *placer_)
+          .Instantiate(scene, &field.bricks->transform());
+      // The balls bounce off the bottom line instead of returning.
+      field.sceneEnd->SetActive(false);
+      engine::GameObject& floor = scene.CreateObject("Floor");
+      floor.SetLayer(PhysicsLayers::WALL);
+      floor.transform().SetPosition({0.0f, G::kSceneEndY - 0.25f});
+      auto& box = floor.AddComponent<engine::BoxCollider2D>();
+      box.SetSize({2.0f * G::kWallInnerX, 0.5f});
+      box.SetMaterial({0.0f, 1.0f});
+    }
+    controller_ = &scene.CreateObject("FieldMode").AddComponent<FieldModeController>();
+    controller_->Setup(field, configs_, {});
+    controller_->TrackBricks();
+    engine_.Frame(kFrame);
+
+    // Fired as the cannon fires, then left until every ball is out.
+    spawner_ = field.ballSpawner;
+    spawner_->SetBurst(kBalls);
+    if (TouchZoneView* view = controller_->View()) view->CannonTransform()->SetRotation(kShotAngle);
+    spawner_->InitShooting();
+    // Its events stay wired; only its recall of a shot that runs too long is kept out.
+    controller_->SetEnabled(false);
+    for (int i = 0; i < 60 * 60 && spawner_->BallsToGenerate() > 0; ++i)
+      engine_.Frame(kFrame);
+    // Past the balls' long-flight timers, which end once in a ball's life.
+    engine_.Advance(kWarmUpSeconds, kFrame);
+    if (render)
+      engine_.graphics.SetBackend(
+          std::make_unique<engine::CaptureBackend>(kScreenWidth, kScreenHeight));
+  }
+
+  engine::Engine& Engine() { return engine_; }
+  int BallsInFlight() const { return static_cast<int>(spawner_->Balls().size()); }
+  int Bricks() const { return controller_->BricksLeft(); }
+
+ private:
+  static LevelLayout Layout() {
+    LevelLayout layout;
+    for (int row = 0; row < kBrickRows; ++row)
+      for (int column = 0; column < kBrickColumns; ++column) {
+        LayoutBrick brick;
+        // Every other row shifted by a column, so no straight channel runs through.
+        brick.column = column + (row % 2);
+        brick.row = row;
+        engine::Vec2 centre =
+            G::CellCentre(static_cast<float>(brick.column), static_cast<float>(row), G::kBlockSize);
+        brick.position = {centre.x, centre.y, 0.0f};
+        brick.number = kToughness;
+        layout.bricks.push_back(brick);
+      }
+    return layout;
+  }
+
+  // The engine goes first: the scene's objects still reach the templates while they go.
+  Configs configs_;
+  TouchZoneDatabase touchZones_;
+  std::unique_ptr<BrickTemplates> bricks_;
+  std::unique_ptr<ObstacleTemplates> obstacles_;
+  std::unique_ptr<FieldLayoutPlacer> placer_;
+  engine::Engine engine_;
+  FieldModeController* controller_ = nullptr;
+  SpawnerBallController* spawner_ = nullptr;
+};
+
+void RunFrames(benchmark::State& state, bool render) {
+  FieldFrame field(render);
+  engine::Engine& engine = field.Engine();
+  const int ballsBefore = field.BallsInFlight();
+  g_allocations.store(0);
+  long frames = 0;
+  g_counting.store(true);
+  for (auto _ : state) {
+    engine.Frame(kFrame);
+    ++frames;
+  }
+  g_counting.store(false);
+  state.counters["balls"] = static_cast<double>(ballsBefore);
+  state.counters["balls_after"] = static_cast<double>(field.BallsInFlight());
+  state.counters["bricks"] = static_cast<double>(field.Bricks());
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(g_allocations.load()) / static_cast<double>(frames) : 0.0;
+}
+
+// Everything a frame does but the drawing: physics, balls, bricks, routines, tweens, trails.
+void BM_FieldFrame100Balls80Bricks(benchmark::State& state) {
+  RunFrames(state, false);
+}
+BENCHMARK(BM_FieldFrame100Balls80Bricks)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn in software into a 540 x 960 surface.
+void BM_FieldFrameRendered100Balls80Bricks(benchmark::State& state) {
+  RunFrames(state, true);
+}
+BENCHMARK(BM_FieldFrameRendered100Balls80Bricks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
