@@ -1,8 +1,11 @@
 #include "scenes/FieldContentCheck.h"
 
+#include <cstdio>
 #include <string>
 
+#include "scenes/BallTemplates.h"
 #include "scenes/BrickTemplates.h"
+#include "scenes/TouchZoneTemplate.h"
 
 namespace salvo {
 
@@ -56,6 +59,17 @@ std::optional<ContentError> FieldContentCheck::Check(const std::vector<BrickStyl
       return ContentError{"touch zone template", "cannon looks",
                           std::string("no look for ") + Name(type)};
   return std::nullopt;
+}
+
+bool FieldContentCheck::Verify(engine::Engine& engine, const BrickTemplates& bricks,
+                               const Configs& configs) {
+  std::optional<ContentError> error =
+      Check(bricks.Styles(), BallTemplates::BallLooks(engine.graphics, configs),
+            TouchZoneTemplate::CannonLooks(engine.graphics));
+  if (!error) return true;
+  std::fprintf(stderr, "salvo: content error: %s\n", error->ToString().c_str());
+  engine.Quit(1);
+  return false;
 }
 
 }  // namespace salvo

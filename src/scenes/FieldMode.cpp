@@ -13,6 +13,7 @@
 #include "field/BricksController.h"
 #include "field/SpawnerBrickController.h"
 #include "scenes/BrickTemplates.h"
+#include "scenes/FieldContentCheck.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/FieldModeController.h"
 #include "scenes/ObstacleTemplates.h"
@@ -150,6 +151,7 @@ void FieldMode::Build(engine::Engine& engine, const engine::RunOptions& run) {
     bricksController = &scene.CreateObject("BricksController").AddComponent<BricksController>();
     _brickTemplates = std::make_unique<BrickTemplates>(engine.graphics, _configs.BlockSize());
     _obstacleTemplates = std::make_unique<ObstacleTemplates>(engine.graphics, _configs.BlockSize());
+    FieldContentCheck::Verify(engine, *_brickTemplates, _configs);
     if (_options.level == 0) {
       _placer = std::make_unique<FieldLayoutPlacer>(*_brickTemplates, *_obstacleTemplates);
       LevelLayoutTemplate::Make("Layout", _layout, *_placer)

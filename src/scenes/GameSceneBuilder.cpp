@@ -24,6 +24,7 @@
 #include "scenes/AbilitiesButtonsBuilder.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FailViewBuilder.h"
+#include "scenes/FieldContentCheck.h"
 #include "scenes/FieldGeometry.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
@@ -104,6 +105,7 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
 
   res.bricks = std::make_unique<BrickTemplates>(graphics, configs.BlockSize());
   res.obstacles = std::make_unique<ObstacleTemplates>(graphics, configs.BlockSize());
+  FieldContentCheck::Verify(engine, *res.bricks, configs);
   res.levels.SetBrickTypes(res.bricks->Table());
   res.levels.SetDynamicObjectTypes(res.obstacles->Table());
   if (const BallEffectData* bomb = configs.FindBallEffect(EBall::BOMB))

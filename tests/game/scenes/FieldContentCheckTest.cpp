@@ -54,3 +54,18 @@ TEST_F(FieldContentCheckTest, AMissingBallOrCannonLookIsNamed) {
 
 }  // namespace
 }  // namespace salvo
+
+namespace salvo {
+namespace {
+
+TEST_F(FieldContentCheckTest, VerifyEndsTheRunWithCodeOneOnAGap) {
+  EXPECT_TRUE(FieldContentCheck::Verify(engine, bricks, configs));
+  EXPECT_FALSE(engine.QuitRequested());
+  bricks.SetStyles(std::vector<BrickStyleData>(3));
+  EXPECT_FALSE(FieldContentCheck::Verify(engine, bricks, configs));
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(engine.ExitCode(), 1);
+}
+
+}  // namespace
+}  // namespace salvo
