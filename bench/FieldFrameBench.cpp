@@ -4,12 +4,9 @@
 // backend. The bricks are too tough to break and the bottom line is made solid, so the balls
 // keep flying and the frame stays the same frame after frame.
 //
-// Heap allocations during the measured frames are counted: this file replaces the global
-// operator new of the benchmark binary, counting only while `g_counting` is set.
+// Heap allocations during the measured frames are counted (tests/support/AllocationCounter).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -28,82 +25,8 @@
 #include "scenes/FieldModeController.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
+#include "support/AllocationCounter.h"
 #include "util/CoroutineManager.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed))
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  if (g_counting.load(std::memory_order_relaxed))
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  std::size_t a = static_cast<std::size_t>(align);
-  std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -209,19 +132,18 @@ void RunFrames(benchmark::State& state, bool render) {
   FieldFrame field(render);
   engine::Engine& engine = field.Engine();
   const int ballsBefore = field.BallsInFlight();
-  g_allocations.store(0);
   long frames = 0;
-  g_counting.store(true);
+  salvo::testing::AllocationCounter::Start();
   for (auto _ : state) {
     engine.Frame(kFrame);
     ++frames;
   }
-  g_counting.store(false);
+  const long allocations = salvo::testing::AllocationCounter::Stop();
   state.counters["balls"] = static_cast<double>(ballsBefore);
   state.counters["balls_after"] = static_cast<double>(field.BallsInFlight());
   state.counters["bricks"] = static_cast<double>(field.Bricks());
   state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(g_allocations.load()) / static_cast<double>(frames) : 0.0;
+      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 
 // Everything a frame does but the drawing: physics, balls, bricks, routines, tweens, trails.

@@ -1,89 +1,6 @@
-// Counts heap allocations made while the aim preview redraws: this file replaces the global
-// operator new for the whole test binary, counting only while `g_counting` is set.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// Counts heap allocations made while the aim preview redraws.
 #include "game/field/FieldTestKit.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  std::size_t a = static_cast<std::size_t>(align);
-  std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace fieldtest {
 namespace {
@@ -111,12 +28,9 @@ TEST_F(AimPreviewAllocationTest, DragEventsAllocateNothingOnceWarmedUp) {
   const size_t pool = raycaster->AimParticlesPool().size();
   ASSERT_GT(pool, 20u);
 
-  g_allocations = 0;
-  g_counting = true;
+  salvo::testing::AllocationCounter::Start();
   Sweep(2400);
-  g_counting = false;
-
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(salvo::testing::AllocationCounter::Stop(), 0);
   EXPECT_EQ(raycaster->AimParticlesPool().size(), pool);
   // The preview really was redrawn: the cannon followed and dots are placed.
   EXPECT_GT(raycaster->UsedAimParticles(), 0);
@@ -124,12 +38,11 @@ TEST_F(AimPreviewAllocationTest, DragEventsAllocateNothingOnceWarmedUp) {
 }
 
 TEST_F(AimPreviewAllocationTest, TheCounterSeesAllocations) {
-  g_allocations = 0;
-  g_counting = true;
+  salvo::testing::AllocationCounter::Start();
   auto* p = new int(7);
-  g_counting = false;
+  long counted = salvo::testing::AllocationCounter::Stop();
   delete p;
-  EXPECT_EQ(g_allocations.load(), 1);
+  EXPECT_EQ(counted, 1);
 }
 
 }  // namespace

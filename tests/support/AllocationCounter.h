@@ -1,0 +1,15 @@
+#pragma once
+
+namespace salvo::testing {
+
+// Counts heap allocations made between Start and Stop, for checks that a hot path allocates
+// nothing once warmed up. AllocationCounter.cpp replaces the global operator new of the binary
+// it is linked into; outside Start/Stop it only forwards to malloc.
+class AllocationCounter {
+ public:
+  static void Start();
+  // Stops counting and returns the allocations since Start.
+  static long Stop();
+};
+
+}  // namespace salvo::testing
