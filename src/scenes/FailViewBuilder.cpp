@@ -33,23 +33,23 @@ FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
       kit.Card(screen, "Card", Anchor::Center, {0.0f, 60.0f}, kCardSize).gameObject();
 
   engine::Label& levelNumber =
-      kit.Text(card, "Level Number", "Level 1", UiKit::Fonts::Body, Anchor::Top, {0.0f, -40.0f},
+      kit.Text(card, "Level Number", "Level 1", UiKit::Fonts::Body, Anchor::Top, {0.0f, -65.0f},
                {500.0f, 50.0f}, Colors::TextSoft);
   // A broken-brick badge above the reason.
-  GameObject& badge = kit.Rounded(card, "Badge", Anchor::Top, {0.0f, -120.0f}, {130.0f, 130.0f},
+  GameObject& badge = kit.Rounded(card, "Badge", Anchor::Top, {0.0f, -185.0f}, {130.0f, 130.0f},
                                   Colors::Coral.WithAlpha(0.18f))
                           .gameObject();
   kit.Icon(badge, "Icon", "close", Anchor::Center, {}, 64.0f, Colors::Coral);
 
   engine::Label& title = kit.Text(card, "Fail Title", "Game over", UiKit::Fonts::Heading,
-                                  Anchor::Top, {0.0f, -280.0f}, {580.0f, 130.0f}, Colors::Text);
+                                  Anchor::Top, {0.0f, -345.0f}, {580.0f, 130.0f}, Colors::Text);
   title.SetLineSpacing(1.15f);
   engine::Label& question =
       kit.Text(card, "Continue Text", "Do you want to continue?", UiKit::Fonts::Body, Anchor::Top,
-               {0.0f, -430.0f}, {560.0f, 50.0f}, Colors::TextSoft, false);
+               {0.0f, -455.0f}, {560.0f, 50.0f}, Colors::TextSoft, false);
 
   engine::Button& freeContinue =
-      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 50.0f},
+      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 125.0f},
                      kContinueSize, Colors::Green, Colors::BackgroundDeep);
   engine::Label& caption =
       *freeContinue.gameObject().Children().front()->GetComponent<engine::Label>();

@@ -102,17 +102,18 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
   }
   view.SetStars(stars);
 
-  // The catalogue bar.
+  // The catalogue bar. Positions are of the elements' centres: the caption and the figure sit
+  // 40 in from the card's sides, on one line 56 below its top.
   GameObject& panel =
       kit.Box(screen, "Progress Panel", Anchor::Center, {0.0f, -20.0f}, {600.0f, 170.0f});
   engine::CanvasGroup& panelGroup = panel.AddComponent<engine::CanvasGroup>();
   kit.Rounded(panel, "Card", Anchor::Center, {}, {600.0f, 170.0f}, Colors::Surface)
       .SetRaycastTarget(false);
   kit.Text(panel, "Caption", "Game progress", UiKit::Fonts::Caption, Anchor::TopLeft,
-           {40.0f, -34.0f}, {300.0f, 44.0f}, Colors::TextSoft, true, engine::TextAlign::Left);
+           {190.0f, -56.0f}, {300.0f, 44.0f}, Colors::TextSoft, true, engine::TextAlign::Left);
   engine::Label& progressValue =
       kit.Text(panel, "Progress Value", "0%", UiKit::Fonts::Heading, Anchor::TopRight,
-               {-40.0f, -26.0f}, {220.0f, 60.0f}, Colors::Gold, true, engine::TextAlign::Right);
+               {-150.0f, -56.0f}, {220.0f, 60.0f}, Colors::Gold, true, engine::TextAlign::Right);
   engine::Slider& slider = MakeBar(kit, panel, {0.0f, -36.0f});
   slider.SetMaxValue(100.0f);
   slider.SetWholeNumbers(true);
@@ -120,16 +121,16 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
   view.SetSlider(&slider);
   view.SetProgressValueLabel(&progressValue);
 
-  // Restart and next level.
+  // Restart and next level, 10 in from the row's ends.
   GameObject& bottom =
       kit.Box(screen, "Bottom Buttons", Anchor::Bottom, {0.0f, 290.0f}, {600.0f, 140.0f});
   engine::CanvasGroup& bottomGroup = bottom.AddComponent<engine::CanvasGroup>();
   bottomGroup.SetInteractable(false);  // no taps on buttons that have not faded in yet
   engine::Button& restart = kit.IconButton(bottom, "Restart Button", "restart", Anchor::Left,
-                                           {10.0f, 0.0f}, 128.0f, Colors::SurfaceRaised);
+                                           {74.0f, 0.0f}, 128.0f, Colors::SurfaceRaised);
   engine::Button& next =
       kit.TextButton(bottom, "Next Level Button", "Next level", "play", Anchor::Right,
-                     {-10.0f, 0.0f}, {430.0f, 128.0f}, Colors::Green, Colors::BackgroundDeep);
+                     {-225.0f, 0.0f}, {430.0f, 128.0f}, Colors::Green, Colors::BackgroundDeep);
   view.SetBottomButtons(&bottomGroup);
 
   // One button, two looks: close or home, chosen once per scene.

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "field/AbilitiesButtonsView.h"
@@ -45,6 +46,21 @@ fs::path ShotDir() {
   fs::path path = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "salvo-screens";
   fs::create_directories(path);
   return path;
+}
+
+// The child of `parent` called `name`, searched depth first.
+GameObject* FindNamed(GameObject& parent, const std::string& name) {
+  for (const auto& child : parent.Children()) {
+    if (child->Name() == name) return child.get();
+    if (GameObject* found = FindNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  constexpr float kSlack = 0.5f;
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+         inner.XMax() <= outer.XMax() + kSlack && inner.YMax() <= outer.YMax() + kSlack;
 }
 
 class ScreensLayoutTest : public ::testing::Test {
@@ -183,6 +199,44 @@ TEST_F(ScreensLayoutTest, PicturesOfTheAbilityButtonsAndHints) {
   abilities->GetStopBallsHintView()->Show();
   engine.Advance(0.4, kDt);
   Capture("stop-hint.png");
+}
+
+// Every drawn part of a card or a button row lies within it, and the container within the
+// canvas: nothing is cut off at the screen's sides or hangs over a card's edge.
+TEST_F(ScreensLayoutTest, TheWinAndFailScreensKeepTheirPartsInsideTheirCards) {
+  win->SetIsBackgroundState(false);
+  win->SetLevelNumber(12);
+  win->Open();
+  win->Setup(100, 80, 7, false);
+  engine.Advance(4.6, kDt);  // past the reveal, the buttons risen into place
+  // The next-level button's pulse grows it past its row for a moment; measure it at rest.
+  win->gameObject().GetComponent<salvo::AnimationClips>()->Stop("PulseButton");
+  fail->SetFailVariant(ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS);
+  fail->Open();
+  engine.Frame(kDt);
+  const engine::Rect canvasRect{0.0f, 0.0f, 720.0f, 1280.0f};
+  struct Container {
+    GameObject* screen;
+    const char* name;
+  };
+  const Container containers[] = {{&win->gameObject(), "Progress Panel"},
+                                  {&win->gameObject(), "Bottom Buttons"},
+                                  {&fail->gameObject(), "Card"}};
+  for (const Container& c : containers) {
+    SCOPED_TRACE(c.name);
+    GameObject* box = FindNamed(*c.screen, c.name);
+    ASSERT_NE(box, nullptr);
+    engine::Rect outer = engine::RectTransform::Of(*box).CanvasRect();
+    EXPECT_TRUE(Inside(outer, canvasRect));
+    std::vector<engine::Graphic*> parts;
+    box->GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    for (engine::Graphic* part : parts) {
+      engine::Rect r = engine::RectTransform::Of(part->gameObject()).CanvasRect();
+      EXPECT_TRUE(Inside(r, outer)) << part->gameObject().Name() << " at " << r.x << ", " << r.y
+                                    << " size " << r.width << " x " << r.height;
+    }
+  }
 }
 
 }  // namespace
