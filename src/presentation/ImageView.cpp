@@ -1,27 +1,12 @@
 #include "presentation/ImageView.h"
 
+#include "presentation/BackdropPalette.h"
 #include "presentation/SpriteLookup.h"
-
-#include <functional>
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace salvo {
-
-namespace {
-
-// A picture the atlas does not have still gets a backdrop of its own: a deep colour made from
-// its name, so that levels stay told apart.
-engine::Color BackdropColour(const std::string& name) {
-  size_t h = std::hash<std::string>{}(name);
-  auto channel = [&](int shift) {
-    return 0.08f + static_cast<float>((h >> shift) & 0xff) / 255.0f * 0.22f;
-  };
-  return engine::Color{channel(0), channel(8), channel(16), 1.0f};
-}
-
-}  // namespace
 
 void ImageView::FadeIn(const std::string& sprite, float opacity, float time) {
   engine::SpriteRenderer* renderer = _spriteRenderer.Get();
@@ -30,7 +15,7 @@ void ImageView::FadeIn(const std::string& sprite, float opacity, float time) {
   const engine::Sprite* picture =
       sprite.empty() ? nullptr : SpriteLookup::Find(engine().graphics, sprite);
   renderer->SetSprite(picture);
-  engine::Color colour = picture ? engine::Color::White() : BackdropColour(sprite);
+  engine::Color colour = picture ? engine::Color::White() : BackdropPalette::Find(sprite);
   colour.a = renderer->Alpha();
   renderer->SetColor(colour);
   KillTweens();
