@@ -368,6 +368,18 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
   rb.ApplyMass();
 }
 
+// Takes `item` out of `list` by moving the last entry into its slot, keeping every entry's
+// index_ right, and detaches it from the world.
+template <class T>
+void Physics2D::SwapRemove(std::vector<T*>& list, T& item) {
+  size_t i = static_cast<size_t>(item.index_);
+  list[i] = list.back();
+  list[i]->index_ = item.index_;
+  list.pop_back();
+  item.index_ = -1;
+  item.physics_ = nullptr;
+}
+
 void Physics2D::RemoveBody(Rigidbody2D& rb) {
   if (rb.physics_ != this) return;
   std::vector<Collider2D*> orphans;
@@ -378,12 +390,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
     c->attached_ = nullptr;
   }
   rb.DestroyBody();
-  size_t i = static_cast<size_t>(rb.index_);
-  bodies_[i] = bodies_.back();
-  bodies_[i]->index_ = rb.index_;
-  bodies_.pop_back();
-  rb.index_ = -1;
-  rb.physics_ = nullptr;
+  SwapRemove(bodies_, rb);
   // Colliders that stay become static (or join a body further up); the others leave with
   // their own OnDisable.
   for (Collider2D* c : orphans)
@@ -403,12 +410,7 @@ void Physics2D::RemoveCollider(Collider2D& c, bool notify) {
   c.Detach();
   size_t first = events_.size();
   DropTriggerPairs(c, notify);
-  size_t i = static_cast<size_t>(c.index_);
-  colliders_[i] = colliders_.back();
-  colliders_[i]->index_ = c.index_;
-  colliders_.pop_back();
-  c.index_ = -1;
-  c.physics_ = nullptr;
+  SwapRemove(colliders_, c);
   // At once, while the leaving collider is still alive for the handlers to look at.
   if (notify && !stepping_) DeliverFrom(first);
 }
@@ -424,12 +426,7 @@ void Physics2D::AddJoint(HingeJoint2D& j) {
 void Physics2D::RemoveJoint(HingeJoint2D& j) {
   if (j.physics_ != this) return;
   j.DestroyJoint();
-  size_t i = static_cast<size_t>(j.index_);
-  joints_[i] = joints_.back();
-  joints_[i]->index_ = j.index_;
-  joints_.pop_back();
-  j.index_ = -1;
-  j.physics_ = nullptr;
+  SwapRemove(joints_, j);
 }
 
 // --- stepping --------------------------------------------------------------------------

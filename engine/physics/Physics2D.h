@@ -66,6 +66,8 @@ class Physics2D {
   b2Body* GroundBody() const { return ground_; }
 
  private:
+  template <class T>
+  static void SwapRemove(std::vector<T*>& list, T& item);
   friend class Collider2D;
   friend class HingeJoint2D;
   friend class Rigidbody2D;

@@ -12,6 +12,7 @@
 
 #include "content/Configs.h"
 #include "content/PhysicsLayers.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,19 +23,8 @@ namespace fs = std::filesystem;
 
 class ConfigsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("salvo_configs_" + std::to_string(::getpid()) + "_" +
-                                        info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::string& text) {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return dir_.Write(name, text);
   }
   // Loads `settings` text alone (no local file, no environment).
   Configs::LoadResult LoadText(const std::string& text) {
@@ -44,7 +34,7 @@ class ConfigsTest : public ::testing::Test {
   }
   std::string SettingsPath() const { return (dir_ / "settings.json").string(); }
 
-  fs::path dir_;
+  salvo::testing::TempFolder dir_{"salvo-configs"};
 };
 
 using Value = std::variant<int, float, std::string>;

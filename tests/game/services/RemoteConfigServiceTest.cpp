@@ -14,6 +14,7 @@
 #include "services/RemoteConfigService.h"
 #include "services/RemoteConfigsManager.h"
 #include "services/RemoteServiceManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -25,19 +26,8 @@ namespace fs = std::filesystem;
 
 class RemoteConfigServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("salvo_remote_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::string& text) {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return dir_.Write(name, text);
   }
   RemoteConfigService::Options Options(const fs::path& defaults) {
     RemoteConfigService::Options o;
@@ -54,7 +44,7 @@ class RemoteConfigServiceTest : public ::testing::Test {
     ASSERT_TRUE(done);
   }
 
-  fs::path dir_;
+  salvo::testing::TempFolder dir_{"salvo-remote"};
   std::vector<std::string> warnings;
 };
 
