@@ -308,6 +308,8 @@ class GameSceneContext : public engine::Component {
   Level _currentLevelData;
   bool _hasCurrentLevelData = false;
   bool _isWarningDistance = false;
+  // Nesting of OnBrickDestroy while an explosion chain runs.
+  int _brickDestroyDepth = 0;
 
   // Screens, looked up by their EView when the scene has loaded.
   WinView* _winView = nullptr;

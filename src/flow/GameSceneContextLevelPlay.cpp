@@ -266,8 +266,13 @@ void GameSceneContext::OnBrickDestroy(Brick* brick) {
   auto it = std::find_if(bricks.begin(), bricks.end(),
                          [brick](const engine::Ref<Brick>& b) { return b == brick; });
   if (it != bricks.end()) bricks.erase(it);
+  // The neighbour rule breaks other bricks inside this call, and each of them comes back here
+  // (chains run depth first). Only the outermost call, once the whole chain has run, asks for
+  // the last brick: every nested call would see the emptied field too and win again.
+  ++_brickDestroyDepth;
   _bricksController->OnBrickDestroy(bricks, brick, _configs->BlockSize());
-  if (_bricksSpawnerManager->LevelBricksCount() == 0) OnWin();
+  --_brickDestroyDepth;
+  if (_brickDestroyDepth == 0 && _bricksSpawnerManager->LevelBricksCount() == 0) OnWin();
 }
 
 void GameSceneContext::OnBallHitEndPanel(engine::Vec2 position) {
