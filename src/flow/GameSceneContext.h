@@ -234,6 +234,7 @@ class GameSceneContext : public engine::Component {
   void OnStopBalls();
   void ResetAbility();
   void TryShowAbilitiesButtons();
+  void HideAbilitiesButtons();
   void SetStopBallsButtonState(bool state);
   void SetNormalLook();
 
@@ -329,6 +330,9 @@ class GameSceneContext : public engine::Component {
   bool _listening = false;
   bool _sceneStarted = false;
   bool _abilityListening = false;
+  // An offer of the ability buttons made while the game screen was away (the shot that lost
+  // the level ended behind the fail screen).
+  bool _abilitiesButtonsDeferred = false;
 };
 
 }  // namespace salvo

@@ -57,7 +57,7 @@ void GameSceneContext::LoadingWrapper(std::function<void()> beforeLoading,
 
 void GameSceneContext::PrepareLevelData(int lvlNum) {
   bool newDesign = _remoteConfigsManager->IsNewGameDesign();
-  _abilitiesButtonsView->Hide();
+  HideAbilitiesButtons();
   _ballSpawnerManager->SetBallType(newDesign ? EBall::BLACK : EBall::DEFAULT);
   _ballSpawnerManager->SetTrailRenderer(newDesign);
   _warningZoneController->SetWarningZones(GetMoveUpPercent(lvlNum));
@@ -176,7 +176,7 @@ void GameSceneContext::OnFinishSpawnedBricks() {
   if (_remoteConfigsManager->IsAbilitiesButtons())
     _abilitiesButtonsView->Show();
   else
-    _abilitiesButtonsView->Hide();
+    HideAbilitiesButtons();
 }
 
 AimHintView* GameSceneContext::ChosenAimHint() const {
@@ -232,7 +232,7 @@ void GameSceneContext::OnShootingStarted() {
   if (_currentLevel == 1)
     SendEvent("start_shooting_level_" + std::to_string(_currentLevel) + "_attempt_" +
               std::to_string(_usedSteps));
-  _abilitiesButtonsView->Hide();
+  HideAbilitiesButtons();
 }
 
 void GameSceneContext::OnBallSpawn(int value) {

@@ -225,6 +225,9 @@ void GameSceneContext::RewardedVideoAdClosedEvent() {
   if (_adType.empty()) return;
   _viewManager->HideView(EView::FAIL, true);
   _viewManager->ShowView(EView::GAME, true);
+  // The shot that lost the level ended behind the fail screen, which keeps the buttons away;
+  // the play is back, so they are offered as that shot's end would have offered them.
+  if (_abilitiesButtonsDeferred) TryShowAbilitiesButtons();
   float moveStep = GetMoveUpValue(_currentLevel);
   int count = _remoteConfigsManager->MoveDownBottomNumber();
   if (_adType == kFreeContinueStepsAndBottomPanel) {
