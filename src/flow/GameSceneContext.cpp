@@ -58,6 +58,13 @@ bool GameSceneContext::IsLevelWithVideo() const {
   return _hasCurrentLevelData && !_currentLevelData.WinVideoClip.empty();
 }
 
+int GameSceneContext::StoredCurrentLevel() const {
+  int level = _storageController->CurrentLevel();
+  // A remote switch can take levels out of the catalogue under a player who had reached them.
+  if (_levelsCount > 0 && level > _levelsCount) return _levelsCount;
+  return level;
+}
+
 float GameSceneContext::GetMoveUpValue(int lvlNum) const {
   return _configs->BlockSize() * GetMoveUpPercent(lvlNum);
 }

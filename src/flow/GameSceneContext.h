@@ -183,6 +183,9 @@ class GameSceneContext : public engine::Component {
   engine::Routine DOFadeVideoPlayer();
   void OnWinVideoEnded(background::VideoView* vp);
   bool IsPlayPassedLevelAgain() const;
+  // The stored current level as far as the catalogue reaches; the stored value is left as it
+  // is, so a catalogue that grows again gives the player back their place.
+  int StoredCurrentLevel() const;
   void OnWinIncreaseLevel();
   void OnNextLevel();
   void OnWinClose();

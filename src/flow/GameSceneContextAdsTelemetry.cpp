@@ -23,8 +23,7 @@ void GameSceneContext::LevelRestartAd() {
 }
 
 void GameSceneContext::InterstitialAdShowSucceededEvent(const std::string& placement) {
-  _apiManager->SendInterstitialShowed(std::to_string(_storageController->CurrentLevel() - 1),
-                                      placement);
+  _apiManager->SendInterstitialShowed(std::to_string(StoredCurrentLevel() - 1), placement);
   SendEvent("interstitial_success_show");
   TrySendInterstitialSuccessEvent();
 }
@@ -61,7 +60,7 @@ void GameSceneContext::TryShowRateModal() {
 
 bool GameSceneContext::IsRateModalLevel() const {
   int level = _remoteConfigsManager->RateModalLevel();
-  return level == _storageController->CurrentLevel() && level == _currentLevel;
+  return level == StoredCurrentLevel() && level == _currentLevel;
 }
 
 void GameSceneContext::OnRateLater() {

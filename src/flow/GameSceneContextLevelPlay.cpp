@@ -106,7 +106,7 @@ void GameSceneContext::PrepareLevelData(int lvlNum) {
 
 void GameSceneContext::UpdateCurrentLevelData(int lvlNum) {
   if (lvlNum == 0)
-    _currentLevel = _storageController->CurrentLevel();
+    _currentLevel = StoredCurrentLevel();
   else
     _currentLevel = lvlNum > _levelsCount ? lvlNum - 1 : lvlNum;
   _currentLevelData = _storageController->GetLevelById(_currentLevel);

@@ -15,7 +15,7 @@ constexpr const char* kFreeContinueStepsAndBottomPanel = "freeContinueStepsAndBo
 }  // namespace
 
 bool GameSceneContext::IsPlayPassedLevelAgain() const {
-  return _currentLevel < _storageController->CurrentLevel();
+  return _currentLevel < StoredCurrentLevel();
 }
 
 void GameSceneContext::OnWin() {
@@ -69,7 +69,7 @@ void GameSceneContext::OnWinVideoEnded(background::VideoView* /*vp*/) {
   if (_storageController->GetLevelStars(_currentLevel) < stars)
     _storageController->UpdateLevelInLevelList(Level(_currentLevelData.Id, stars));
   if (!IsPlayPassedLevelAgain()) SendEvent("level" + std::to_string(_currentLevel) + "Passed");
-  if (_currentLevel == _storageController->CurrentLevel()) OnWinIncreaseLevel();
+  if (_currentLevel == StoredCurrentLevel()) OnWinIncreaseLevel();
   UpdateCurrentLevelData(0);
   _winView->SetLevelNumber(_lastPassedLevel);
   _viewManager->ShowView(EView::WIN, true);
