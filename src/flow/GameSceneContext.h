@@ -77,6 +77,15 @@ class GameSceneContext : public engine::Component {
   // Burst after an ability shot, whatever the settings say.
   static constexpr int NORMAL_BURST = 50;
   static constexpr int CONTINUE_STEPS = 5;
+  // What the remote numbers may be for the game to stay playable; values outside are brought
+  // to the nearer end where they are used. The bottom panel rises at most one brick cell per
+  // shot (faster, it would pass bricks without touching them and leave the field); a continue
+  // moves it down at most ten steps, and never more than one cell below its start, so the
+  // cannon stays in the field.
+  static constexpr int MOVE_UP_PERCENT_MIN = 0;
+  static constexpr int MOVE_UP_PERCENT_MAX = 100;
+  static constexpr int MOVE_DOWN_NUMBER_MIN = 0;
+  static constexpr int MOVE_DOWN_NUMBER_MAX = 10;
 
   // The scene's components, as the scene builder hands them over. They live as long as the
   // scene; the mediator never replaces them.
@@ -135,6 +144,8 @@ class GameSceneContext : public engine::Component {
   // The move step of level `lvlNum`: the block size times the remote percent.
   float GetMoveUpValue(int lvlNum) const;
   float GetMoveUpPercent(int lvlNum) const;
+  // The remote number of move steps of a continue, as far as the field allows.
+  int GetMoveDownNumber(float moveStep) const;
   // Calls OnPlayLevel (no caller in the scene; kept for tools).
   void PlayLevel(int index);
 

@@ -229,7 +229,7 @@ void GameSceneContext::RewardedVideoAdClosedEvent() {
   // the play is back, so they are offered as that shot's end would have offered them.
   if (_abilitiesButtonsDeferred) TryShowAbilitiesButtons();
   float moveStep = GetMoveUpValue(_currentLevel);
-  int count = _remoteConfigsManager->MoveDownBottomNumber();
+  int count = GetMoveDownNumber(moveStep);
   if (_adType == kFreeContinueStepsAndBottomPanel) {
     FreeContinueSteps(CONTINUE_STEPS);
     MoveDownAfterContinue(moveStep, count);

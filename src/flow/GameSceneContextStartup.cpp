@@ -38,7 +38,11 @@ void GameSceneContext::StartGame() {
   _adsManager->Init();
   _apiManager->InitTokens();
   _notificationManager->Init();
-  if (_storageController->IsFirstEntrance() && _remoteConfigsManager->FirstStartVariant() == 0)
+  // 0 plays level 1 at once; any other number is the main screen first.
+  const int variant =
+      _remoteConfigsManager->Bounded(RemoteConfigsManager::FIRST_START_VARIANT_KEY,
+                                     _remoteConfigsManager->FirstStartVariant(), 0, 1, 1);
+  if (_storageController->IsFirstEntrance() && variant == 0)
     OnPlayLevel(1);
   else
     _viewManager->HideView(EView::LOADING, true);
