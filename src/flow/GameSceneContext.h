@@ -78,10 +78,10 @@ class GameSceneContext : public engine::Component {
   static constexpr int NORMAL_BURST = 50;
   static constexpr int CONTINUE_STEPS = 5;
   // What the remote numbers may be for the game to stay playable; values outside are brought
-  // to the nearer end where they are used. The bottom panel rises at most one brick cell per
-  // shot (faster, it would pass bricks without touching them and leave the field); a continue
-  // moves it down at most ten steps, and never more than one cell below its start, so the
-  // cannon stays in the field.
+  // to the nearer end where they are used. The bottom panel rises at most one brick row per
+  // shot (far beyond it, one move carries the panel past the bricks and out of the field
+  // before any of them is touched); a continue moves it down at most ten steps, and never more
+  // than one cell below its start, so the cannon stays in the field.
   static constexpr int MOVE_UP_PERCENT_MIN = 0;
   static constexpr int MOVE_UP_PERCENT_MAX = 100;
   static constexpr int MOVE_DOWN_NUMBER_MIN = 0;
