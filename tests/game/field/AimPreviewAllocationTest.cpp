@@ -1,4 +1,7 @@
 // Counts heap allocations made while the aim preview redraws.
+#include <cstddef>
+#include <new>
+
 #include "game/field/FieldTestKit.h"
 #include "support/AllocationCounter.h"
 
@@ -38,10 +41,12 @@ TEST_F(AimPreviewAllocationTest, DragEventsAllocateNothingOnceWarmedUp) {
 }
 
 TEST_F(AimPreviewAllocationTest, TheCounterSeesAllocations) {
+  // Through a pointer the optimiser cannot see through: it may drop a plain new/delete pair.
+  void* (*volatile allocate)(std::size_t) = ::operator new;
   salvo::testing::AllocationCounter::Start();
-  auto* p = new int(7);
+  void* p = allocate(sizeof(int));
   long counted = salvo::testing::AllocationCounter::Stop();
-  delete p;
+  ::operator delete(p);
   EXPECT_EQ(counted, 1);
 }
 
