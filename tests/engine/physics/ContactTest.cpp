@@ -86,6 +86,7 @@ TEST_F(PhysicsTest, KinematicBoxThroughStaticTriggerEntersAndExitsOnce) {
     brick.transform().SetPosition(brick.transform().Position() + Vec2{0.1f, 0.0f});
     Step();
   }
+  // The zone was made first, so it hears first.
   EXPECT_EQ(
       log, (Strings{"zone:Enter:brick", "brick:Enter:zone", "zone:Exit:brick", "brick:Exit:zone"}));
 }
