@@ -281,9 +281,10 @@ void CutTheLastPage(const fs::path& file) {
   fs::resize_file(file, fs::file_size(file) - 4096);
 }
 
-void ZeroTheSecondPage(const fs::path& file) {
+// Pages of a small store: 1 the schema, 2 the rows, 3 the index of the keys.
+void ZeroPage(const fs::path& file, int page) {
   std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(4096);
+  f.seekp(4096 * (page - 1));
   const std::string zeros(4096, '\0');
   f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
 }
@@ -330,11 +331,14 @@ TEST_P(DamagedStoreTest, ComesBackFromItsLastGoodCopyAndIsKeptAside) {
   EXPECT_EQ(lines.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
-                         ::testing::Values(DamageCase{"LastPageCut", CutTheLastPage},
-                                           DamageCase{"SecondPageZeroed", ZeroTheSecondPage},
-                                           DamageCase{"HeaderOverwritten", OverwriteTheHeader}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    ::testing::Values(DamageCase{"LastPageCut", CutTheLastPage},
+                      DamageCase{"RowsZeroed", [](const fs::path& f) { ZeroPage(f, 2); }},
+                      // Reads still work; only a check or a write notices.
+                      DamageCase{"IndexZeroed", [](const fs::path& f) { ZeroPage(f, 3); }},
+                      DamageCase{"HeaderOverwritten", OverwriteTheHeader}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(KeyValueStoreTest, ADamagedCopyIsNotRestoredAndBothAreKept) {
   {
