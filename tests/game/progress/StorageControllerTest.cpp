@@ -567,6 +567,26 @@ std::string ReadFile(const fs::path& file) {
   return s.str();
 }
 
+TEST_F(StorageControllerTest, ATokenThatIsNotATextIsKeptAsideInTheCredentialStore) {
+  run.reset();
+  const fs::path file = dir / PlayerStores::CREDENTIALS_FILE;
+  dir.Write(PlayerStores::CREDENTIALS_FILE, R"({"accessToken":48151623,"refreshToken":"r-1"})");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  Restart();
+  EXPECT_EQ(storage().AccessToken(), "");
+  EXPECT_EQ(storage().RefreshToken(), "r-1");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"accessToken.corrupt.1\""), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("48151623"), std::string::npos) << lines[0];
+
+  storage().SetAccessToken(kSecret);  // the backend's fresh token
+  Restart();
+  EXPECT_EQ(storage().AccessToken(), kSecret);
+  EXPECT_EQ(run->credentials.GetString("accessToken.corrupt.1"), "48151623");
+  EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(StorageControllerTest, TokensNeverReachThePlainFileOrTheOutput) {
   ::testing::internal::CaptureStderr();
   storage().SetAccessToken(kSecret);
