@@ -62,6 +62,20 @@ void BM_FinishedLevelWithCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FinishedLevelWithCopy)->Unit(benchmark::kMillisecond);
 
+// One last good copy of that store on its own: the check, the compact copy, two syncs and the
+// rename.
+void BM_StoreBackup(benchmark::State& state) {
+  BenchFolder dir;
+  engine::KeyValueStore store(dir.path / "player.db");
+  salvo::LevelsList list;
+  for (int id = 1; id <= 300; ++id)
+    list.Levels.emplace_back(id, 1 + id % 3);
+  store.SetString("Levels", salvo::ProgressJson::Write(list));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(store.Backup());
+}
+BENCHMARK(BM_StoreBackup)->Unit(benchmark::kMillisecond);
+
 // Opening that store: the structure check and, when there is none yet, its first copy.
 void BM_StoreOpen(benchmark::State& state) {
   BenchFolder dir;
