@@ -60,7 +60,7 @@ bool IsNotADatabase(sqlite3* db) {
 }
 
 // SQLite's check of the file's structure (pages, b-trees, index order): a file cut short or
-// overwritten in part can still answer a plain read. `damaged` is set when the check ran and
+// partly overwritten can still answer a plain read. `damaged` is set when the check ran and
 // found something; false with no `damaged` means the check could not run (see Reason).
 bool IsSound(sqlite3* db, bool& damaged, std::string& reason) {
   damaged = false;
