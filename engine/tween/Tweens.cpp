@@ -15,7 +15,7 @@ namespace engine {
 using detail::SequenceNode;
 using detail::TweenNode;
 
-Tweens::Tweens(Engine& engine) : engine_(engine), life_(std::make_shared<LifeToken>()) {}
+Tweens::Tweens() : life_(std::make_shared<LifeToken>()) {}
 
 Tweens::~Tweens() {
   life_->alive = false;

@@ -13,7 +13,6 @@
 
 namespace engine {
 
-class Engine;
 class Transform;
 
 // Makes and advances every tween. The frame loop calls Update once a frame with the scaled and
@@ -25,7 +24,7 @@ class Transform;
 // attach its callbacks.
 class Tweens {
  public:
-  explicit Tweens(Engine& engine);
+  Tweens();
   ~Tweens();
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
@@ -79,7 +78,6 @@ class Tweens {
   void Finish(Node& node, bool complete);
   void Free(uint32_t slot);
 
-  [[maybe_unused]] Engine& engine_;
   std::shared_ptr<LifeToken> life_;
   std::vector<std::unique_ptr<Node>> slots_;
   std::vector<uint32_t> free_;
