@@ -2,38 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "flow/GameSceneContextParts.h"
+#include "content/Configs.h"
+#include "engine/Engine.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/Ball.h"
+#include "field/Brick.h"
+#include "field/MoveObjectsController.h"
+#include "field/SpawnerBallController.h"
+#include "field/SpawnerBrickController.h"
+#include "progress/StorageController.h"
+#include "screens/DevelopmentView.h"
+#include "screens/FailView.h"
+#include "screens/GameView.h"
+#include "screens/LevelsListView.h"
+#include "screens/MainView.h"
+#include "screens/PauseView.h"
+#include "screens/RateView.h"
+#include "screens/SettingsView.h"
+#include "screens/VideoView.h"
+#include "screens/ViewManager.h"
+#include "screens/WinView.h"
+#include "services/APIManager.h"
+#include "services/AdPlacement.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/NotificationManager.h"
+#include "services/RemoteConfigsManager.h"
+#include "services/SocialManager.h"
 
 namespace salvo {
 
-void GameSceneContext::Setup(const References& r, engine::Event<>* sceneLoaded) {
-  _storageController = r.storageController;
-  _configs = r.configs;
-  _gameDatabaseController = r.gameDatabaseController;
-  _apiManager = r.apiManager;
-  _adsManager = r.adsManager;
-  _socialManager = r.socialManager;
-  _analyticsManager = r.analyticsManager;
-  _remoteConfigsManager = r.remoteConfigsManager;
-  _notificationManager = r.notificationManager;
-  _stringsManager = r.stringsManager;
-  _bricksController = r.bricksController;
-  _bricksSpawnerManager = r.bricksSpawnerManager;
-  _ballSpawnerManager = r.ballSpawnerManager;
-  _warningZoneController = r.warningZoneController;
-  _coroutineManager = r.coroutineManager;
-  _viewManager = r.viewManager;
-  _timerManager = r.timerManager;
-  _soundsManager = r.soundsManager;
-  _levelGeneratorManager = r.levelGeneratorManager;
-  _backgroundManager = r.backgroundManager;
-  _canvasManager = r.canvasManager;
-  _touchZoneController = r.touchZoneController;
-  _moveObjectsController = r.moveObjectsController;
-  _abilitiesButtonsView = r.abilitiesButtonsView;
-  _sceneLimitsView = r.sceneLimitsView;
-  _adaptivePositionController = r.adaptivePositionController;
+void GameSceneContext::Setup(const References& references, engine::Event<>* sceneLoaded) {
+  static_cast<References&>(*this) = references;
   _sceneLoaded = sceneLoaded;
 }
 
@@ -43,13 +45,20 @@ void GameSceneContext::Awake() {
 }
 
 void GameSceneContext::OnEnable() {
-  if (_sceneLoaded) _sceneLoaded->Add(this, &GameSceneContext::OnSceneLoaded);
+  if (_sceneLoaded) _sceneLoadedListener.Add(*_sceneLoaded, this, &GameSceneContext::OnSceneLoaded);
 }
 
 void GameSceneContext::OnDisable() {
   RemoveEventListeners();
   engine().routines.StopAllOn(*this);
   StopGameTimer();
+}
+
+// The touch zone's handlers stay while the mediator is only disabled, as they always have; they
+// go before the scene frees the touch zone (a scene destroys its objects only after every
+// OnDestroy has run).
+void GameSceneContext::OnDestroy() {
+  _gameViewListeners.clear();
 }
 
 void GameSceneContext::OnApplicationPause(bool paused) {
@@ -100,56 +109,60 @@ void GameSceneContext::SendEvent(const std::string& eventName) const {
 }
 
 void GameSceneContext::AddEventListeners() {
-  if (_listening) return;
-  _listening = true;
+  if (!_eventListeners.Empty()) return;
   using C = GameSceneContext;
-  _levelsListView->OnLevel.Add(this, &C::OnLevelsListLevel);
-  _mainView->OnPlay.Add(this, &C::OnPlay);
-  _mainView->OnLevels.Add(this, &C::OnLevels);
-  _mainView->OnSettings.Add(this, &C::OnSettings);
-  _gameView->OnPause.Add(this, &C::OnPause);
-  _rateView->OnContinueButton.Add(this, &C::OnContinueButton);
-  _rateView->OnRateLater.Add(this, &C::OnRateLater);
-  _pauseView->OnHome.Add(this, &C::OnHome);
-  _pauseView->OnRestart.Add(this, &C::OnRestart);
-  _pauseView->OnClose.Add(this, &C::OnPauseClose);
-  _pauseView->OnMusicToggle.Add(this, &C::OnMusicToggle);
-  _pauseView->OnSoundToggle.Add(this, &C::OnSoundToggle);
-  _winView->OnRestart.Add(this, &C::OnWinRestart);
-  _winView->OnNextLevel.Add(this, &C::OnNextLevel);
-  _winView->OnClose.Add(this, &C::OnWinClose);
-  _failView->OnRestart.Add(this, &C::OnFailRestart);
-  _failView->OnFreeContinue.Add(this, &C::OnFreeContinue);
-  _settingsView->OnOpenDevelopment.Add(this, &C::OnOpenDevelopment);
-  _settingsView->OnMusicToggle.Add(this, &C::OnMusicToggle);
-  _settingsView->OnSoundToggle.Add(this, &C::OnSoundToggle);
-  _settingsView->OnShare.Add(this, &C::OnShare);
-  _videoView->OnContinue.Add(this, &C::OnContinue);
-  _developmentView->OnDisableAds.Add(this, &C::OnDisableAds);
-  _developmentView->OnSubmitDevSettings.Add(this, &C::OnSubmitDevSettings);
-  _developmentView->OnShowTopBanner.Add(this, &C::OnShowTopBanner);
-  _developmentView->OnShowBottomBanner.Add(this, &C::OnShowBottomBanner);
-  _developmentView->OnOpenDebug.Add(this, &C::OnOpenDebug);
-  _ballSpawnerManager->OnBallHitEndPanel.Add(this, &C::OnBallHitEndPanel);
-  _ballSpawnerManager->OnShootingStarted.Add(this, &C::OnShootingStarted);
-  _ballSpawnerManager->OnShootingEnded.Add(this, &C::OnShootingEnded);
-  _ballSpawnerManager->OnAllBallDestroyed.Add(this, &C::OnAllBallDestroyed);
-  _ballSpawnerManager->OnBallDestroyed.Add(this, &C::OnBallDestroyed);
-  _ballSpawnerManager->OnBallSpawn.Add(this, &C::OnBallSpawn);
-  _bricksSpawnerManager->OnBallHit.Add(this, &C::OnBallHit);
-  _bricksSpawnerManager->OnBrickDestroyed.Add(this, &C::OnBrickDestroy);
-  _bricksSpawnerManager->OnChangeWarningDistanceState.Add(this, &C::OnChangeWarningDistanceState);
-  _bricksSpawnerManager->OnStartSpawnedBricks.Add(this, &C::OnStartSpawnedBricks);
-  _bricksSpawnerManager->OnFinishSpawnedBricks.Add(this, &C::OnFinishSpawnedBricks);
-  _bricksSpawnerManager->OnBrickHitBottom.Add(this, &C::OnLost);
-  _viewManager->OnShowView.Add(this, &C::OnShowView);
-  _viewManager->OnHideView.Add(this, &C::OnHideView);
-  _adsManager->OnBannerHid.Add(this, &C::OnBannerHid);
-  _adsManager->OnBannerShowed.Add(this, &C::OnBannerShowed);
-  _adsManager->OnRewardedVideoAdRewardedEvent.Add(this, &C::RewardedVideoAdRewardedEvent);
-  _adsManager->OnRewardedVideoAdClosedEvent.Add(this, &C::RewardedVideoAdClosedEvent);
-  _adsManager->OnInterstitialAdClosedEvent.Add(this, &C::InterstitialAdClosedEvent);
-  _adsManager->OnInterstitialAdShowSucceededEvent.Add(this, &C::InterstitialAdShowSucceededEvent);
+  engine::Subscriptions& on = _eventListeners;
+  on.Add(_levelsListView->OnLevel, this, &C::OnLevelsListLevel);
+  on.Add(_mainView->OnPlay, this, &C::OnPlay);
+  on.Add(_mainView->OnLevels, this, &C::OnLevels);
+  on.Add(_mainView->OnSettings, this, &C::OnSettings);
+  on.Add(_gameView->OnPause, this, &C::OnPause);
+  on.Add(_rateView->OnContinueButton, this, &C::OnContinueButton);
+  on.Add(_rateView->OnRateLater, this, &C::OnRateLater);
+  on.Add(_pauseView->OnHome, this, &C::OnHome);
+  on.Add(_pauseView->OnRestart, this, &C::OnRestart);
+  on.Add(_pauseView->OnClose, this, &C::OnPauseClose);
+  on.Add(_pauseView->OnMusicToggle, this, &C::OnMusicToggle);
+  on.Add(_pauseView->OnSoundToggle, this, &C::OnSoundToggle);
+  on.Add(_winView->OnRestart, this, &C::OnWinRestart);
+  on.Add(_winView->OnNextLevel, this, &C::OnNextLevel);
+  on.Add(_winView->OnClose, this, &C::OnWinClose);
+  on.Add(_failView->OnRestart, this, &C::OnFailRestart);
+  on.Add(_failView->OnFreeContinue, this, &C::OnFreeContinue);
+  on.Add(_settingsView->OnOpenDevelopment, this, &C::OnOpenDevelopment);
+  on.Add(_settingsView->OnMusicToggle, this, &C::OnMusicToggle);
+  on.Add(_settingsView->OnSoundToggle, this, &C::OnSoundToggle);
+  on.Add(_settingsView->OnShare, this, &C::OnShare);
+  on.Add(_videoView->OnContinue, this, &C::OnContinue);
+  on.Add(_developmentView->OnDisableAds, this, &C::OnDisableAds);
+  on.Add(_developmentView->OnSubmitDevSettings, this, &C::OnSubmitDevSettings);
+  on.Add(_developmentView->OnShowTopBanner, this, &C::OnShowTopBanner);
+  on.Add(_developmentView->OnShowBottomBanner, this, &C::OnShowBottomBanner);
+  on.Add(_developmentView->OnOpenDebug, this, &C::OnOpenDebug);
+  on.Add(_ballSpawnerManager->OnBallHitEndPanel, this, &C::OnBallHitEndPanel);
+  on.Add(_ballSpawnerManager->OnShootingStarted, this, &C::OnShootingStarted);
+  on.Add(_ballSpawnerManager->OnShootingEnded, this, &C::OnShootingEnded);
+  on.Add(_ballSpawnerManager->OnAllBallDestroyed, this, &C::OnAllBallDestroyed);
+  on.Add(_ballSpawnerManager->OnBallDestroyed, this, &C::OnBallDestroyed);
+  on.Add(_ballSpawnerManager->OnBallSpawn, this, &C::OnBallSpawn);
+  on.Add(_bricksSpawnerManager->OnBallHit, this, &C::OnBallHit);
+  on.Add(_bricksSpawnerManager->OnBrickDestroyed, this, &C::OnBrickDestroy);
+  on.Add(_bricksSpawnerManager->OnChangeWarningDistanceState, this,
+         &C::OnChangeWarningDistanceState);
+  on.Add(_bricksSpawnerManager->OnStartSpawnedBricks, this, &C::OnStartSpawnedBricks);
+  on.Add(_bricksSpawnerManager->OnFinishSpawnedBricks, this, &C::OnFinishSpawnedBricks);
+  on.Add(_bricksSpawnerManager->OnBrickHitBottom, this, &C::OnLost);
+  on.Add(_viewManager->OnShowView, this, &C::OnShowView);
+  on.Add(_viewManager->OnHideView, this, &C::OnHideView);
+  on.Add(_adsManager->OnBannerHid, this, &C::OnBannerHid);
+  on.Add(_adsManager->OnBannerShowed, this, &C::OnBannerShowed);
+  on.Add(_adsManager->OnRewardedVideoAdRewardedEvent, this, &C::RewardedVideoAdRewardedEvent);
+  on.Add(_adsManager->OnRewardedVideoAdClosedEvent, this, &C::RewardedVideoAdClosedEvent);
+  on.Add(_adsManager->OnInterstitialAdClosedEvent, this, &C::InterstitialAdClosedEvent);
+  on.Add(_adsManager->OnInterstitialAdShowSucceededEvent, this,
+         &C::InterstitialAdShowSucceededEvent);
+  // NotificationManager keeps its events to itself and offers add and remove operations, which
+  // the list cannot record: RemoveEventListeners takes these three out by name.
   _notificationManager->AddTokenReceived(
       engine::HandlerId::Member(this, &C::OnTokenReceived), *this,
       [this](const std::string& token) { OnTokenReceived(token); });
@@ -159,105 +172,25 @@ void GameSceneContext::AddEventListeners() {
   _notificationManager->AddNotificationOpenedInBackground(
       engine::HandlerId::Member(this, &C::OnNotificationOpenedInBackground), *this,
       [this](const std::string& token) { OnNotificationOpenedInBackground(token); });
-  _socialManager->OnDeepLink.Add(this, &C::OnDeepLink);
-  _apiManager->OnAdvertisingIdE.Add(this, &C::OnAdvertisingIdE);
-  _abilitiesButtonsView->OnStopBalls.Add(this, &C::OnStopBalls);
-  _abilityListening = _remoteConfigsManager->IsAbilitiesButtons();
-  if (_abilityListening) _abilitiesButtonsView->OnAbility.Add(this, &C::OnAbility);
+  on.Add(_socialManager->OnDeepLink, this, &C::OnDeepLink);
+  on.Add(_apiManager->OnAdvertisingIdE, this, &C::OnAdvertisingIdE);
+  on.Add(_abilitiesButtonsView->OnStopBalls, this, &C::OnStopBalls);
+  if (_remoteConfigsManager->IsAbilitiesButtons())
+    on.Add(_abilitiesButtonsView->OnAbility, this, &C::OnAbility);
 }
 
-// Runs while the scene is being torn down too: components already gone are skipped.
 void GameSceneContext::RemoveEventListeners() {
+  _sceneLoadedListener.Clear();
+  if (_eventListeners.Empty()) return;
+  _eventListeners.Clear();
   using C = GameSceneContext;
-  if (_sceneLoaded) _sceneLoaded->Remove(this, &C::OnSceneLoaded);
-  if (!_listening) return;
-  _listening = false;
-  auto alive = [](const engine::Object* o) { return o && o->IsAlive(); };
-  if (alive(_levelsListView)) _levelsListView->OnLevel.Remove(this, &C::OnLevelsListLevel);
-  if (alive(_mainView)) {
-    _mainView->OnPlay.Remove(this, &C::OnPlay);
-    _mainView->OnLevels.Remove(this, &C::OnLevels);
-    _mainView->OnSettings.Remove(this, &C::OnSettings);
-  }
-  if (alive(_gameView)) _gameView->OnPause.Remove(this, &C::OnPause);
-  if (alive(_rateView)) {
-    _rateView->OnContinueButton.Remove(this, &C::OnContinueButton);
-    _rateView->OnRateLater.Remove(this, &C::OnRateLater);
-  }
-  if (alive(_pauseView)) {
-    _pauseView->OnHome.Remove(this, &C::OnHome);
-    _pauseView->OnRestart.Remove(this, &C::OnRestart);
-    _pauseView->OnClose.Remove(this, &C::OnPauseClose);
-    _pauseView->OnMusicToggle.Remove(this, &C::OnMusicToggle);
-    _pauseView->OnSoundToggle.Remove(this, &C::OnSoundToggle);
-  }
-  if (alive(_winView)) {
-    _winView->OnRestart.Remove(this, &C::OnWinRestart);
-    _winView->OnNextLevel.Remove(this, &C::OnNextLevel);
-    _winView->OnClose.Remove(this, &C::OnWinClose);
-  }
-  if (alive(_failView)) {
-    _failView->OnRestart.Remove(this, &C::OnFailRestart);
-    _failView->OnFreeContinue.Remove(this, &C::OnFreeContinue);
-  }
-  if (alive(_settingsView)) {
-    _settingsView->OnOpenDevelopment.Remove(this, &C::OnOpenDevelopment);
-    _settingsView->OnMusicToggle.Remove(this, &C::OnMusicToggle);
-    _settingsView->OnSoundToggle.Remove(this, &C::OnSoundToggle);
-    _settingsView->OnShare.Remove(this, &C::OnShare);
-  }
-  if (alive(_videoView)) _videoView->OnContinue.Remove(this, &C::OnContinue);
-  if (alive(_developmentView)) {
-    _developmentView->OnDisableAds.Remove(this, &C::OnDisableAds);
-    _developmentView->OnSubmitDevSettings.Remove(this, &C::OnSubmitDevSettings);
-    _developmentView->OnShowTopBanner.Remove(this, &C::OnShowTopBanner);
-    _developmentView->OnShowBottomBanner.Remove(this, &C::OnShowBottomBanner);
-    _developmentView->OnOpenDebug.Remove(this, &C::OnOpenDebug);
-  }
-  if (alive(_ballSpawnerManager)) {
-    _ballSpawnerManager->OnBallHitEndPanel.Remove(this, &C::OnBallHitEndPanel);
-    _ballSpawnerManager->OnShootingStarted.Remove(this, &C::OnShootingStarted);
-    _ballSpawnerManager->OnShootingEnded.Remove(this, &C::OnShootingEnded);
-    _ballSpawnerManager->OnAllBallDestroyed.Remove(this, &C::OnAllBallDestroyed);
-    _ballSpawnerManager->OnBallDestroyed.Remove(this, &C::OnBallDestroyed);
-    _ballSpawnerManager->OnBallSpawn.Remove(this, &C::OnBallSpawn);
-  }
-  if (alive(_bricksSpawnerManager)) {
-    _bricksSpawnerManager->OnBallHit.Remove(this, &C::OnBallHit);
-    _bricksSpawnerManager->OnBrickDestroyed.Remove(this, &C::OnBrickDestroy);
-    _bricksSpawnerManager->OnChangeWarningDistanceState.Remove(this,
-                                                               &C::OnChangeWarningDistanceState);
-    _bricksSpawnerManager->OnStartSpawnedBricks.Remove(this, &C::OnStartSpawnedBricks);
-    _bricksSpawnerManager->OnFinishSpawnedBricks.Remove(this, &C::OnFinishSpawnedBricks);
-    _bricksSpawnerManager->OnBrickHitBottom.Remove(this, &C::OnLost);
-  }
-  if (alive(_viewManager)) {
-    _viewManager->OnShowView.Remove(this, &C::OnShowView);
-    _viewManager->OnHideView.Remove(this, &C::OnHideView);
-  }
-  if (alive(_adsManager)) {
-    _adsManager->OnBannerHid.Remove(this, &C::OnBannerHid);
-    _adsManager->OnBannerShowed.Remove(this, &C::OnBannerShowed);
-    _adsManager->OnRewardedVideoAdRewardedEvent.Remove(this, &C::RewardedVideoAdRewardedEvent);
-    _adsManager->OnRewardedVideoAdClosedEvent.Remove(this, &C::RewardedVideoAdClosedEvent);
-    _adsManager->OnInterstitialAdClosedEvent.Remove(this, &C::InterstitialAdClosedEvent);
-    _adsManager->OnInterstitialAdShowSucceededEvent.Remove(this,
-                                                           &C::InterstitialAdShowSucceededEvent);
-  }
-  if (alive(_notificationManager)) {
+  if (_notificationManager) {
     _notificationManager->RemoveTokenReceived(engine::HandlerId::Member(this, &C::OnTokenReceived));
     _notificationManager->RemoveNotificationOpenedInForeground(
         engine::HandlerId::Member(this, &C::OnNotificationOpenedInForeground));
     _notificationManager->RemoveNotificationOpenedInBackground(
         engine::HandlerId::Member(this, &C::OnNotificationOpenedInBackground));
   }
-  if (alive(_socialManager)) _socialManager->OnDeepLink.Remove(this, &C::OnDeepLink);
-  if (alive(_apiManager)) _apiManager->OnAdvertisingIdE.Remove(this, &C::OnAdvertisingIdE);
-  if (alive(_abilitiesButtonsView)) {
-    _abilitiesButtonsView->OnStopBalls.Remove(this, &C::OnStopBalls);
-    if (_abilityListening) _abilitiesButtonsView->OnAbility.Remove(this, &C::OnAbility);
-  }
-  _abilityListening = false;
 }
 
 }  // namespace salvo

@@ -1,58 +1,35 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/PointerEventData.h"
 #include "flow/Enums.h"
+#include "flow/GameSceneContextReferences.h"
 #include "progress/Level.h"
 
 namespace salvo {
 
-class APIManager;
-class AbilitiesButtonsView;
-class AdaptivePositionController;
-class AdsManager;
-class AnalyticsManager;
+class AimHintView;
 class Ball;
-class BackgroundManager;
 class Brick;
-class BricksController;
-class CanvasManager;
-class Configs;
-class CoroutineManager;
 class DebugView;
 class DevelopmentView;
 class FailView;
-class GameDatabaseController;
 class GameView;
-class LevelGeneratorManager;
 class LevelsListView;
 class MainView;
-class MoveObjectsController;
-class NotificationManager;
 class PauseView;
 class RateView;
-class RemoteConfigsManager;
-class SceneLimitsView;
 class SettingsView;
-class SocialManager;
-class SoundsManager;
-class SpawnerBallController;
-class SpawnerBrickController;
-class StorageController;
-class StringsManager;
-class TimerManager;
-class TouchZoneController;
-class ViewManager;
-class WarningZoneController;
 class WinView;
-class AimHintView;
 struct AdPlacement;
 
 namespace background {
@@ -68,7 +45,9 @@ class VideoView;
 // outcome, the abilities, the screens' navigation, ads and telemetry. Its source is split by
 // concern: GameSceneContext.cpp (wiring), ...LevelPlay.cpp, ...Outcome.cpp, ...Startup.cpp,
 // ...Abilities.cpp and ...AdsTelemetry.cpp.
-class GameSceneContext : public engine::Component {
+// Its references to the scene's components are the fields of GameSceneContextReferences, which
+// it derives from privately so that they are declared once and read like its own fields.
+class GameSceneContext : public engine::Component, private GameSceneContextReferences {
  public:
   static constexpr float RATE_MODAL_MOVE_SPEED = 0.3f;
   static constexpr int GAME_IMMEDIATE_TIME = 1;
@@ -87,36 +66,8 @@ class GameSceneContext : public engine::Component {
   static constexpr int MOVE_DOWN_NUMBER_MIN = 0;
   static constexpr int MOVE_DOWN_NUMBER_MAX = 10;
 
-  // The scene's components, as the scene builder hands them over. They live as long as the
-  // scene; the mediator never replaces them.
-  struct References {
-    StorageController* storageController = nullptr;
-    const Configs* configs = nullptr;
-    GameDatabaseController* gameDatabaseController = nullptr;
-    APIManager* apiManager = nullptr;
-    AdsManager* adsManager = nullptr;
-    SocialManager* socialManager = nullptr;
-    AnalyticsManager* analyticsManager = nullptr;
-    RemoteConfigsManager* remoteConfigsManager = nullptr;
-    NotificationManager* notificationManager = nullptr;
-    StringsManager* stringsManager = nullptr;
-    BricksController* bricksController = nullptr;
-    SpawnerBrickController* bricksSpawnerManager = nullptr;
-    SpawnerBallController* ballSpawnerManager = nullptr;
-    WarningZoneController* warningZoneController = nullptr;
-    CoroutineManager* coroutineManager = nullptr;
-    ViewManager* viewManager = nullptr;
-    TimerManager* timerManager = nullptr;
-    SoundsManager* soundsManager = nullptr;
-    LevelGeneratorManager* levelGeneratorManager = nullptr;
-    BackgroundManager* backgroundManager = nullptr;
-    CanvasManager* canvasManager = nullptr;
-    TouchZoneController* touchZoneController = nullptr;
-    MoveObjectsController* moveObjectsController = nullptr;
-    AbilitiesButtonsView* abilitiesButtonsView = nullptr;
-    SceneLimitsView* sceneLimitsView = nullptr;
-    AdaptivePositionController* adaptivePositionController = nullptr;
-  };
+  // The scene's components, as the scene builder hands them over.
+  using References = GameSceneContextReferences;
 
   // Scene set-up, before the component wakes. `sceneLoaded` is the notice that the scene has
   // loaded (its remote values are active); the start-up runs when it is raised.
@@ -152,6 +103,7 @@ class GameSceneContext : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 
  private:
@@ -274,34 +226,6 @@ class GameSceneContext : public engine::Component {
   void OnAdvertisingIdE(const std::string& value);
   void SendEvent(const std::string& eventName) const;
 
-  // Scene components, set by the scene builder (declaration order kept from the design).
-  StorageController* _storageController = nullptr;
-  const Configs* _configs = nullptr;
-  GameDatabaseController* _gameDatabaseController = nullptr;
-  APIManager* _apiManager = nullptr;
-  AdsManager* _adsManager = nullptr;
-  SocialManager* _socialManager = nullptr;
-  AnalyticsManager* _analyticsManager = nullptr;
-  RemoteConfigsManager* _remoteConfigsManager = nullptr;
-  NotificationManager* _notificationManager = nullptr;
-  StringsManager* _stringsManager = nullptr;
-  BricksController* _bricksController = nullptr;
-  SpawnerBrickController* _bricksSpawnerManager = nullptr;
-  SpawnerBallController* _ballSpawnerManager = nullptr;
-  WarningZoneController* _warningZoneController = nullptr;
-  CoroutineManager* _coroutineManager = nullptr;
-  ViewManager* _viewManager = nullptr;
-  TimerManager* _timerManager = nullptr;
-  SoundsManager* _soundsManager = nullptr;
-  LevelGeneratorManager* _levelGeneratorManager = nullptr;
-  BackgroundManager* _backgroundManager = nullptr;
-  CanvasManager* _canvasManager = nullptr;
-  TouchZoneController* _touchZoneController = nullptr;
-  MoveObjectsController* _moveObjectsController = nullptr;
-  AbilitiesButtonsView* _abilitiesButtonsView = nullptr;
-  SceneLimitsView* _sceneLimitsView = nullptr;
-  AdaptivePositionController* _adaptivePositionController = nullptr;
-
   // Play state.
   int _totalSteps = 0;
   int _usedSteps = 0;
@@ -327,23 +251,27 @@ class GameSceneContext : public engine::Component {
   int _brickDestroyDepth = 0;
 
   // Screens, looked up by their EView when the scene has loaded.
-  WinView* _winView = nullptr;
-  FailView* _failView = nullptr;
-  MainView* _mainView = nullptr;
-  GameView* _gameView = nullptr;
-  RateView* _rateView = nullptr;
-  screens::VideoView* _videoView = nullptr;
-  PauseView* _pauseView = nullptr;
-  SettingsView* _settingsView = nullptr;
-  LevelsListView* _levelsListView = nullptr;
-  DevelopmentView* _developmentView = nullptr;
-  DebugView* _debugView = nullptr;
+  engine::Ref<WinView> _winView;
+  engine::Ref<FailView> _failView;
+  engine::Ref<MainView> _mainView;
+  engine::Ref<GameView> _gameView;
+  engine::Ref<RateView> _rateView;
+  engine::Ref<screens::VideoView> _videoView;
+  engine::Ref<PauseView> _pauseView;
+  engine::Ref<SettingsView> _settingsView;
+  engine::Ref<LevelsListView> _levelsListView;
+  engine::Ref<DevelopmentView> _developmentView;
+  engine::Ref<DebugView> _debugView;
 
   engine::Event<>* _sceneLoaded = nullptr;
   std::function<void(const std::string&)> _shareSheet;
-  bool _listening = false;
   bool _sceneStarted = false;
-  bool _abilityListening = false;
+  // What the mediator has added to other components' events, taken out again with the lists:
+  // the scene-loaded notice while enabled, the wiring of the scene's start, and one set of the
+  // touch zone's handlers per showing of the game screen (a hide takes out the newest set).
+  engine::Subscriptions _sceneLoadedListener;
+  engine::Subscriptions _eventListeners;
+  std::list<engine::Subscriptions> _gameViewListeners;
   // An offer of the ability buttons made while the game screen was away (the shot that lost
   // the level ended behind the fail screen).
   bool _abilitiesButtonsDeferred = false;

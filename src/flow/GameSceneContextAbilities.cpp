@@ -1,9 +1,25 @@
 // The four abilities between shots and the stop-balls button during one.
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
-#include "flow/GameSceneContextParts.h"
+#include "engine/core/GameObject.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/Brick.h"
+#include "field/CannonView.h"
+#include "field/MoveObjectsController.h"
+#include "field/SpawnerBallController.h"
+#include "field/SpawnerBrickController.h"
+#include "field/StopBallsHintView.h"
+#include "field/TouchZoneController.h"
+#include "field/TouchZoneView.h"
+#include "field/WarningZoneController.h"
+#include "flow/GameSceneContext.h"
+#include "presentation/VibrationManager.h"
+#include "progress/StorageController.h"
+#include "screens/GameView.h"
+#include "services/RemoteConfigsManager.h"
 
 namespace salvo {
 
@@ -43,9 +59,9 @@ void GameSceneContext::OnBomb() {
 void GameSceneContext::OnLineDown(std::function<void()> onComplete) {
   float moveStep = GetMoveUpValue(_currentLevel);
   if (_moveObjectsController->MoveDownTimes() >= 1) {
-    WarningZoneController* zones = _warningZoneController;
+    engine::Ref<WarningZoneController> zones = _warningZoneController;
     _moveObjectsController->MoveDownGameObjects(moveStep, 1, [zones, onComplete] {
-      zones->ActiveWarningZones();
+      if (zones) zones->ActiveWarningZones();
       if (onComplete) onComplete();
     });
     _warningZoneController->DisableWarningZones();

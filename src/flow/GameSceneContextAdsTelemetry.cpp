@@ -2,7 +2,20 @@
 // advertising id.
 #include <string>
 
-#include "flow/GameSceneContextParts.h"
+#include "content/Configs.h"
+#include "engine/routine/Routine.h"
+#include "flow/GameSceneContext.h"
+#include "presentation/SoundsManager.h"
+#include "progress/StorageController.h"
+#include "screens/AdaptivePositionController.h"
+#include "screens/DebugView.h"
+#include "screens/ViewManager.h"
+#include "services/APIManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/RemoteConfigsManager.h"
+#include "services/StringsManager.h"
+#include "util/CoroutineManager.h"
 
 namespace salvo {
 

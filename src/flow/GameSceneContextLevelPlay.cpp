@@ -1,10 +1,50 @@
 // Preparing a level, the shot cycle, the checks after each shot, the per-shot timer with its
 // speed-up offer and the first-start aim hint.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "flow/GameSceneContextParts.h"
+#include "content/BallEffectData.h"
+#include "content/Configs.h"
+#include "content/GameDatabaseController.h"
+#include "content/LevelBricksView.h"
+#include "content/LevelConst.h"
+#include "engine/core/GameObject.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/Ball.h"
+#include "field/Brick.h"
+#include "field/BricksController.h"
+#include "field/CannonView.h"
+#include "field/MoveObjectsController.h"
+#include "field/PathRaycaster.h"
+#include "field/SceneLimitsView.h"
+#include "field/SpawnerBallController.h"
+#include "field/SpawnerBrickController.h"
+#include "field/StopBallsHintView.h"
+#include "field/TouchZoneController.h"
+#include "field/TouchZoneView.h"
+#include "field/WarningZoneController.h"
+#include "flow/GameSceneContext.h"
+#include "presentation/BackgroundManager.h"
+#include "presentation/BackgroundView.h"
+#include "presentation/ImageView.h"
+#include "presentation/SoundsManager.h"
+#include "presentation/VibrationManager.h"
+#include "progress/StorageController.h"
+#include "screens/AdaptivePositionController.h"
+#include "screens/AimHintView.h"
+#include "screens/FailView.h"
+#include "screens/GameProgressBar.h"
+#include "screens/GameView.h"
+#include "screens/ViewManager.h"
+#include "services/APIManager.h"
+#include "services/AdsManager.h"
+#include "services/RemoteConfigsManager.h"
+#include "util/CoroutineManager.h"
+#include "util/Logger.h"
+#include "util/TimerManager.h"
 
 namespace salvo {
 
@@ -147,22 +187,18 @@ void GameSceneContext::OnGameViewShown() {
   _touchZoneController->Reset();
   view->Cannon()->ResetCannonWrapPosition();
   view->Cannon()->SetBallsCount(_configs->BallsPerShot());
+  // Every showing adds a set, also over one that is still there (the game screen shown again
+  // without a hide in between); each hide takes out one.
   using C = GameSceneContext;
-  _touchZoneController->PathRaycaster()->OnAimOnBottom.Add(this, &C::AimOnBottom);
-  view->OnBeginDragE.Add(this, &C::OnBeginDrag);
-  view->OnEndDragE.Add(this, &C::OnEndDrag);
-  view->OnDragE.Add(this, &C::OnDrag);
+  engine::Subscriptions& on = _gameViewListeners.emplace_back();
+  on.Add(_touchZoneController->PathRaycaster()->OnAimOnBottom, this, &C::AimOnBottom);
+  on.Add(view->OnBeginDragE, this, &C::OnBeginDrag);
+  on.Add(view->OnEndDragE, this, &C::OnEndDrag);
+  on.Add(view->OnDragE, this, &C::OnDrag);
 }
 
 void GameSceneContext::OnGameViewHidden() {
-  using C = GameSceneContext;
-  if (TouchZoneView* view = _touchZoneController->View()) {
-    view->OnBeginDragE.Remove(this, &C::OnBeginDrag);
-    view->OnEndDragE.Remove(this, &C::OnEndDrag);
-    view->OnDragE.Remove(this, &C::OnDrag);
-  }
-  if (PathRaycaster* raycaster = _touchZoneController->PathRaycaster())
-    raycaster->OnAimOnBottom.Remove(this, &C::AimOnBottom);
+  if (!_gameViewListeners.empty()) _gameViewListeners.pop_back();
   _touchZoneController->SetActive(false);
 }
 
@@ -303,8 +339,10 @@ void GameSceneContext::OnAllBallDestroyed() {
   TouchZoneView* view = _touchZoneController->View();
   bool bombCannon = view && view->Cannon()->Type() == ECannon::BOMB;
   if (!bombCannon) {
-    WarningZoneController* zones = _warningZoneController;
-    _moveObjectsController->MoveUpGameObjects(moveStep, [zones] { zones->ActiveWarningZones(); });
+    engine::Ref<WarningZoneController> zones = _warningZoneController;
+    _moveObjectsController->MoveUpGameObjects(moveStep, [zones] {
+      if (zones) zones->ActiveWarningZones();
+    });
     _warningZoneController->DisableWarningZones();
   }
   if (_ballSpawnerManager->Burst() == INCREASE_BALLS_AMOUNT || bombCannon)
@@ -330,7 +368,7 @@ void GameSceneContext::StartGameTimer(float duration) {
 }
 
 void GameSceneContext::StopGameTimer() {
-  if (_timer && _coroutineManager && _coroutineManager->IsAlive()) _coroutineManager->Stop(_timer);
+  if (_timer && _coroutineManager) _coroutineManager->Stop(_timer);
 }
 
 void GameSceneContext::GameTick() {

@@ -2,7 +2,33 @@
 // and pause screens.
 #include <string>
 
-#include "flow/GameSceneContextParts.h"
+#include "content/Configs.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/Routine.h"
+#include "field/BricksController.h"
+#include "field/MoveObjectsController.h"
+#include "field/SceneLimitsView.h"
+#include "field/SpawnerBallController.h"
+#include "field/SpawnerBrickController.h"
+#include "field/TouchZoneController.h"
+#include "field/WarningZoneController.h"
+#include "flow/GameSceneContext.h"
+#include "presentation/BackgroundManager.h"
+#include "presentation/BackgroundView.h"
+#include "presentation/ImageView.h"
+#include "presentation/SoundsManager.h"
+#include "presentation/VideoView.h"
+#include "progress/StorageController.h"
+#include "screens/FailView.h"
+#include "screens/GameProgressBar.h"
+#include "screens/GameView.h"
+#include "screens/ViewManager.h"
+#include "screens/WinView.h"
+#include "services/APIManager.h"
+#include "services/AdPlacement.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "util/CoroutineManager.h"
 
 namespace salvo {
 
@@ -213,9 +239,10 @@ void GameSceneContext::RewardedVideoAdRewardedEvent(const AdPlacement& /*placeme
 }
 
 void GameSceneContext::MoveDownAfterContinue(float moveStep, int count) {
-  WarningZoneController* zones = _warningZoneController;
-  _moveObjectsController->MoveDownGameObjects(moveStep, count,
-                                              [zones] { zones->ActiveWarningZones(); });
+  engine::Ref<WarningZoneController> zones = _warningZoneController;
+  _moveObjectsController->MoveDownGameObjects(moveStep, count, [zones] {
+    if (zones) zones->ActiveWarningZones();
+  });
   _warningZoneController->DisableWarningZones();
   _adsManager->OnBannerShowed();
 }

@@ -3,7 +3,41 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/GameSceneContextParts.h"
+#include "content/GameDatabaseController.h"
+#include "content/LevelConst.h"
+#include "content/LevelGeneratorManager.h"
+#include "content/LevelsBricksDatabase.h"
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "field/AbilitiesButtonsView.h"
+#include "field/StopBallsHintView.h"
+#include "field/TouchZoneController.h"
+#include "flow/GameSceneContext.h"
+#include "presentation/BackgroundManager.h"
+#include "presentation/SoundsManager.h"
+#include "presentation/SpriteLookup.h"
+#include "progress/StorageController.h"
+#include "screens/AdaptivePositionController.h"
+#include "screens/CanvasManager.h"
+#include "screens/DebugView.h"
+#include "screens/DevelopmentView.h"
+#include "screens/FailView.h"
+#include "screens/GameView.h"
+#include "screens/LevelsListView.h"
+#include "screens/MainView.h"
+#include "screens/PauseView.h"
+#include "screens/RateView.h"
+#include "screens/SettingsView.h"
+#include "screens/VideoView.h"
+#include "screens/ViewManager.h"
+#include "screens/WinView.h"
+#include "services/APIManager.h"
+#include "services/AdsManager.h"
+#include "services/NotificationManager.h"
+#include "services/RemoteConfigsManager.h"
+#include "services/SocialManager.h"
+#include "util/CoroutineManager.h"
+#include "util/TimerManager.h"
 
 namespace salvo {
 
@@ -106,10 +140,11 @@ void GameSceneContext::OnShowView(EView obj) {
       _settingsView->SetAppVersion(engine().application.Version(), _storageController->UserId());
       break;
     case EView::RATE: {
-      TouchZoneController* touchZone = _touchZoneController;
+      engine::Ref<TouchZoneController> touchZone = _touchZoneController;
       engine()
           .tweens.MoveLocalY(_rateView->transform(), 0.0f, RATE_MODAL_MOVE_SPEED)
           .OnComplete([touchZone] {
+            if (!touchZone) return;
             touchZone->SetActive(false);
             touchZone->SetState(false);
             touchZone->BlockDrag();
@@ -130,12 +165,13 @@ void GameSceneContext::OnHideView(EView obj) {
       _viewManager->HideView(EView::SETTINGS, true);
       break;
     case EView::RATE: {
-      TouchZoneController* touchZone = _touchZoneController;
+      engine::Ref<TouchZoneController> touchZone = _touchZoneController;
       engine()
           .tweens
           .MoveLocalY(_rateView->transform(), -_canvasManager->MainCanvasHeight(),
                       RATE_MODAL_MOVE_SPEED)
           .OnComplete([touchZone] {
+            if (!touchZone) return;
             touchZone->SetState(true);
             touchZone->SetActive(true);
             touchZone->UnBlockDrag();
@@ -188,8 +224,10 @@ void GameSceneContext::OnPauseClose() {
 
 void GameSceneContext::OnSoundToggle() {
   _timerManager->UnFreezeGame();
-  TimerManager* timer = _timerManager;
-  _coroutineManager->SetTimeout(DURATION, [timer] { timer->FreezeGame(); });
+  engine::Ref<TimerManager> timer = _timerManager;
+  _coroutineManager->SetTimeout(DURATION, [timer] {
+    if (timer) timer->FreezeGame();
+  });
   if (_storageController->Sound() == 1) {
     _storageController->SetSound(0);
     _soundsManager->PauseAllSounds();
@@ -203,8 +241,10 @@ void GameSceneContext::OnSoundToggle() {
 
 void GameSceneContext::OnMusicToggle(ESound sound) {
   _timerManager->UnFreezeGame();
-  TimerManager* timer = _timerManager;
-  _coroutineManager->SetTimeout(DURATION, [timer] { timer->FreezeGame(); });
+  engine::Ref<TimerManager> timer = _timerManager;
+  _coroutineManager->SetTimeout(DURATION, [timer] {
+    if (timer) timer->FreezeGame();
+  });
   if (_storageController->Music() == 1) {
     _storageController->SetMusic(0);
     _soundsManager->PauseAllBackground();

@@ -12,7 +12,9 @@
 #include "field/BricksController.h"
 #include "field/MoveObjectsController.h"
 #include "field/SceneLimitsView.h"
+#include "field/SpawnerBallController.h"
 #include "field/SpawnerBrickController.h"
+#include "field/TouchZoneController.h"
 #include "field/WarningZoneController.h"
 #include "flow/GameSceneContext.h"
 #include "flow/GameSceneLoader.h"
@@ -203,34 +205,33 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   auto& loader = contextObject.AddComponent<GameSceneLoader>();
   loader.SetRemoteServiceManager(&remoteService);
   auto& context = contextObject.AddComponent<GameSceneContext>();
-  GameSceneContext::References refs;
-  refs.storageController = &storage;
-  refs.configs = &configs;
-  refs.gameDatabaseController = &catalogue;
-  refs.apiManager = &api;
-  refs.adsManager = &ads;
-  refs.socialManager = &social;
-  refs.analyticsManager = &analytics;
-  refs.remoteConfigsManager = &remoteConfigs;
-  refs.notificationManager = &notifications;
-  refs.stringsManager = &strings;
-  refs.bricksController = &bricksController;
-  refs.bricksSpawnerManager = &bricksSpawner;
-  refs.ballSpawnerManager = field.ballSpawner;
-  refs.warningZoneController = &zones;
-  refs.coroutineManager = &coroutines;
-  refs.viewManager = &views;
-  refs.timerManager = &timers;
-  refs.soundsManager = &sounds;
-  refs.levelGeneratorManager = &generator;
-  refs.backgroundManager = &background;
-  refs.canvasManager = &screens.GetCanvasManager();
-  refs.touchZoneController = field.touchZoneController;
-  refs.moveObjectsController = &mover;
-  refs.abilitiesButtonsView = &abilities;
-  refs.sceneLimitsView = &limits;
-  refs.adaptivePositionController = &adaptive;
-  context.Setup(refs, &loader.OnSceneLoaded);
+  context.Setup({._storageController = &storage,
+                 ._configs = &configs,
+                 ._gameDatabaseController = &catalogue,
+                 ._apiManager = &api,
+                 ._adsManager = &ads,
+                 ._socialManager = &social,
+                 ._analyticsManager = &analytics,
+                 ._remoteConfigsManager = &remoteConfigs,
+                 ._notificationManager = &notifications,
+                 ._stringsManager = &strings,
+                 ._bricksController = &bricksController,
+                 ._bricksSpawnerManager = &bricksSpawner,
+                 ._ballSpawnerManager = field.ballSpawner,
+                 ._warningZoneController = &zones,
+                 ._coroutineManager = &coroutines,
+                 ._viewManager = &views,
+                 ._timerManager = &timers,
+                 ._soundsManager = &sounds,
+                 ._levelGeneratorManager = &generator,
+                 ._backgroundManager = &background,
+                 ._canvasManager = &screens.GetCanvasManager(),
+                 ._touchZoneController = field.touchZoneController,
+                 ._moveObjectsController = &mover,
+                 ._abilitiesButtonsView = &abilities,
+                 ._sceneLimitsView = &limits,
+                 ._adaptivePositionController = &adaptive},
+                &loader.OnSceneLoaded);
 
   built.context = &context;
   built.storage = &storage;

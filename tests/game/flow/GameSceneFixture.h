@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,8 +113,9 @@ class GameSceneFixture : public ::testing::Test {
     resources.content.LevelsConst().push_back(entry);
   }
 
-  // Builds the scene and runs it until the start-up has happened.
-  void Start(bool keepStores = false) {
+  // Builds the scene and runs it until the start-up has happened; `onBuilt` runs on the built
+  // scene before its first frame.
+  void Start(bool keepStores = false, const std::function<void()>& onBuilt = nullptr) {
     if (resources.configs.Steps() == 0) SetSettings(nlohmann::json::object());
     if (!keepStores) stores = InMemoryPlayerStores();
     resources.settings = stores.settings.get();
@@ -122,6 +124,7 @@ class GameSceneFixture : public ::testing::Test {
     GameSceneBuilder::Options options;
     options.remoteService = remote;
     game = GameSceneBuilder::Build(*engine, resources, options);
+    if (onBuilt) onBuilt();
     for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i)
       engine->Frame(DT);
     ASSERT_TRUE(game.context->IsSceneStarted());
