@@ -1,6 +1,9 @@
 // One physics step of a full field: 100 balls in flight, 80 bricks, 4 turning obstacles and
 // walls, through the engine (objects, components, pose sync, contact delivery) and through
 // bare Box2D stepping the same bodies. Also the cost of one circle cast (the aim preview).
+// The step benchmarks take two arguments: whether the balls are bullets (continuous collision
+// also against dynamic bodies, as the game's balls are) and whether the obstacles are hinged
+// dynamic bars that the balls push round (physic spinners) instead of kinematic mills.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -12,6 +15,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -31,6 +35,13 @@ constexpr float kHalfWidth = 2.8f;
 constexpr float kHalfHeight = 4.9f;
 constexpr int kBallLayer = 8;
 constexpr float kDt = Time::kFixedDeltaTime;
+constexpr float kSpinnerMass = 0.6f;
+constexpr float kSpinnerAngularDrag = 0.6f;
+
+struct FieldOptions {
+  bool bullets = false;
+  bool hinged = false;
+};
 
 struct Layout {
   std::vector<Vec2> bricks;
@@ -100,7 +111,7 @@ struct EngineField {
   Engine engine;
   Scene& scene = engine.CreateScene("bench");
 
-  EngineField() {
+  explicit EngineField(FieldOptions options) {
     Layout l = MakeLayout();
     PhysicsMaterial2D bouncy{0.0f, 1.0f};
     engine.physics.IgnoreLayerCollision(kBallLayer, kBallLayer);
@@ -118,8 +129,16 @@ struct EngineField {
       box("brick", p, {kBrick, kBrick}).AddComponent<BenchBrick>();
     for (Vec2 p : l.obstacles) {
       GameObject& go = box("mill", p, {0.8f, 0.1f});
-      go.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
-      go.AddComponent<BenchMill>();
+      auto& rb = go.AddComponent<Rigidbody2D>();
+      if (options.hinged) {
+        rb.SetGravityScale(0.0f);
+        rb.SetMass(kSpinnerMass);
+        rb.SetAngularDrag(kSpinnerAngularDrag);
+        go.AddComponent<HingeJoint2D>().SetAutoConfigureConnectedAnchor(true);
+      } else {
+        rb.SetBodyType(RigidbodyType2D::Kinematic);
+        go.AddComponent<BenchMill>();
+      }
     }
     for (int i = 0; i < kBalls; ++i) {
       GameObject& go = scene.CreateObject("ball");
@@ -129,6 +148,7 @@ struct EngineField {
       auto& rb = go.AddComponent<Rigidbody2D>();
       rb.SetGravityScale(0.0f);
       rb.SetVelocity(l.ballDirections[static_cast<size_t>(i)] * kBallSpeed);
+      rb.SetBullet(options.bullets);
       auto& c = go.AddComponent<CircleCollider2D>();
       c.SetRadius(kBallRadius);
       c.SetMaterial(bouncy);
@@ -149,29 +169,41 @@ struct BareField {
   b2World world{b2Vec2(0.0f, -9.81f)};
   std::vector<b2Body*> balls;
 
-  BareField() {
+  explicit BareField(FieldOptions options) {
     Layout l = MakeLayout();
+    b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
     auto box = [&](Vec2 at, Vec2 size, b2BodyType type) {
       b2BodyDef bd;
       bd.type = type;
       bd.position.Set(at.x, at.y);
       if (type == b2_kinematicBody) bd.angularVelocity = kTurnRate * kDeg2Rad;
+      if (type == b2_dynamicBody) {
+        bd.gravityScale = 0.0f;
+        bd.angularDamping = kSpinnerAngularDrag;
+      }
       b2Body* body = world.CreateBody(&bd);
       b2PolygonShape shape;
       shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
       b2FixtureDef fd;
       fd.shape = &shape;
+      fd.density = type == b2_dynamicBody ? kSpinnerMass / (size.x * size.y) : 0.0f;
       fd.friction = 0.0f;
       fd.restitution = 1.0f;
       fd.restitutionThreshold = 0.01f;
       body->CreateFixture(&fd);
+      if (type == b2_dynamicBody) {
+        b2RevoluteJointDef jd;
+        jd.Initialize(ground, body, body->GetPosition());
+        world.CreateJoint(&jd);
+      }
     };
     for (const auto& w : l.walls)
       box(w.centre, w.size, b2_staticBody);
     for (Vec2 p : l.bricks)
       box(p, {kBrick, kBrick}, b2_staticBody);
     for (Vec2 p : l.obstacles)
-      box(p, {0.8f, 0.1f}, b2_kinematicBody);
+      box(p, {0.8f, 0.1f}, options.hinged ? b2_dynamicBody : b2_kinematicBody);
     for (int i = 0; i < kBalls; ++i) {
       b2BodyDef bd;
       bd.type = b2_dynamicBody;
@@ -180,6 +212,7 @@ struct BareField {
       bd.position.Set(p.x, p.y);
       bd.linearVelocity.Set(v.x, v.y);
       bd.gravityScale = 0.0f;
+      bd.bullet = options.bullets;
       b2Body* body = world.CreateBody(&bd);
       b2CircleShape shape;
       shape.m_radius = kBallRadius;
@@ -208,31 +241,41 @@ struct BareField {
 
 // Both fields are stepped for a second first so the balls are spread and bouncing.
 template <class Field>
-std::unique_ptr<Field> WarmField() {
-  auto f = std::make_unique<Field>();
+std::unique_ptr<Field> WarmField(FieldOptions options = {}) {
+  auto f = std::make_unique<Field>(options);
   for (int i = 0; i < 50; ++i)
     f->Step();
   return f;
 }
 
+FieldOptions OptionsOf(const benchmark::State& state) {
+  return {state.range(0) != 0, state.range(1) != 0};
+}
+
 void BM_PhysicsStepEngine(benchmark::State& state) {
-  auto field = WarmField<EngineField>();
+  auto field = WarmField<EngineField>(OptionsOf(state));
   for (auto _ : state)
     field->Step();
   b2World& world = field->engine.physics.World();
   state.counters["contacts"] = static_cast<double>(world.GetContactCount());
   state.counters["toi_ms"] = world.GetProfile().solveTOI;
 }
-BENCHMARK(BM_PhysicsStepEngine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepEngine)
+    ->ArgNames({"bullets", "hinged"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepBareBox2D(benchmark::State& state) {
-  auto field = WarmField<BareField>();
+  auto field = WarmField<BareField>(OptionsOf(state));
   for (auto _ : state)
     field->Step();
   state.counters["contacts"] = static_cast<double>(field->world.GetContactCount());
   state.counters["toi_ms"] = field->world.GetProfile().solveTOI;
 }
-BENCHMARK(BM_PhysicsStepBareBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBareBox2D)
+    ->ArgNames({"bullets", "hinged"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsCircleCast(benchmark::State& state) {
   auto field = WarmField<EngineField>();

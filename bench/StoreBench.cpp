@@ -41,6 +41,55 @@ void BM_StoreSetIntDurable(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetIntDurable)->Unit(benchmark::kMicrosecond);
 
+// What a won level stores: its stars and the next level, each refreshing the last good copy
+// of a player's store that holds 300 won levels.
+void BM_FinishedLevelWithCopy(benchmark::State& state) {
+  BenchFolder dir;
+  engine::KeyValueStore settings(dir.path / "player.db");
+  engine::CredentialStore credentials;
+  engine::Engine engine;
+  auto& storage =
+      engine.CreateScene("bench").CreateObject("storage").AddComponent<salvo::StorageController>(
+          settings, credentials);
+  for (int id = 1; id <= 300; ++id)
+    storage.UpdateLevelInLevelList(salvo::Level(id, 1 + id % 3));
+  int id = 0;
+  for (auto _ : state) {
+    storage.UpdateLevelInLevelList(salvo::Level(1 + id++ % 300, 3));
+    storage.IncreaseCurrentLevel();
+  }
+  benchmark::DoNotOptimize(storage.CurrentLevel());
+}
+BENCHMARK(BM_FinishedLevelWithCopy)->Unit(benchmark::kMillisecond);
+
+// One last good copy of that store on its own: the check, the compact copy, two syncs and the
+// rename.
+void BM_StoreBackup(benchmark::State& state) {
+  BenchFolder dir;
+  engine::KeyValueStore store(dir.path / "player.db");
+  salvo::LevelsList list;
+  for (int id = 1; id <= 300; ++id)
+    list.Levels.emplace_back(id, 1 + id % 3);
+  store.SetString("Levels", salvo::ProgressJson::Write(list));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(store.Backup());
+}
+BENCHMARK(BM_StoreBackup)->Unit(benchmark::kMillisecond);
+
+// Opening that store: the structure check and, when there is none yet, its first copy.
+void BM_StoreOpen(benchmark::State& state) {
+  BenchFolder dir;
+  {
+    engine::KeyValueStore store(dir.path / "player.db");
+    store.SetString("Levels", std::string(20000, 'x'));
+  }
+  for (auto _ : state) {
+    engine::KeyValueStore store(dir.path / "player.db");
+    benchmark::DoNotOptimize(store.HasKey("Levels"));
+  }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
+
 // Writing and reading back the stored levels list of a player who won 300 levels.
 void BM_LevelsListRoundTrip(benchmark::State& state) {
   salvo::LevelsList list;

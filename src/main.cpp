@@ -1,6 +1,7 @@
-// salvo: the game. With no flag it plays; `--headless --autoplay N` lets the built-in player
-// play N levels. `--demo` shows the engine's drawing, `--sandbox` its proving ground,
+// salvo: the game. With no mode flag it plays; `--headless --autoplay N` lets the built-in
+// player play N levels. `--demo` shows the engine's drawing, `--sandbox` its proving ground,
 // `--screen NAME` one screen alone and `--field LAYOUT.json` the play field with one layout.
+// One table below holds every flag of every mode; `--help` prints it.
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -23,128 +24,212 @@
 
 namespace {
 
-bool HasFlag(const std::vector<std::string>& rest, const char* flag) {
-  for (const std::string& arg : rest)
-    if (arg == flag) return true;
-  return false;
+using engine::Flag;
+using Takes = engine::Flag::Takes;
+
+// What the program runs; each game flag says in which of these it means something.
+enum Mode : unsigned { GAME = 1, FIELD = 2, SANDBOX = 4, DEMO = 8, SCREEN = 16 };
+
+struct GameFlag {
+  Flag flag;
+  unsigned modes;
+};
+
+std::string ScreenHelp() {
+  return std::string("one screen alone: ") + salvo::ScreenPreview::Names();
 }
 
-// The value after `flag` (or in "flag=value"); nothing when absent, `error` when it is missing.
-std::optional<std::string> FlagValue(const std::vector<std::string>& rest, const std::string& flag,
-                                     std::string& error) {
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i].rfind(flag + "=", 0) == 0) return rest[i].substr(flag.size() + 1);
-    if (rest[i] != flag) continue;
-    if (i + 1 >= rest.size() || rest[i + 1].rfind("--", 0) == 0) {
-      error = flag + " needs a value";
+const std::vector<GameFlag>& GameFlags() {
+  static const std::string screenHelp = ScreenHelp();
+  static const std::vector<GameFlag> flags = {
+      {{"--autoplay", Takes::VALUE, "N",
+        "the built-in player plays N levels, prints one JSON line each and quits",
+        "a number of levels"},
+       GAME},
+      {{"--data-dir", Takes::VALUE, "DIR",
+        "keep the player's data in DIR (default: $XDG_DATA_HOME/salvo)", "a folder"},
+       GAME},
+      {{"--remote", Takes::VALUE, "FILE",
+        "remote values over the shipped defaults (the game, or --field --level N)",
+        "a file of remote values"},
+       GAME | FIELD},
+      {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
+        "the play field alone with one layout file, or with --level N",
+        "a layout file (or none, with --level N)"},
+       FIELD},
+      {{"--level", Takes::VALUE, "N", "with --field: level N of the shipped catalogue",
+        "a level number"},
+       FIELD},
+      {{"--autoplay-shots", Takes::VALUE, "N",
+        "with --field: fire N shots (30 to 150 degrees), one JSON line each, then quit",
+        "a number of shots"},
+       FIELD},
+      {{"--demo-drag", Takes::VALUE, "ANGLE",
+        "with --field: hold a drag toward ANGLE degrees (to picture the aim line)",
+        "an angle in degrees"},
+       FIELD},
+      {{"--sandbox", Takes::NOTHING, "", "the engine's proving ground (headless: ends after 10 s)",
+        ""},
+       SANDBOX},
+      {{"--demo", Takes::NOTHING, "", "the engine's drawing demo (headless: needs --screenshot)",
+        ""},
+       DEMO},
+      {{"--screen", Takes::VALUE, "NAME", screenHelp, "a screen name"}, SCREEN},
+  };
+  return flags;
+}
+
+std::vector<Flag> ProgramFlags() {
+  std::vector<Flag> flags;
+  for (const GameFlag& g : GameFlags())
+    flags.push_back(g.flag);
+  return flags;
+}
+
+const GameFlag* FindGameFlag(std::string_view name) {
+  for (const GameFlag& g : GameFlags())
+    if (g.flag.name == name) return &g;
+  return nullptr;
+}
+
+constexpr const char* kHeader =
+    "usage: salvo [FLAGS]\n"
+    "With no mode flag, the game in a 540 x 960 window. Modes: --field, --sandbox, --demo, "
+    "--screen.\n"
+    "Headless runs must end: the game by --autoplay, --screenshot, --frames or --seconds; "
+    "--screen\n"
+    "by --screenshot, --frames or --seconds; --demo by --screenshot. --field and --sandbox end by\n"
+    "themselves (after their shots, or after 3 s and 10 s).\n"
+    "flags:\n";
+
+std::string Usage() {
+  std::vector<Flag> flags = ProgramFlags();
+  return engine::RunOptions::Usage(kHeader, flags);
+}
+
+int BadCommandLine(const std::string& error) {
+  std::fprintf(stderr, "salvo: %s\n%s", error.c_str(), Usage().c_str());
+  return 2;
+}
+
+// A run that is refused for what its flags ask, not for how they are written.
+int Refused(const std::string& error) {
+  std::fprintf(stderr, "salvo: %s (salvo --help lists the flags)\n", error.c_str());
+  return 2;
+}
+
+const char* ModeFlag(Mode mode) {
+  switch (mode) {
+    case FIELD:
+      return "--field";
+    case SANDBOX:
+      return "--sandbox";
+    case DEMO:
+      return "--demo";
+    case SCREEN:
+      return "--screen";
+    case GAME:
+      break;
+  }
+  return "";
+}
+
+std::string Where(unsigned modes) {
+  std::string where;
+  for (Mode m : {GAME, FIELD, SANDBOX, DEMO, SCREEN}) {
+    if (!(modes & m)) continue;
+    if (!where.empty()) where += " or ";
+    where += m == GAME ? std::string("in the game") : std::string("with ") + ModeFlag(m);
+  }
+  return where;
+}
+
+// The mode the flags ask for, or an error when they name two or a flag that means nothing in
+// it.
+std::optional<Mode> ChooseMode(const engine::RunOptions& options, std::string& error) {
+  Mode mode = GAME;
+  for (const engine::GivenFlag& given : options.given) {
+    for (Mode asked : {FIELD, SANDBOX, DEMO, SCREEN}) {
+      if (given.name != ModeFlag(asked)) continue;
+      if (mode != GAME && mode != asked) {
+        error = std::string(ModeFlag(mode)) + " and " + ModeFlag(asked) +
+                " are two modes; give one of them";
+        return std::nullopt;
+      }
+      mode = asked;
+    }
+  }
+  for (const engine::GivenFlag& given : options.given) {
+    const GameFlag* g = FindGameFlag(given.name);
+    if (g && !(g->modes & mode)) {
+      error = given.name + " works only " + Where(g->modes) +
+              (mode == GAME ? std::string() : std::string(", not with ") + ModeFlag(mode));
       return std::nullopt;
     }
-    return rest[i + 1];
+  }
+  return mode;
+}
+
+// Why a headless run in `mode` would never end, or nothing when something ends it.
+std::optional<std::string> EndlessHeadless(Mode mode, const engine::RunOptions& options) {
+  if (!options.headless) return std::nullopt;
+  switch (mode) {
+    case GAME:
+      if (options.Limited() || options.Has("--autoplay")) return std::nullopt;
+      return "a headless game never ends by itself: add --autoplay N, --screenshot FILE, "
+             "--frames N or --seconds S";
+    case SCREEN:
+      if (options.Limited()) return std::nullopt;
+      return "a headless --screen never ends by itself: add --screenshot FILE, --frames N or "
+             "--seconds S";
+    case DEMO:
+      if (!options.screenshotPath.empty()) return std::nullopt;
+      return "--headless --demo draws only into a picture: add --screenshot FILE (and --at "
+             "SECONDS)";
+    case FIELD:    // quits after its shots, or after a few seconds
+    case SANDBOX:  // quits after ten seconds
+      break;
   }
   return std::nullopt;
 }
 
-}  // namespace
+bool ParseCount(const std::string& text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
 
-int main(int argc, char** argv) {
-  // A broken settings file is a packaging fault: say which file and field, and stop.
-  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
-  if (!settings) {
-    std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
+int RunField(const salvo::Configs& configs, salvo::GameSceneBuilder::Resources& resources,
+             const salvo::FieldMode::Options& field, const engine::RunOptions& options) {
+  salvo::FieldMode mode(configs, field, [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  if (field.level > 0) mode.SetCatalogue(std::move(resources.levels), std::move(resources.content));
+  if (std::optional<std::string> loadError = mode.Load()) {
+    std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
     return 1;
   }
-  // So is a missing or broken level catalogue: the game never starts without its levels.
-  salvo::GameSceneBuilder::Resources resources;
-  if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     resources.levels, resources.content)) {
-    std::fprintf(stderr, "salvo: %s\n", error->ToString().c_str());
+  engine::App app(options);
+  const int code = app.Run(
+      [&mode](engine::Engine& engine, const engine::RunOptions& run) { mode.Build(engine, run); });
+  if (!mode.Error().empty()) {
+    std::fprintf(stderr, "salvo: %s\n", mode.Error().c_str());
     return 1;
   }
-  resources.configs = *settings.configs;
+  return code;
+}
 
-  // --field LAYOUT.json or --field --level N: the play field alone, with one layout or level.
-  std::string error;
-  std::optional<engine::RunOptions> options = engine::RunOptions::Parse(argc, argv, error);
-  std::optional<salvo::FieldMode::Options> field;
-  if (options) field = salvo::FieldMode::Parse(options->rest, error);
-  if (options && !field && !error.empty()) {
-    std::fprintf(stderr, "salvo: %s\n", error.c_str());
-    return 2;
-  }
-  if (field) {
-    salvo::FieldMode mode(*settings.configs, *field, [](const std::string& line) {
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);
-    });
-    if (field->level > 0)
-      mode.SetCatalogue(std::move(resources.levels), std::move(resources.content));
-    if (std::optional<std::string> loadError = mode.Load()) {
-      std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
-      return 1;
-    }
-    const int code =
-        engine::RunApp(argc, argv, [&mode](engine::Engine& engine, const engine::RunOptions& run) {
-          mode.Build(engine, run);
-        });
-    if (!mode.Error().empty()) {
-      std::fprintf(stderr, "salvo: %s\n", mode.Error().c_str());
-      return 1;
-    }
-    return code;
-  }
-
-  // `--screen NAME` shows one screen alone with sample contents.
-  std::optional<salvo::EView> screen;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) != "--screen") continue;
-    screen = i + 1 < argc ? salvo::ScreenPreview::Parse(argv[i + 1]) : std::nullopt;
-    if (!screen) {
-      std::fprintf(stderr, "salvo: --screen takes one of: %s\n", salvo::ScreenPreview::Names());
-      return 2;
-    }
-  }
-  if (screen) {
-    const salvo::Configs& configs = resources.configs;
-    return engine::RunApp(argc, argv, [&](engine::Engine& engine, const engine::RunOptions&) {
-      salvo::ScreenPreview::Build(engine, *screen, configs);
-    });
-  }
-
-  // Bad engine options are reported by RunApp itself.
-  if (!options)
-    return engine::RunApp(argc, argv, [](engine::Engine&, const engine::RunOptions&) {});
-  const std::vector<std::string>& rest = options->rest;
-  if (HasFlag(rest, "--demo")) return engine::RunApp(argc, argv, salvo::DemoScene::Build);
-  if (HasFlag(rest, "--sandbox")) {
-    // A headless run with no frame, time or screenshot limit would never end.
-    bool unlimited = options->headless && options->frames < 0 && options->seconds < 0.0 &&
-                     options->screenshotPath.empty();
-    return engine::RunApp(argc, argv,
-                          [unlimited](engine::Engine& engine, const engine::RunOptions&) {
-                            salvo::SandboxScene::Build(engine, unlimited ? 10.0 : 0.0);
-                          });
-  }
-
-  std::optional<std::filesystem::path> dataDir = salvo::PlayerStores::DataDirArgument(rest, error);
-  std::optional<std::string> remote = FlagValue(rest, "--remote", error);
-  std::optional<std::string> autoplay = FlagValue(rest, "--autoplay", error);
-  int levels = 0;
-  if (autoplay) {
-    auto [end, ec] = std::from_chars(autoplay->data(), autoplay->data() + autoplay->size(), levels);
-    if (ec != std::errc() || end != autoplay->data() + autoplay->size() || levels < 0)
-      error = "--autoplay takes a number of levels";
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "salvo: %s\n", error.c_str());
-    return 2;
-  }
-
+int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
+            const std::optional<std::filesystem::path>& dataDir, int levels) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
   resources.settings = stores.settings.get();
   resources.credentials = stores.credentials.get();
   salvo::GameSceneBuilder::Options sceneOptions;
-  if (remote) sceneOptions.remoteOverride = *remote;
-  return engine::RunApp(argc, argv, [&](engine::Engine& engine, const engine::RunOptions&) {
+  if (std::optional<std::string> remote = options.Value("--remote"))
+    sceneOptions.remoteOverride = *remote;
+  const bool autoplay = options.Has("--autoplay");
+  engine::App app(options);
+  return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     salvo::GameSceneBuilder::GameScene game =
         salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
     if (!autoplay) return;
@@ -164,4 +249,90 @@ int main(int argc, char** argv) {
             },
             [&engine] { engine.Quit(); });
   });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The command line first: --help and a mistyped flag need no files.
+  std::string error;
+  const std::vector<Flag> programFlags = ProgramFlags();
+  std::optional<engine::RunOptions> options =
+      engine::RunOptions::Parse(argc, argv, error, programFlags);
+  if (!options) return BadCommandLine(error);
+  if (options->help) {
+    std::printf("%s", Usage().c_str());
+    return 0;
+  }
+  std::optional<Mode> mode = ChooseMode(*options, error);
+  if (!mode) return Refused(error);
+
+  std::optional<salvo::FieldMode::Options> field;
+  std::optional<salvo::EView> screen;
+  std::optional<std::filesystem::path> dataDir;
+  int levels = 0;
+  switch (*mode) {
+    case FIELD:
+      field = salvo::FieldMode::Parse(options->rest, error);
+      if (!field) return Refused(error);
+      break;
+    case SCREEN:
+      screen = salvo::ScreenPreview::Parse(options->Value("--screen").value_or(""));
+      if (!screen)
+        return Refused(std::string("--screen takes one of: ") + salvo::ScreenPreview::Names());
+      break;
+    case GAME:
+      dataDir = salvo::PlayerStores::DataDirArgument(options->rest, error);
+      if (!error.empty()) return Refused(error);
+      if (std::optional<std::string> autoplay = options->Value("--autoplay");
+          autoplay && !ParseCount(*autoplay, levels))
+        return Refused("--autoplay takes a number of levels");
+      break;
+    case SANDBOX:
+    case DEMO:
+      break;
+  }
+  if (std::optional<std::string> endless = EndlessHeadless(*mode, *options))
+    return Refused(*endless);
+
+  // A broken settings file is a packaging fault: say which file and field, and stop.
+  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings) {
+    std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
+    return 1;
+  }
+  // So is a missing or broken level catalogue: the game never starts without its levels.
+  salvo::GameSceneBuilder::Resources resources;
+  if (auto loadError = salvo::LevelCatalogueLoader::Load(
+          salvo::LevelCatalogueLoader::DefaultFolder(), resources.levels, resources.content)) {
+    std::fprintf(stderr, "salvo: %s\n", loadError->ToString().c_str());
+    return 1;
+  }
+  resources.configs = *settings.configs;
+
+  switch (*mode) {
+    case FIELD:
+      return RunField(*settings.configs, resources, *field, *options);
+    case SCREEN: {
+      engine::App app(*options);
+      return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
+        salvo::ScreenPreview::Build(engine, *screen, resources.configs);
+      });
+    }
+    case DEMO: {
+      engine::App app(*options);
+      return app.Run(salvo::DemoScene::Build);
+    }
+    case SANDBOX: {
+      // Headless with no frame, time or screenshot limit: the sandbox ends itself.
+      const bool unlimited = options->headless && !options->Limited();
+      engine::App app(*options);
+      return app.Run([unlimited](engine::Engine& engine, const engine::RunOptions&) {
+        salvo::SandboxScene::Build(engine, unlimited ? 10.0 : 0.0);
+      });
+    }
+    case GAME:
+      break;
+  }
+  return RunGame(resources, *options, dataDir, levels);
 }

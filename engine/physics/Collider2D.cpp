@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -25,7 +26,12 @@ b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 
+// Shared by every world, so ranks never repeat within a run; engines may live on other threads.
+std::atomic<std::uint64_t> nextCreationOrder{0};
+
 }  // namespace
+
+Collider2D::Collider2D() : creationOrder_(++nextCreationOrder) {}
 
 Collider2D::~Collider2D() {
   if (physics_) physics_->RemoveCollider(*this, false);

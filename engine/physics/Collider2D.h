@@ -37,6 +37,9 @@ class Collider2D : public Component {
   bool OverlapPoint(Vec2 worldPoint) const;
   // World bounds; empty (zero size at the transform) while not in the world.
   Rect Bounds() const;
+  // Rank among all colliders by when they were made, older first; trigger contacts between
+  // two colliders reach the older one's object first.
+  std::uint64_t CreationOrder() const { return creationOrder_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -48,7 +51,7 @@ class Collider2D : public Component {
   };
 
  protected:
-  Collider2D() = default;
+  Collider2D();
 
   // Shapes in the frame of the object, scaled by `scale` (the object's world scale), offset
   // included. Degenerate sizes are clamped, so Box2D always gets valid shapes.
@@ -74,6 +77,7 @@ class Collider2D : public Component {
   bool ownsBody_ = false;
   std::vector<b2Fixture*> fixtures_;
   std::uint64_t worldOrder_ = 0;  // when it entered the world, for OverlapPoint
+  std::uint64_t creationOrder_;
 
   Vec2 offset_;
   bool isTrigger_ = false;

@@ -453,7 +453,9 @@ void Physics2D::Step(float dt) {
 }
 
 Physics2D::TriggerPair& Physics2D::FindOrAddPair(Collider2D* a, Collider2D* b) {
-  if (b < a) std::swap(a, b);
+  // The older collider is side a: it hears the pair's enter and exit first, the same way in
+  // every run (addresses differ from run to run).
+  if (b->CreationOrder() < a->CreationOrder()) std::swap(a, b);
   for (TriggerPair& p : triggerPairs_)
     if (p.a == a && p.b == b) return p;
   triggerPairs_.push_back({a, b, 0, false, false});
@@ -484,7 +486,20 @@ void Physics2D::OverlapPass() {
   }
 }
 
+void Physics2D::SortTriggerEvents(size_t first) {
+  // Pairs are found in Box2D's order and shuffled by removals: the step's trigger events go
+  // out by the creation order of their colliders instead.
+  auto key = [](const PendingEvent& e) {
+    const Collider2D* a = e.a.Get();
+    const Collider2D* b = e.b.Get();
+    return std::pair(a ? a->CreationOrder() : 0, b ? b->CreationOrder() : 0);
+  };
+  std::sort(events_.begin() + static_cast<std::ptrdiff_t>(first), events_.end(),
+            [&key](const PendingEvent& x, const PendingEvent& y) { return key(x) < key(y); });
+}
+
 void Physics2D::UpdateTriggerPairs() {
+  const size_t first = events_.size();
   for (size_t i = 0; i < triggerPairs_.size();) {
     TriggerPair& p = triggerPairs_[i];
     bool touching = p.box2dContacts > 0 || p.overlapping;
@@ -511,9 +526,11 @@ void Physics2D::UpdateTriggerPairs() {
     triggerPairs_[i] = triggerPairs_.back();
     triggerPairs_.pop_back();
   }
+  SortTriggerEvents(first);
 }
 
 void Physics2D::DropTriggerPairs(Collider2D& c, bool notify) {
+  const size_t first = events_.size();
   for (size_t i = 0; i < triggerPairs_.size();) {
     TriggerPair& p = triggerPairs_[i];
     if (p.a != &c && p.b != &c) {
@@ -531,6 +548,7 @@ void Physics2D::DropTriggerPairs(Collider2D& c, bool notify) {
     triggerPairs_[i] = triggerPairs_.back();
     triggerPairs_.pop_back();
   }
+  SortTriggerEvents(first);
 }
 
 void Physics2D::DeliverNew(size_t first) {

@@ -107,6 +107,8 @@ class Physics2D {
   TriggerPair& FindOrAddPair(Collider2D* a, Collider2D* b);
   void OverlapPass();
   void UpdateTriggerPairs();
+  // Puts the trigger events queued from index `first` on in the colliders' creation order.
+  void SortTriggerEvents(size_t first);
   // Ends the trigger contacts of a collider that leaves the world.
   void DropTriggerPairs(Collider2D& collider, bool notify);
   // Delivers the events queued from index `first` on, unless a step is running.

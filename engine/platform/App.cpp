@@ -194,6 +194,10 @@ int RunApp(int argc, const char* const* argv, const App::Builder& build) {
     std::fprintf(stderr, "salvo: %s\n%s", error.c_str(), RunOptions::Usage());
     return 2;
   }
+  if (options->help) {
+    std::printf("%s", RunOptions::Usage());
+    return 0;
+  }
   App app(std::move(*options));
   return app.Run(build);
 }

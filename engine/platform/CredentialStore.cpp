@@ -9,6 +9,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/DataFolder.h"
 
@@ -113,8 +115,27 @@ void CredentialStore::Load() {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   bool ok = doc.is_object();
   if (ok) {
+    std::vector<std::pair<std::string, std::string>> unreadable;
     for (const auto& [key, value] : doc.items()) {
-      if (value.is_string()) values_[key] = value.get<std::string>();
+      if (value.is_string()) {
+        values_[key] = value.get<std::string>();
+      } else {
+        unreadable.emplace_back(
+            key, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      }
+    }
+    // A value that is not a text is kept aside as its JSON text, so the next write does not
+    // drop it unseen.
+    for (const auto& [key, json] : unreadable) {
+      std::string aside;
+      for (int n = 1;; ++n) {
+        aside = key + ".corrupt." + std::to_string(n);
+        if (values_.find(aside) == values_.end() && !doc.contains(aside)) break;
+      }
+      values_[aside] = json;
+      dirty_ = true;
+      Report("credential store " + file_.string() + ": \"" + key +
+             "\" is not a text; kept it as \"" + aside + "\"");
     }
   }
   if (!ok) {

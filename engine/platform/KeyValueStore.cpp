@@ -1,9 +1,15 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "engine/platform/DataFolder.h"
@@ -53,17 +59,92 @@ bool IsNotADatabase(sqlite3* db) {
   return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+// SQLite's check of the file's structure (pages, b-trees, index order): a file cut short or
+// partly overwritten can still answer a plain read. `damaged` is set when the check ran and
+// found something; false with no `damaged` means the check could not run (see Reason).
+bool IsSound(sqlite3* db, bool& damaged, std::string& reason) {
+  damaged = false;
+  Statement check(db, "PRAGMA quick_check(1)");
+  int rc = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+  if (rc != SQLITE_ROW) {
+    reason = Reason(db);
+    damaged = IsNotADatabase(db);
+    return false;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (text && std::strcmp(text, "ok") == 0) return true;
+  damaged = true;
+  reason = "database disk image is malformed";
+  return false;
+}
+
+bool SyncFile(const std::filesystem::path& file, int flags) {
+  int fd = ::open(file.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+void RemoveWithSideFiles(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  std::filesystem::path journal = file;
+  journal += "-journal";
+  std::filesystem::remove(journal, ignored);
+}
+
+// A compact copy of `source` in `temp`, on disk when this returns true. VACUUM INTO writes
+// only live rows (nothing deleted lingers in the copy) and leaves the syncing to us.
+bool WriteCopy(sqlite3* source, const std::filesystem::path& temp, std::string& reason) {
+  RemoveWithSideFiles(temp);  // VACUUM INTO refuses a file that is there
+  std::error_code ec;
+  std::filesystem::path target = std::filesystem::absolute(temp, ec);
+  if (ec) target = temp;
+  Statement vacuum(source, "VACUUM INTO ?1");
+  if (!vacuum || !vacuum.BindText(1, target.string()) || !vacuum.Run()) {
+    reason = Reason(source);
+    RemoveWithSideFiles(temp);
+    return false;
+  }
+  if (!SyncFile(temp, O_RDONLY)) {
+    reason = std::string("cannot sync: ") + std::strerror(errno);
+    RemoveWithSideFiles(temp);
+    return false;
+  }
+  return true;
+}
+
+// Makes a rename in `folder` durable.
+void SyncFolder(const std::filesystem::path& folder) {
+  SyncFile(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
+}
+
+std::string LocalTime(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return "an unknown time";
+  std::tm tm{};
+  char text[32];
+  if (!localtime_r(&st.st_mtime, &tm) ||
+      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm) == 0)
+    return "an unknown time";
+  return text;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() : memoryOnly_(true) {}
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, Warn warn, Access access)
     : file_(std::move(file)), warn_(std::move(warn)) {
+  if (!file_.empty()) {
+    backupFile_ = file_;
+    backupFile_ += ".backup";
+  }
   Open(access);
 }
 
 KeyValueStore::~KeyValueStore() {
-  if (db_ && (clearPending_ || !pending_.empty())) Flush();
+  if (db_ && (clearPending_ || !pending_.empty() || !renames_.empty())) Flush();
   Close();
 }
 
@@ -77,31 +158,49 @@ void KeyValueStore::Open(Access access) {
     Fail(reason);
     return;
   }
-  if (OpenDatabase(access, reason) && Load(reason)) return;
-  bool broken = IsNotADatabase(db_);
+  bool damaged = false;
+  if (OpenDatabase(access, reason) && IsSound(db_, damaged, reason) && Load(reason)) {
+    readOnly_ = access != Access::READ_WRITE || sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly_ && access == Access::READ_WRITE) {
+      // Without write access to the folder the journal cannot be made, so no write would
+      // succeed either.
+      std::filesystem::path folder = file_.parent_path();
+      readOnly_ = ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0;
+    }
+    if (readOnly_ && access != Access::READ_ONLY) {
+      // Say so now: the player would otherwise learn of it only by losing progress.
+      Fail("cannot write: the file or its folder is read-only");
+      return;
+    }
+    std::error_code ec;
+    // A store kept before copies were made gets its first one now.
+    if (!readOnly_ && !values_.empty() && !std::filesystem::exists(backupFile_, ec)) Backup();
+    return;
+  }
+  bool broken = damaged || IsNotADatabase(db_);
   Close();
   values_.clear();
   if (broken && access == Access::READ_WRITE) {
-    MoveAside();
-    if (!failed_ && OpenDatabase(access, reason) && Load(reason)) return;
-    Close();
-    values_.clear();
-  } else if (access == Access::READ_WRITE) {
+    Recover(reason);
+    return;
+  }
+  if (access != Access::READ_ONLY) {
     // Not writable (a read-only file or folder): still give what it holds.
     std::string ignored;
     if (OpenDatabase(Access::READ_ONLY, ignored) && Load(ignored)) {
+      readOnly_ = true;
       Fail(reason);
       return;
     }
     Close();
     values_.clear();
   }
-  if (!failed_) Fail(reason);
+  Fail(reason);
 }
 
 bool KeyValueStore::OpenDatabase(Access access, std::string& reason) {
-  int flags = access == Access::READ_ONLY ? SQLITE_OPEN_READONLY
-                                          : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int flags = access == Access::READ_WRITE ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                           : SQLITE_OPEN_READONLY;
   flags |= SQLITE_OPEN_NOMUTEX;  // main thread only
   if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     reason = Reason(db_);
@@ -110,7 +209,7 @@ bool KeyValueStore::OpenDatabase(Access access, std::string& reason) {
   sqlite3_extended_result_codes(db_, 0);
   // Another copy of the game may hold the file for a moment; never wait long on a frame.
   sqlite3_busy_timeout(db_, 200);
-  if (access == Access::READ_WRITE) {
+  if (access != Access::READ_ONLY) {
     // A rollback journal keeps the file valid through a crash mid-write and, unlike WAL,
     // needs no writable side files to be read; FULL makes each change durable.
     if (!Exec(db_, "PRAGMA journal_mode=DELETE") || !Exec(db_, "PRAGMA synchronous=FULL") ||
@@ -162,27 +261,94 @@ void KeyValueStore::Close() {
   db_ = nullptr;
 }
 
-void KeyValueStore::MoveAside() {
+void KeyValueStore::Recover(const std::string& damage) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path aside = file_;
-    aside += ".corrupt." + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) break;
-    // A log of the broken file belongs to it, not to the fresh one.
+  // The last good copy is checked and copied beside the file before anything is moved.
+  fs::path restore = file_;
+  restore += ".restore";
+  bool haveCopy = false;
+  std::string copyProblem;
+  if (fs::exists(backupFile_, ec)) {
+    sqlite3* copy = nullptr;
+    bool damagedCopy = false;
+    if (sqlite3_open_v2(backupFile_.c_str(), &copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      copyProblem = Reason(copy);
+    } else if (IsSound(copy, damagedCopy, copyProblem)) {
+      haveCopy = WriteCopy(copy, restore, copyProblem);
+    }
+    if (copy) sqlite3_close_v2(copy);
+  }
+  fs::path aside;
+  for (int n = 1; n < 1000 && aside.empty(); ++n) {
+    fs::path name = file_;
+    name += ".corrupt." + std::to_string(n);
+    if (!fs::exists(name, ec)) aside = name;
+  }
+  bool moved = false;
+  if (!aside.empty()) {
+    // Side files first: a journal of the damaged file must never be played into the copy.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      std::filesystem::path side = file_, sideAside = aside;
+      fs::path side = file_, sideAside = aside;
       side += suffix;
       sideAside += suffix;
       std::error_code ignored;
-      if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
+      if (fs::exists(side, ignored)) fs::rename(side, sideAside, ignored);
     }
-    Report("key-value store " + file_.string() + " was not a database; kept it as " +
-           aside.string() + " and started a new one");
+    if (haveCopy) {
+      // The damaged file gets a second name, then the copy is renamed over it: the store's
+      // own name never points at nothing, even through a crash.
+      fs::create_hard_link(file_, aside, ec);
+      if (ec) {
+        ec.clear();
+        fs::rename(file_, aside, ec);
+      }
+      if (!ec) fs::rename(restore, file_, ec);
+    } else {
+      fs::rename(file_, aside, ec);
+    }
+    moved = !ec;
+    if (moved) SyncFolder(file_.parent_path());
+  }
+  std::error_code ignored;
+  fs::remove(restore, ignored);
+  if (!moved) {
+    Fail("damaged (" + damage + "), and it cannot be moved aside");
     return;
   }
-  Fail("not a database, and it cannot be moved aside");
+  std::string reason;
+  bool damagedAgain = false;
+  if (!OpenDatabase(Access::READ_WRITE, reason) || !IsSound(db_, damagedAgain, reason) ||
+      !Load(reason)) {
+    Close();
+    values_.clear();
+    Fail(reason);
+    return;
+  }
+  std::string line = "key-value store " + file_.string() + " was damaged or not a database (" +
+                     damage + "); kept it as " + aside.string();
+  if (haveCopy) {
+    line += " and restored its last good copy " + backupFile_.string() + " of " +
+            LocalTime(backupFile_) + ": " + std::to_string(values_.size()) + " values";
+    // Keys only: the values may be secrets.
+    const size_t shown = 12;
+    size_t i = 0;
+    for (const auto& entry : values_) {
+      if (i == shown) {
+        line += ", and " + std::to_string(values_.size() - shown) + " more";
+        break;
+      }
+      line += (i++ == 0 ? " (\"" : ", \"") + entry.first.substr(0, 64) + "\"";
+    }
+    if (i > 0) line += ")";
+  } else if (!copyProblem.empty()) {
+    line += "; its last good copy " + backupFile_.string() + " could not be read either (" +
+            copyProblem + "), so a new one was started";
+  } else {
+    line += " and started a new one";
+  }
+  Report(line);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
@@ -217,6 +383,36 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+bool KeyValueStore::HasInt(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second);
+}
+
+bool KeyValueStore::HasString(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
+bool KeyValueStore::MoveKey(std::string_view from, std::string_view to) {
+  auto it = values_.find(from);
+  if (it == values_.end() || from == to || values_.find(to) != values_.end()) return false;
+  ++revision_;
+  Value value = std::move(it->second);
+  values_.erase(it);
+  values_.insert_or_assign(std::string(to), value);
+  // A row that is in the file as loaded is renamed there, so it keeps its stored form; one
+  // with a change still to be written moves with that change.
+  if (!memoryOnly_ && !clearPending_ && pending_.find(from) == pending_.end() &&
+      pending_.find(to) == pending_.end()) {
+    renames_.emplace_back(std::string(from), std::string(to));
+  } else {
+    pending_.insert_or_assign(std::string(to), std::optional<Value>(std::move(value)));
+    pending_.insert_or_assign(std::string(from), std::nullopt);
+  }
+  Flush();
+  return true;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
   ++revision_;
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
@@ -228,8 +424,49 @@ void KeyValueStore::DeleteAll() {
   ++revision_;
   values_.clear();
   pending_.clear();
+  renames_.clear();
   clearPending_ = true;
   Flush();
+  if (memoryOnly_ || backupFile_.empty()) return;
+  // A cleared store must not come back from its copy.
+  std::error_code ec;
+  for (const char* suffix : {"", ".tmp", ".tmp-journal"}) {
+    std::filesystem::path copy = backupFile_;
+    copy += suffix;
+    if (std::filesystem::remove(copy, ec) || !ec) continue;
+    if (!backupReported_) {
+      backupReported_ = true;
+      Report("key-value store " + file_.string() + ": cannot remove its copy " + copy.string() +
+             ": " + ec.message());
+    }
+  }
+}
+
+bool KeyValueStore::Backup() {
+  if (memoryOnly_) return true;
+  if (!db_ || readOnly_ || !Flush()) return false;  // a copy holds every value or is not made
+  std::filesystem::path temp = backupFile_;
+  temp += ".tmp";
+  std::string reason;
+  bool damaged = false;
+  bool ok = IsSound(db_, damaged, reason) && WriteCopy(db_, temp, reason);
+  if (ok) {
+    std::error_code ec;
+    std::filesystem::rename(temp, backupFile_, ec);
+    ok = !ec;
+    if (ok) {
+      SyncFolder(backupFile_.parent_path());
+    } else {
+      reason = "cannot rename: " + ec.message();
+      RemoveWithSideFiles(temp);
+    }
+  }
+  if (!ok && !backupReported_) {
+    backupReported_ = true;
+    Report("key-value store " + file_.string() + ": cannot keep a copy in " + backupFile_.string() +
+           " (" + reason + "); the last one stays");
+  }
+  return ok;
 }
 
 bool KeyValueStore::Save() {
@@ -239,13 +476,26 @@ bool KeyValueStore::Save() {
 bool KeyValueStore::Flush() {
   if (memoryOnly_) {
     pending_.clear();
+    renames_.clear();
     clearPending_ = false;
     return true;
   }
   if (!db_) return false;
-  if (!clearPending_ && pending_.empty()) return !failed_;
+  if (!clearPending_ && pending_.empty() && renames_.empty()) return !failed_;
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
   if (ok && clearPending_) ok = Exec(db_, "DELETE FROM kv");
+  if (ok && !renames_.empty()) {
+    Statement clear(db_, "DELETE FROM kv WHERE key = ?1");
+    Statement rename(db_, "UPDATE kv SET key = ?2 WHERE key = ?1");
+    ok = clear && rename;
+    for (auto it = renames_.begin(); ok && it != renames_.end(); ++it) {
+      // The new key is free in memory; a row the store never loaded (no value) gives way.
+      sqlite3_reset(clear.get());
+      sqlite3_reset(rename.get());
+      ok = clear.BindText(1, it->second) && clear.Run() && rename.BindText(1, it->first) &&
+           rename.BindText(2, it->second) && rename.Run();
+    }
+  }
   if (ok && !pending_.empty()) {
     Statement upsert(db_,
                      "INSERT INTO kv (key, value) VALUES (?1, ?2) "
@@ -276,6 +526,7 @@ bool KeyValueStore::Flush() {
     return false;
   }
   pending_.clear();
+  renames_.clear();
   clearPending_ = false;
   failed_ = false;
   error_.clear();

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -17,10 +19,14 @@ namespace engine {
 // come from memory, loaded when the store opens.
 //
 // A store that cannot be opened or written (a file that can only be read still gives its
-// values) keeps working on the values in memory: it records
-// the failure (Failed(), Error()) and reports it once through `warn`, and keeps the unwritten
-// changes to retry with the next write or Save(). A file that is not a database is moved
-// aside to "<file>.corrupt.<n>" and a fresh one is started, so nothing is overwritten.
+// values) keeps working on the values in memory: it records the failure (Failed(), Error())
+// and reports it once through `warn`, as soon as it is known (at open for a read-only file or
+// folder), and keeps the unwritten changes to retry with the next write or Save().
+//
+// Backup() keeps a last good copy beside the file ("<file>.backup"). A file that is damaged
+// or not a database is moved aside to "<file>.corrupt.<n>", so nothing is overwritten, and the
+// last good copy takes its place (a fresh store when there is none); the report says which
+// keys came back. DeleteAll() removes the copy too.
 class KeyValueStore {
  public:
   using Warn = std::function<void(std::string_view line)>;
@@ -30,6 +36,10 @@ class KeyValueStore {
     // Reads the file and never changes it: every write fails and stays in memory. For
     // looking at a file without touching it, and for trying the unwritable case.
     READ_ONLY,
+    // Opens as READ_WRITE would on a file system that refuses every write: SQLite's
+    // read-only mode is forced and nothing is created. Root ignores file modes, so this is
+    // how tests reach the read-only file and folder cases whoever runs them.
+    UNWRITABLE,
   };
 
   // In memory only: nothing is read or written, and that is not a failure.
@@ -47,7 +57,15 @@ class KeyValueStore {
   void SetInt(std::string_view key, int value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // The key holds a value of that kind (a value stored as anything but an integer reads as
+  // a string).
+  bool HasInt(std::string_view key) const;
+  bool HasString(std::string_view key) const;
   void DeleteKey(std::string_view key);
+  // Moves the value of `from` to the free key `to` as it is stored, kind included, in one
+  // change: for keeping a value aside. False when `from` is absent or `to` is taken.
+  bool MoveKey(std::string_view from, std::string_view to);
+  // Removes every value, and the last good copy with them.
   void DeleteAll();
 
   // Counts every change of a value; lets a reader keep what it parsed from a value until the
@@ -56,6 +74,13 @@ class KeyValueStore {
 
   // Writes what an earlier failure left unwritten. True when the file holds every value.
   bool Save();
+
+  // Replaces the last good copy with the file as it is now, when the file is sound and holds
+  // every value: written beside it and renamed over the old copy, so a crash leaves one of
+  // the two whole. A failure is reported once and leaves the old copy. True when the copy
+  // was written (and for a store in memory, which needs none).
+  bool Backup();
+  const std::filesystem::path& BackupFile() const { return backupFile_; }
 
   // Made with the default constructor: no file by choice.
   bool InMemory() const { return memoryOnly_; }
@@ -71,23 +96,30 @@ class KeyValueStore {
   bool OpenDatabase(Access access, std::string& reason);
   bool Load(std::string& reason);
   void Close();
-  void MoveAside();
+  void Recover(const std::string& damage);
+  void RestoredReport(const std::filesystem::path& aside, const std::string& damage);
   bool Flush();
   void Fail(const std::string& what);
   void Report(const std::string& line) const;
 
   std::filesystem::path file_;
+  std::filesystem::path backupFile_;
   Warn warn_;
   sqlite3* db_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
   // Changes not yet in the file: a value, or none for a deleted key; `clearPending_` means
   // every row goes first.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  // Keys renamed in the file (from, to), applied before `pending_`; a rename keeps a value
+  // exactly as stored, which the values in memory may not (an integer beyond int range).
+  std::vector<std::pair<std::string, std::string>> renames_;
   bool clearPending_ = false;
   unsigned long long revision_ = 0;
   bool memoryOnly_ = false;
+  bool readOnly_ = false;  // the file can be read but not written
   bool failed_ = false;
   bool reported_ = false;
+  bool backupReported_ = false;
   std::string error_;
 };
 

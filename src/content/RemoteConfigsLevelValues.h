@@ -14,7 +14,12 @@ class RemoteConfigsLevelValues : public LevelRemoteValues {
 
   bool IsNewLevels() const override { return remote_.IsNewLevels(); }
   bool IsNewLevels10_21() const override { return remote_.IsNewLevels10_21(); }
-  int FirstLevelBricksVariant() const override { return remote_.FirstLevelBricksVariant(); }
+  // Past the variants of level 1 the catalogue plays its main layout.
+  int FirstLevelBricksVariant() const override {
+    return remote_.Bounded(RemoteConfigsManager::FIRST_LEVEL_BRICKS_VARIANT_KEY,
+                           remote_.FirstLevelBricksVariant(), 0,
+                           RemoteConfigsManager::FIRST_LEVEL_BRICKS_VARIANT_MAX);
+  }
 
  private:
   const RemoteConfigsManager& remote_;

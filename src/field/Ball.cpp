@@ -48,7 +48,7 @@ engine::Routine Ball::BallMovementTimer() {
       counter += 2;
       continue;
     }
-    // A ball still bouncing after 8 s drifts a little so it cannot loop forever.
+    // A ball still bouncing after 8 s drifts down a little, out of flat loops.
     if (_rb) _rb->SetGravityScale(MAX_SCALE_GRAVITY);
     co_return;
   }

@@ -16,7 +16,9 @@ namespace salvo {
 // and once it reaches the bottom line a slide back to the cannon's muzzle, where it goes.
 class Ball : public BaseBall {
  public:
-  static constexpr float MAX_SCALE_GRAVITY = -0.03f;
+  // The pull after a long flight. The world's gravity points down (0, -9.81), so a positive
+  // scale brings a ball that bounces flat under the top wall down to the bottom line.
+  static constexpr float MAX_SCALE_GRAVITY = 0.03f;
   static constexpr const char* BALL_TAG = "ball";
   static constexpr const char* SCENE_END_TAG = "sceneEnd";
 

@@ -24,6 +24,8 @@ void SpawnerBallController::InitShooting() {
 }
 
 engine::Routine SpawnerBallController::BurstRoutine() {
+  StopShotTimeLimit();
+  _shotTimeLimit = engine().routines.Start(*this, ShotTimeLimit());
   OnShootingStarted.Invoke();
   _ballsToGenerate = _burst;
   const float period = _configs ? _configs->GenerationPeriod() : kDefaultGenerationPeriod;
@@ -63,6 +65,8 @@ void SpawnerBallController::BallGone(Ball& ball) {
   auto it = std::find(_balls.begin(), _balls.end(), engine::Ref<Ball>(&ball));
   if (it != _balls.end()) _balls.erase(it);
   if (_balls.empty() && !_isAllDestroyed) {
+    // The shot is over: its limit must not reach into the next one.
+    if (_ballsToGenerate <= 0) StopShotTimeLimit();
     OnAllBallDestroyed.Invoke();
     _isAllDestroyed = true;
   }
@@ -96,6 +100,18 @@ engine::Routine SpawnerBallController::DestroyAfter(float seconds) {
   DestroyAllBalls();
 }
 
+engine::Routine SpawnerBallController::ShotTimeLimit() {
+  const float timeToDestroy = _configs ? _configs->TimeToDestroy() : kDefaultTimeToDestroy;
+  co_await engine::WaitForSeconds{std::max(0.0f, MAX_SHOT_TIME - timeToDestroy)};
+  _shotTimeLimit = engine::RoutineHandle::None();
+  if (!_balls.empty()) OnStopShooting();
+}
+
+void SpawnerBallController::StopShotTimeLimit() {
+  engine().routines.Stop(_shotTimeLimit);
+  _shotTimeLimit = engine::RoutineHandle::None();
+}
+
 void SpawnerBallController::DestroyAllBalls() {
   for (const engine::Ref<Ball>& ball : _balls)
     if (Ball* b = ball.Get()) scene().Destroy(&b->gameObject());
@@ -105,6 +121,7 @@ void SpawnerBallController::DestroyAllBalls() {
 void SpawnerBallController::Reset() {
   _stopShooting = false;
   _ballsToGenerate = 0;
+  StopShotTimeLimit();
   DestroyAllBalls();
 }
 

@@ -18,6 +18,11 @@ namespace salvo {
 // flying balls and recalls them all at once.
 class SpawnerBallController : public engine::Component {
  public:
+  // Game seconds from the release to the end of a shot at most. Balls may still loop for good
+  // (straight up and down over an obstacle), so balls still out are recalled as the stop-balls
+  // ability does, early enough to be gone by then.
+  static constexpr float MAX_SHOT_TIME = 30.0f;
+
   engine::Event<> OnShootingStarted;
   // The burst has released its last ball, or was stopped.
   engine::Event<> OnShootingEnded;
@@ -65,6 +70,8 @@ class SpawnerBallController : public engine::Component {
  private:
   engine::Routine BurstRoutine();
   engine::Routine DestroyAfter(float seconds);
+  engine::Routine ShotTimeLimit();
+  void StopShotTimeLimit();
   void SpawnBall();
   void BallGone(Ball& ball);
 
@@ -81,6 +88,7 @@ class SpawnerBallController : public engine::Component {
   EBall _ballType = EBall::DEFAULT;
   bool _isTrailRenderer = false;
   std::vector<engine::Ref<Ball>> _balls;
+  engine::RoutineHandle _shotTimeLimit;
 };
 
 }  // namespace salvo

@@ -1,5 +1,8 @@
 #include "flow/GameSceneContext.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "flow/GameSceneContextParts.h"
 
 namespace salvo {
@@ -58,14 +61,38 @@ bool GameSceneContext::IsLevelWithVideo() const {
   return _hasCurrentLevelData && !_currentLevelData.WinVideoClip.empty();
 }
 
+int GameSceneContext::StoredCurrentLevel() const {
+  int level = _storageController->CurrentLevel();
+  // A remote switch can take levels out of the catalogue under a player who had reached them.
+  if (_levelsCount > 0 && level > _levelsCount) return _levelsCount;
+  return level;
+}
+
 float GameSceneContext::GetMoveUpValue(int lvlNum) const {
   return _configs->BlockSize() * GetMoveUpPercent(lvlNum);
 }
 
 float GameSceneContext::GetMoveUpPercent(int lvlNum) const {
-  int percent = lvlNum == 1 ? _remoteConfigsManager->FirstLevelMoveUpBottomPercent()
-                            : _remoteConfigsManager->MoveUpBottomPercent();
+  const RemoteConfigsManager& remote = *_remoteConfigsManager;
+  int percent =
+      lvlNum == 1
+          ? remote.Bounded(RemoteConfigsManager::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY,
+                           remote.FirstLevelMoveUpBottomPercent(), MOVE_UP_PERCENT_MIN,
+                           MOVE_UP_PERCENT_MAX)
+          : remote.Bounded(RemoteConfigsManager::MOVE_UP_BOTTOM_PERCENT_KEY,
+                           remote.MoveUpBottomPercent(), MOVE_UP_PERCENT_MIN, MOVE_UP_PERCENT_MAX);
   return static_cast<float>(percent) * 0.01f;
+}
+
+int GameSceneContext::GetMoveDownNumber(float moveStep) const {
+  int count = _remoteConfigsManager->Bounded(RemoteConfigsManager::MOVE_DOWN_BOTTOM_NUMBER_KEY,
+                                             _remoteConfigsManager->MoveDownBottomNumber(),
+                                             MOVE_DOWN_NUMBER_MIN, MOVE_DOWN_NUMBER_MAX);
+  if (moveStep <= 0.0f) return count;
+  // The panel may end below its start (the continue gives back more than the rises), but by
+  // one brick cell at most: further down the cannon and the returning balls leave the field.
+  const int belowStart = static_cast<int>(std::floor(_configs->BlockSize() / moveStep + 1e-4f));
+  return std::min(count, std::max(0, _moveObjectsController->MoveDownTimes() + belowStart));
 }
 
 void GameSceneContext::SendEvent(const std::string& eventName) const {

@@ -77,6 +77,15 @@ class GameSceneContext : public engine::Component {
   // Burst after an ability shot, whatever the settings say.
   static constexpr int NORMAL_BURST = 50;
   static constexpr int CONTINUE_STEPS = 5;
+  // What the remote numbers may be for the game to stay playable; values outside are brought
+  // to the nearer end where they are used. The bottom panel rises at most one brick row per
+  // shot (far beyond it, one move carries the panel past the bricks and out of the field
+  // before any of them is touched); a continue moves it down at most ten steps, and never more
+  // than one cell below its start, so the cannon stays in the field.
+  static constexpr int MOVE_UP_PERCENT_MIN = 0;
+  static constexpr int MOVE_UP_PERCENT_MAX = 100;
+  static constexpr int MOVE_DOWN_NUMBER_MIN = 0;
+  static constexpr int MOVE_DOWN_NUMBER_MAX = 10;
 
   // The scene's components, as the scene builder hands them over. They live as long as the
   // scene; the mediator never replaces them.
@@ -135,6 +144,8 @@ class GameSceneContext : public engine::Component {
   // The move step of level `lvlNum`: the block size times the remote percent.
   float GetMoveUpValue(int lvlNum) const;
   float GetMoveUpPercent(int lvlNum) const;
+  // The remote number of move steps of a continue, as far as the field allows.
+  int GetMoveDownNumber(float moveStep) const;
   // Calls OnPlayLevel (no caller in the scene; kept for tools).
   void PlayLevel(int index);
 
@@ -183,6 +194,9 @@ class GameSceneContext : public engine::Component {
   engine::Routine DOFadeVideoPlayer();
   void OnWinVideoEnded(background::VideoView* vp);
   bool IsPlayPassedLevelAgain() const;
+  // The stored current level as far as the catalogue reaches; the stored value is left as it
+  // is, so a catalogue that grows again gives the player back their place.
+  int StoredCurrentLevel() const;
   void OnWinIncreaseLevel();
   void OnNextLevel();
   void OnWinClose();
@@ -234,6 +248,7 @@ class GameSceneContext : public engine::Component {
   void OnStopBalls();
   void ResetAbility();
   void TryShowAbilitiesButtons();
+  void HideAbilitiesButtons();
   void SetStopBallsButtonState(bool state);
   void SetNormalLook();
 
@@ -308,6 +323,8 @@ class GameSceneContext : public engine::Component {
   Level _currentLevelData;
   bool _hasCurrentLevelData = false;
   bool _isWarningDistance = false;
+  // Nesting of OnBrickDestroy while an explosion chain runs.
+  int _brickDestroyDepth = 0;
 
   // Screens, looked up by their EView when the scene has loaded.
   WinView* _winView = nullptr;
@@ -327,6 +344,9 @@ class GameSceneContext : public engine::Component {
   bool _listening = false;
   bool _sceneStarted = false;
   bool _abilityListening = false;
+  // An offer of the ability buttons made while the game screen was away (the shot that lost
+  // the level ended behind the fail screen).
+  bool _abilitiesButtonsDeferred = false;
 };
 
 }  // namespace salvo

@@ -8,7 +8,7 @@
 namespace salvo {
 
 void GameSceneContext::OnAbility(EAbility ability) {
-  _abilitiesButtonsView->Hide();
+  HideAbilitiesButtons();
   engine::Ref<GameSceneContext> self(this);
   auto showButtons = [self] {
     if (self) self->TryShowAbilitiesButtons();
@@ -100,9 +100,19 @@ void GameSceneContext::ResetAbility() {
 }
 
 // Only over the play: the last balls of a won or lost shot go after its screen has opened.
+// The offer is kept until the play comes back (a continue) or the buttons are hidden anyway.
 void GameSceneContext::TryShowAbilitiesButtons() {
-  if (!_gameView->gameObject().ActiveSelf()) return;
+  if (!_gameView->gameObject().ActiveSelf()) {
+    _abilitiesButtonsDeferred = true;
+    return;
+  }
+  _abilitiesButtonsDeferred = false;
   if (_remoteConfigsManager->IsAbilitiesButtons()) _abilitiesButtonsView->Show();
+}
+
+void GameSceneContext::HideAbilitiesButtons() {
+  _abilitiesButtonsDeferred = false;
+  _abilitiesButtonsView->Hide();
 }
 
 void GameSceneContext::OnStopBalls() {

@@ -7,9 +7,11 @@
 namespace salvo {
 
 void GameSceneContext::TryShowInterstitial(int lvl, const std::string& adType) {
-  if (lvl <= _remoteConfigsManager->LvlCountWithoutInterstitial() ||
-      !_adsManager->IsInterstitialReady())
-    return;
+  // Past the last level every level is free of interstitials already.
+  const int freeLevels = _remoteConfigsManager->Bounded(
+      RemoteConfigsManager::LVL_COUNT_WITHOUT_INTERSTITIAL_KEY,
+      _remoteConfigsManager->LvlCountWithoutInterstitial(), 0, _levelsCount);
+  if (lvl <= freeLevels || !_adsManager->IsInterstitialReady()) return;
   _adsManager->ShowInterstitial(adType);
   _soundsManager->PauseAll();
 }
@@ -23,8 +25,7 @@ void GameSceneContext::LevelRestartAd() {
 }
 
 void GameSceneContext::InterstitialAdShowSucceededEvent(const std::string& placement) {
-  _apiManager->SendInterstitialShowed(std::to_string(_storageController->CurrentLevel() - 1),
-                                      placement);
+  _apiManager->SendInterstitialShowed(std::to_string(StoredCurrentLevel() - 1), placement);
   SendEvent("interstitial_success_show");
   TrySendInterstitialSuccessEvent();
 }
@@ -60,8 +61,11 @@ void GameSceneContext::TryShowRateModal() {
 }
 
 bool GameSceneContext::IsRateModalLevel() const {
-  int level = _remoteConfigsManager->RateModalLevel();
-  return level == _storageController->CurrentLevel() && level == _currentLevel;
+  // 0 is no level: a number that names no level of the catalogue never offers the screen.
+  int level =
+      _remoteConfigsManager->Bounded(RemoteConfigsManager::RATE_MODAL_LEVEL_KEY,
+                                     _remoteConfigsManager->RateModalLevel(), 0, _levelsCount, 0);
+  return level == StoredCurrentLevel() && level == _currentLevel;
 }
 
 void GameSceneContext::OnRateLater() {

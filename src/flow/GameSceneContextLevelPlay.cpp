@@ -57,7 +57,7 @@ void GameSceneContext::LoadingWrapper(std::function<void()> beforeLoading,
 
 void GameSceneContext::PrepareLevelData(int lvlNum) {
   bool newDesign = _remoteConfigsManager->IsNewGameDesign();
-  _abilitiesButtonsView->Hide();
+  HideAbilitiesButtons();
   _ballSpawnerManager->SetBallType(newDesign ? EBall::BLACK : EBall::DEFAULT);
   _ballSpawnerManager->SetTrailRenderer(newDesign);
   _warningZoneController->SetWarningZones(GetMoveUpPercent(lvlNum));
@@ -106,7 +106,7 @@ void GameSceneContext::PrepareLevelData(int lvlNum) {
 
 void GameSceneContext::UpdateCurrentLevelData(int lvlNum) {
   if (lvlNum == 0)
-    _currentLevel = _storageController->CurrentLevel();
+    _currentLevel = StoredCurrentLevel();
   else
     _currentLevel = lvlNum > _levelsCount ? lvlNum - 1 : lvlNum;
   _currentLevelData = _storageController->GetLevelById(_currentLevel);
@@ -176,7 +176,7 @@ void GameSceneContext::OnFinishSpawnedBricks() {
   if (_remoteConfigsManager->IsAbilitiesButtons())
     _abilitiesButtonsView->Show();
   else
-    _abilitiesButtonsView->Hide();
+    HideAbilitiesButtons();
 }
 
 AimHintView* GameSceneContext::ChosenAimHint() const {
@@ -232,7 +232,7 @@ void GameSceneContext::OnShootingStarted() {
   if (_currentLevel == 1)
     SendEvent("start_shooting_level_" + std::to_string(_currentLevel) + "_attempt_" +
               std::to_string(_usedSteps));
-  _abilitiesButtonsView->Hide();
+  HideAbilitiesButtons();
 }
 
 void GameSceneContext::OnBallSpawn(int value) {
@@ -266,8 +266,13 @@ void GameSceneContext::OnBrickDestroy(Brick* brick) {
   auto it = std::find_if(bricks.begin(), bricks.end(),
                          [brick](const engine::Ref<Brick>& b) { return b == brick; });
   if (it != bricks.end()) bricks.erase(it);
+  // The neighbour rule breaks other bricks inside this call, and each of them comes back here
+  // (chains run depth first). Only the outermost call, once the whole chain has run, asks for
+  // the last brick: every nested call would see the emptied field too and win again.
+  ++_brickDestroyDepth;
   _bricksController->OnBrickDestroy(bricks, brick, _configs->BlockSize());
-  if (_bricksSpawnerManager->LevelBricksCount() == 0) OnWin();
+  --_brickDestroyDepth;
+  if (_brickDestroyDepth == 0 && _bricksSpawnerManager->LevelBricksCount() == 0) OnWin();
 }
 
 void GameSceneContext::OnBallHitEndPanel(engine::Vec2 position) {

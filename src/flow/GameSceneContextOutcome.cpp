@@ -15,7 +15,7 @@ constexpr const char* kFreeContinueStepsAndBottomPanel = "freeContinueStepsAndBo
 }  // namespace
 
 bool GameSceneContext::IsPlayPassedLevelAgain() const {
-  return _currentLevel < _storageController->CurrentLevel();
+  return _currentLevel < StoredCurrentLevel();
 }
 
 void GameSceneContext::OnWin() {
@@ -69,7 +69,7 @@ void GameSceneContext::OnWinVideoEnded(background::VideoView* /*vp*/) {
   if (_storageController->GetLevelStars(_currentLevel) < stars)
     _storageController->UpdateLevelInLevelList(Level(_currentLevelData.Id, stars));
   if (!IsPlayPassedLevelAgain()) SendEvent("level" + std::to_string(_currentLevel) + "Passed");
-  if (_currentLevel == _storageController->CurrentLevel()) OnWinIncreaseLevel();
+  if (_currentLevel == StoredCurrentLevel()) OnWinIncreaseLevel();
   UpdateCurrentLevelData(0);
   _winView->SetLevelNumber(_lastPassedLevel);
   _viewManager->ShowView(EView::WIN, true);
@@ -225,8 +225,11 @@ void GameSceneContext::RewardedVideoAdClosedEvent() {
   if (_adType.empty()) return;
   _viewManager->HideView(EView::FAIL, true);
   _viewManager->ShowView(EView::GAME, true);
+  // The shot that lost the level ended behind the fail screen, which keeps the buttons away;
+  // the play is back, so they are offered as that shot's end would have offered them.
+  if (_abilitiesButtonsDeferred) TryShowAbilitiesButtons();
   float moveStep = GetMoveUpValue(_currentLevel);
-  int count = _remoteConfigsManager->MoveDownBottomNumber();
+  int count = GetMoveDownNumber(moveStep);
   if (_adType == kFreeContinueStepsAndBottomPanel) {
     FreeContinueSteps(CONTINUE_STEPS);
     MoveDownAfterContinue(moveStep, count);

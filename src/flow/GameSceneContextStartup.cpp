@@ -38,7 +38,11 @@ void GameSceneContext::StartGame() {
   _adsManager->Init();
   _apiManager->InitTokens();
   _notificationManager->Init();
-  if (_storageController->IsFirstEntrance() && _remoteConfigsManager->FirstStartVariant() == 0)
+  // 0 plays level 1 at once; any other number is the main screen first.
+  const int variant =
+      _remoteConfigsManager->Bounded(RemoteConfigsManager::FIRST_START_VARIANT_KEY,
+                                     _remoteConfigsManager->FirstStartVariant(), 0, 1, 1);
+  if (_storageController->IsFirstEntrance() && variant == 0)
     OnPlayLevel(1);
   else
     _viewManager->HideView(EView::LOADING, true);
@@ -49,7 +53,7 @@ void GameSceneContext::StartGame() {
 void GameSceneContext::SetupData() {
   _levelsPrefabsCount = _gameDatabaseController->AmountOfLevelPrefabs();
   _levelsCount = _gameDatabaseController->AmountOfLevels();
-  _currentLevel = _storageController->CurrentLevel();
+  _currentLevel = StoredCurrentLevel();
   _currentLevelData = _storageController->GetLevelById(_currentLevel);
   _hasCurrentLevelData = true;
   AddEventListeners();
@@ -74,7 +78,7 @@ void GameSceneContext::SetupLevels() {
 void GameSceneContext::OnShowView(EView obj) {
   switch (obj) {
     case EView::MAIN: {
-      int n = _storageController->CurrentLevel();
+      int n = StoredCurrentLevel();
       const LevelConst* level = _gameDatabaseController->GetLevelConstById(n);
       const engine::Sprite* picture =
           level ? SpriteLookup::Find(engine().graphics, level->Image) : nullptr;
@@ -86,8 +90,7 @@ void GameSceneContext::OnShowView(EView obj) {
       break;
     case EView::LEVELS: {
       int stars = _storageController->Stars();
-      _levelsListView->UpdateData(_storageController->CurrentLevel(),
-                                  _gameDatabaseController->LevelConsts());
+      _levelsListView->UpdateData(StoredCurrentLevel(), _gameDatabaseController->LevelConsts());
       _levelsListView->SetStarsCount(stars);
       break;
     }
@@ -145,7 +148,7 @@ void GameSceneContext::OnHideView(EView obj) {
 }
 
 void GameSceneContext::OnPlay() {
-  OnPlayLevel(_storageController->CurrentLevel());
+  OnPlayLevel(StoredCurrentLevel());
 }
 
 void GameSceneContext::OnLevels() {

@@ -19,10 +19,11 @@ StorageController::StorageController(engine::KeyValueStore& settings,
 
 Game StorageController::GetGameData() {
   if (_game) return *_game;
+  if (!StoredText(GAME_KEY)) return Game(START_LEVEL, IS_FIRST_ENTRANCE);
   std::string text = _settings->GetString(GAME_KEY);
   if (text.empty()) return Game(START_LEVEL, IS_FIRST_ENTRANCE);
   if (std::optional<Game> game = ProgressJson::ReadGame(text)) return *game;
-  KeepUnreadable(GAME_KEY, text);
+  KeepUnreadable(GAME_KEY);
   return Game(START_LEVEL, IS_FIRST_ENTRANCE);
 }
 
@@ -58,6 +59,8 @@ void StorageController::InitGameData() {
 void StorageController::IncreaseCurrentLevel() {
   int level = GetGameData().CurrentLevel;
   SetCurrentLevel(level == INT_MAX ? level : level + 1);
+  // A level was finished: a moment worth going back to if the store is ever damaged.
+  _settings->Backup();
 }
 
 // --- the levels list -------------------------------------------------------------------------
@@ -69,11 +72,13 @@ LevelsList StorageController::GetLevelsList() {
 const LevelsList& StorageController::CurrentLevelsList() {
   if (_levelsList) return *_levelsList;
   if (_parsedLevelsList && _parsedRevision == _settings->Revision()) return *_parsedLevelsList;
-  std::string text = _settings->GetString(LEVELS_KEY);
   std::optional<LevelsList> list;
-  if (!text.empty()) {
-    list = ProgressJson::ReadLevelsList(text);
-    if (!list) KeepUnreadable(LEVELS_KEY, text);
+  if (StoredText(LEVELS_KEY)) {
+    std::string text = _settings->GetString(LEVELS_KEY);
+    if (!text.empty()) {
+      list = ProgressJson::ReadLevelsList(text);
+      if (!list) KeepUnreadable(LEVELS_KEY);
+    }
   }
   _parsedLevelsList = list ? std::move(*list) : LevelsList();
   _parsedRevision = _settings->Revision();
@@ -116,11 +121,13 @@ void StorageController::UpdateLevelInLevelList(const Level& level) {
     if (entry.Id == level.Id) {
       entry.Stars = level.Stars;
       SetLevelsList(list);
+      _settings->Backup();  // a finished level's result
       return;
     }
   }
   list.Levels.emplace_back(level.Id, level.Stars);
   SetLevelsList(list);
+  _settings->Backup();
 }
 
 void StorageController::AddLevelsToLevelsList(int amount, LevelsList levelsList) {
@@ -130,17 +137,33 @@ void StorageController::AddLevelsToLevelsList(int amount, LevelsList levelsList)
   SetLevelsList(levelsList);
 }
 
-void StorageController::KeepUnreadable(const char* key, const std::string& text) {
+bool StorageController::StoredText(const char* key) const {
+  if (!_settings->HasKey(key)) return false;
+  if (_settings->HasString(key)) return true;
+  KeepUnreadable(key);
+  return false;
+}
+
+bool StorageController::StoredInt(const char* key) const {
+  if (!_settings->HasKey(key)) return false;
+  if (_settings->HasInt(key)) return true;
+  KeepUnreadable(key);
+  return false;
+}
+
+void StorageController::KeepUnreadable(const char* key) const {
   std::string backup;
   for (int n = 1;; ++n) {
     backup = std::string(key) + ".corrupt." + std::to_string(n);
     if (!_settings->HasKey(backup)) break;
   }
-  // Copy first, then remove: an interruption in between leaves both, never neither.
-  _settings->SetString(backup, text);
-  _settings->DeleteKey(key);
-  std::string line = "stored \"" + std::string(key) + "\" could not be read; kept it as \"" +
-                     backup + "\" and started from the defaults";
+  // One change in the store, with the value as it was stored, whatever its kind.
+  _settings->MoveKey(key, backup);
+  // Names only, never the value: it may be a secret.
+  std::string file = _settings->File().empty() ? "(in memory)" : _settings->File().string();
+  std::string line = "stored \"" + std::string(key) + "\" in " + file +
+                     " could not be read; kept it as \"" + backup +
+                     "\" and started from the defaults";
   Logger::Log(line);
   if (_warn) {
     _warn(line);
@@ -152,7 +175,8 @@ void StorageController::KeepUnreadable(const char* key, const std::string& text)
 // --- plain values ----------------------------------------------------------------------------
 
 int StorageController::StoredInt(int field, const char* key, int fallback) const {
-  return field != -1 ? field : _settings->GetInt(key, fallback);
+  if (field != -1) return field;
+  return StoredInt(key) ? _settings->GetInt(key, fallback) : fallback;
 }
 
 int StorageController::Sound() const {
@@ -201,7 +225,8 @@ void StorageController::SetIsBallStopHintShown(bool value) {
 }
 
 std::string StorageController::UserId() const {
-  return !_userId.empty() ? _userId : _settings->GetString(USER_ID_KEY);
+  if (!_userId.empty()) return _userId;
+  return StoredText(USER_ID_KEY) ? _settings->GetString(USER_ID_KEY) : std::string();
 }
 
 void StorageController::SetUserId(const std::string& value) {
@@ -217,6 +242,7 @@ std::string StorageController::Token(const std::string& field, const char* key) 
   if (!value.empty()) return value;
   // Earlier versions kept the tokens in the plain settings: move them over, and drop the
   // plain copy only once the credential store really holds it.
+  if (!StoredText(key)) return {};
   value = _settings->GetString(key);
   if (value.empty()) return value;
   _credentials->SetString(key, value);

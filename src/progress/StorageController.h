@@ -22,9 +22,14 @@ namespace salvo {
 // store; the backend tokens live in the credential store. Other components never touch the
 // stores directly.
 //
-// Values are remembered in fields after their first write in this run. A stored "Game" or
-// "Levels" text that cannot be read is moved to "<key>.corrupt.<n>" (the first free n from 1)
-// and reads as absent, so the player's old data is never overwritten unseen.
+// Values are remembered in fields after their first write in this run. A stored value that
+// cannot be read (a "Game" or "Levels" text that is not its record, or any value of the wrong
+// kind, such as a number where a text belongs) is moved to "<key>.corrupt.<n>" (the first free
+// n from 1) as it was stored, with a message naming the file and the key, and reads as absent,
+// so the player's old data is never overwritten unseen.
+//
+// Storing a finished level's result (its stars, the next level) also refreshes the settings
+// store's last good copy, so a damaged store loses at most the level being played.
 class StorageController : public engine::Component {
  public:
   using Warn = std::function<void(std::string_view line)>;
@@ -87,8 +92,9 @@ class StorageController : public engine::Component {
   void UpdateLevelInLevelList(const Level& level);
   // Appends `amount` unwon levels numbered after the entries of `levelsList` and stores it.
   void AddLevelsToLevelsList(int amount, LevelsList levelsList);
-  // Removes every stored value, tokens included. The remembered fields stay as they are until
-  // the next start, so the next write of a record stores the remembered one again.
+  // Removes every stored value, tokens and the last good copy included. The remembered fields
+  // stay as they are until the next start, so the next write of a record stores the
+  // remembered one again.
   void ClearProgress();
 
  private:
@@ -98,8 +104,11 @@ class StorageController : public engine::Component {
   // What GetLevelsList returns, without the copy.
   const LevelsList& CurrentLevelsList();
   void SetLevelsList(const LevelsList& levelsList);
-  // The stored text of `key`, moved aside to a backup key so it is kept but no longer read.
-  void KeepUnreadable(const char* key, const std::string& text);
+  // The stored value of `key`, moved aside to a backup key so it is kept but no longer read.
+  void KeepUnreadable(const char* key) const;
+  // True when `key` holds a value of its kind; a value of another kind is kept aside.
+  bool StoredText(const char* key) const;
+  bool StoredInt(const char* key) const;
   int StoredInt(int field, const char* key, int fallback) const;
   std::string Token(const std::string& field, const char* key);
   void SetToken(std::string& field, const char* key, const std::string& value);

@@ -88,6 +88,9 @@ engine::Template BallTemplates::Ball(engine::Graphics& graphics, const Configs& 
                             rb.SetBodyType(engine::RigidbodyType2D::Dynamic);
                             rb.SetGravityScale(0.0f);
                             rb.SetFreezeRotation(true);
+                            // Continuous collision also against the hinged spinners, which are
+                            // dynamic: without it a fast ball can step over a thin blade.
+                            rb.SetBullet(true);
                             auto& collider = root.AddComponent<engine::CircleCollider2D>();
                             collider.SetRadius(radius);
                             collider.SetMaterial({0.0f, 1.0f});

@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "scenes/FailViewBuilder.h"
 #include "scenes/ScreensBuilder.h"
+#include "scenes/WinViewBuilder.h"
+#include "screens/FailView.h"
 #include "screens/GameProgressBar.h"
 #include "screens/GameView.h"
 #include "screens/MainView.h"
@@ -11,6 +14,7 @@
 #include "screens/SettingsView.h"
 #include "screens/StartView.h"
 #include "screens/ViewManager.h"
+#include "screens/WinView.h"
 #include "util/CoroutineManager.h"
 
 namespace salvo {
@@ -24,13 +28,16 @@ struct Entry {
 constexpr Entry kScreens[] = {
     {"main", EView::MAIN},         {"game", EView::GAME},   {"pause", EView::PAUSE},
     {"settings", EView::SETTINGS}, {"start", EView::START}, {"video", EView::VIDEO},
-    {"loading", EView::LOADING},
+    {"loading", EView::LOADING},   {"win", EView::WIN},     {"fail", EView::FAIL},
 };
 
-// Sample contents: a level part-way through.
+// Sample contents: a level part-way through, won with seven steps left (three stars) in a
+// catalogue of 100 levels with 80 layouts.
 constexpr int kLevel = 12;
 constexpr int kTotalSteps = 20;
 constexpr int kUsedSteps = 13;
+constexpr int kLevelsCount = 100;
+constexpr int kLevelPrefabs = 80;
 
 }  // namespace
 
@@ -41,7 +48,7 @@ std::optional<EView> ScreenPreview::Parse(std::string_view name) {
 }
 
 const char* ScreenPreview::Names() {
-  return "main, game, pause, settings, start, video, loading";
+  return "main, game, pause, settings, start, video, loading, win, fail";
 }
 
 void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& configs) {
@@ -58,6 +65,8 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     builder.BuildStart();
     builder.BuildGameScreens();
     views = &builder.GetViewManager();
+    views->AddView(WinViewBuilder::Build(builder.Kit(), builder.SafeArea()));
+    views->AddView(FailViewBuilder::Build(builder.Kit(), builder.SafeArea()));
   }
 
   if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
@@ -68,6 +77,15 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     if (game->GameProgressBar()) game->GameProgressBar()->Setup(kUsedSteps, kTotalSteps);
   }
   if (auto* pause = views->GetView<PauseView>(EView::PAUSE)) pause->Setup(1, 0);
+  if (auto* win = views->GetView<WinView>(EView::WIN)) {
+    win->SetIsBackgroundState(false);
+    win->SetLevelNumber(kLevel);
+  }
+  if (auto* fail = views->GetView<FailView>(EView::FAIL)) {
+    fail->SetLevelNumber(kLevel);
+    fail->CanRestart(true);
+    fail->SetFailVariant(ELostVariant::FINISHED_STEPS);
+  }
   if (auto* settings = views->GetView<SettingsView>(EView::SETTINGS)) {
     settings->Setup(1, 1);
     settings->SetAppVersion(engine.application.Version(), "7f3a9c");
@@ -86,6 +104,11 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
       break;
   }
   views->ShowView(view, false);
+  // The win screen reveals its stars and bar once open, as after a level.
+  if (view == EView::WIN) {
+    if (auto* win = views->GetView<WinView>(EView::WIN))
+      win->Setup(kLevelsCount, kLevelPrefabs, kTotalSteps - kUsedSteps, false);
+  }
   if (view == EView::START) {
     if (auto* start = views->GetView<StartView>(EView::START))
       if (start->StartProgressBar()) start->StartProgressBar()->StartLoading(90.0f, 3.0f);

@@ -1,5 +1,8 @@
 #include "services/RemoteConfigsManager.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "util/Logger.h"
 
 namespace salvo {
@@ -10,6 +13,8 @@ void RemoteConfigsManager::SetupRemoteValues() {
     Logger::Log("Remote config: no RemoteServiceManager to read the values from");
     return;
   }
+  // New values: each key may be reported again.
+  _boundedKeys.clear();
   // The reading order is part of the contract with the service; keep it.
   auto readInt = [remote](const char* key) {
     return Truncate(remote->GetRemoteConfigLongValue(key));
@@ -31,6 +36,21 @@ void RemoteConfigsManager::SetupRemoteValues() {
   _isStopBallsAnimation = readBool(IS_STOP_BALLS_ANIMATION_KEY);
   _isNewSpeedUpAnimation = readBool(IS_NEW_SPEED_UP_ANIMATION_KEY);
   _isNewIconCloseWinScreen = readBool(IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY);
+}
+
+int RemoteConfigsManager::Bounded(const char* key, int value, int min, int max) const {
+  if (max < min) max = min;
+  return Bounded(key, value, min, max, std::clamp(value, min, max));
+}
+
+int RemoteConfigsManager::Bounded(const char* key, int value, int min, int max, int outside) const {
+  if (value >= min && value <= max) return value;
+  if (std::find(_boundedKeys.begin(), _boundedKeys.end(), key) == _boundedKeys.end()) {
+    _boundedKeys.emplace_back(key);
+    std::fprintf(stderr, "salvo: remote value %s is outside %d..%d; %d is used\n", key, min, max,
+                 outside);
+  }
+  return outside;
 }
 
 }  // namespace salvo

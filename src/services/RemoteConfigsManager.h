@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -30,6 +32,10 @@ class RemoteConfigsManager : public engine::Component {
   static constexpr const char* IS_STOP_BALLS_ANIMATION_KEY = "is_stop_balls_animation";
   static constexpr const char* IS_NEW_SPEED_UP_ANIMATION_KEY = "is_new_speed_up_animation";
   static constexpr const char* IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY = "is_new_icon_close_win_screen";
+
+  // Layout variants of level 1 are numbered from 1; no variant table holds anywhere near this
+  // many.
+  static constexpr int FIRST_LEVEL_BRICKS_VARIANT_MAX = 100;
 
   // Scene wiring: the manager the values are read through.
   void SetRemoteServiceManager(RemoteServiceManager* remoteServiceManager) {
@@ -61,6 +67,14 @@ class RemoteConfigsManager : public engine::Component {
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
   }
 
+  // `value`, read from the remote key `key`, brought into [min, max]: the range that its use
+  // can play. The first time a key is found outside its range, one line on stderr names the
+  // key and the range (not the value).
+  int Bounded(const char* key, int value, int min, int max) const;
+  // The same for a number that picks a choice: a value outside [min, max] is read as
+  // `outside`, told on stderr the same way.
+  int Bounded(const char* key, int value, int min, int max, int outside) const;
+
  private:
   engine::Ref<RemoteServiceManager> _remoteServiceManager;
   int _firstLevelMoveUpBottomPercent = 0;
@@ -79,6 +93,8 @@ class RemoteConfigsManager : public engine::Component {
   bool _isAbilitiesButtons = false;
   bool _isNewSpeedUpAnimation = false;
   bool _isNewIconCloseWinScreen = false;
+  // Keys already reported as out of range.
+  mutable std::vector<std::string> _boundedKeys;
 };
 
 }  // namespace salvo

@@ -1,1 +1,186 @@
 #include "util/Logger.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <vector>
+
+namespace salvo {
+
+namespace {
+
+constexpr const char* kEnvironment = "SALVO_LOG";
+constexpr std::string_view kMask = "[redacted]";
+
+struct Sink {
+  std::once_flag environmentRead;
+  std::atomic<bool> on{false};
+  std::mutex mutex;  // guards what follows
+  std::FILE* file = nullptr;
+  std::string path;
+  std::vector<std::string> secrets;  // longest first, so a secret inside another is not half-masked
+};
+
+// Never destroyed: a line logged from another object's destructor at exit still finds it.
+Sink& TheSink() {
+  static Sink* sink = new Sink;
+  return *sink;
+}
+
+void CloseLocked(Sink& s) {
+  s.on.store(false, std::memory_order_release);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  s.path.clear();
+}
+
+bool OpenLocked(Sink& s, const std::string& path, const char* source) {
+  CloseLocked(s);
+  // Appended to, so an earlier run's lines are kept; only the user may read them.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!file) {
+    int error = errno;
+    if (fd >= 0) ::close(fd);
+    std::fprintf(stderr, "salvo: cannot open the log file \"%s\"%s%s%s: %s; logging stays off\n",
+                 path.c_str(), source ? " (from " : "", source ? source : "", source ? ")" : "",
+                 std::strerror(error));
+    return false;
+  }
+  s.file = file;
+  s.path = path;
+  s.on.store(true, std::memory_order_release);
+  return true;
+}
+
+void ReadEnvironment() {
+  const char* path = std::getenv(kEnvironment);
+  if (!path || !*path) return;
+  Sink& s = TheSink();
+  std::lock_guard lock(s.mutex);
+  OpenLocked(s, path, kEnvironment);
+}
+
+// An explicit Open or Close decides; the environment is not read after it.
+void SkipEnvironment(Sink& s) {
+  std::call_once(s.environmentRead, [] {});
+}
+
+const char* LevelName(Logger::Level level) {
+  switch (level) {
+    case Logger::Level::Warn:
+      return "WARN";
+    case Logger::Level::Error:
+      return "ERROR";
+    case Logger::Level::Info:
+      break;
+  }
+  return "INFO";
+}
+
+// ISO-8601 in UTC with milliseconds: 2025-01-31T12:34:56.789Z.
+void AppendTimestamp(std::string& line) {
+  auto now = std::chrono::system_clock::now();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char text[64];  // room for any int the compiler cannot rule out
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(ms.count() % 1000));
+  line += text;
+}
+
+std::string Masked(std::string_view message, const std::vector<std::string>& secrets) {
+  std::string text(message);
+  for (const std::string& secret : secrets) {
+    for (size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + kMask.size()))
+      text.replace(at, secret.size(), kMask);
+  }
+  return text;
+}
+
+// Control characters would break the one-call-one-line shape (or fake a line of their own).
+void AppendEscaped(std::string& line, std::string_view text) {
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      line += hex;
+    } else {
+      line += c;
+    }
+  }
+}
+
+}  // namespace
+
+bool Logger::Enabled() {
+  Sink& s = TheSink();
+  std::call_once(s.environmentRead, ReadEnvironment);
+  return s.on.load(std::memory_order_acquire);
+}
+
+bool Logger::Open(const std::string& path) {
+  Sink& s = TheSink();
+  SkipEnvironment(s);
+  std::lock_guard lock(s.mutex);
+  return OpenLocked(s, path, nullptr);
+}
+
+void Logger::Close() {
+  Sink& s = TheSink();
+  SkipEnvironment(s);
+  std::lock_guard lock(s.mutex);
+  CloseLocked(s);
+}
+
+void Logger::AddSecret(std::string_view value) {
+  if (value.empty()) return;
+  Sink& s = TheSink();
+  std::lock_guard lock(s.mutex);
+  if (std::find(s.secrets.begin(), s.secrets.end(), value) != s.secrets.end()) return;
+  auto at = std::find_if(s.secrets.begin(), s.secrets.end(),
+                         [&](const std::string& other) { return other.size() < value.size(); });
+  s.secrets.emplace(at, value);
+}
+
+void Logger::Write(Level level, std::string_view message) {
+  Sink& s = TheSink();
+  std::lock_guard lock(s.mutex);
+  if (!s.file) return;
+  std::string line;
+  line.reserve(message.size() + 40);
+  AppendTimestamp(line);
+  line += ' ';
+  line += LevelName(level);
+  line += ' ';
+  AppendEscaped(line, Masked(message, s.secrets));
+  line += '\n';
+  if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) {
+    int error = errno;
+    std::fprintf(stderr, "salvo: cannot write the log file \"%s\": %s; logging stops\n",
+                 s.path.c_str(), std::strerror(error));
+    CloseLocked(s);
+  }
+}
+
+}  // namespace salvo

@@ -1,13 +1,79 @@
 #pragma once
 
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace salvo {
 
-// The single sink of the game's diagnostic lines. It discards them: nothing depends on it.
+// The single sink of the game's diagnostic lines; nothing depends on it.
+//
+// Off by default, and free while off: nothing is written, and the forms below that format
+// (Info/Warn/Error with parts, Log with a lambda) build no text. It is turned on by the
+// environment (SALVO_LOG=FILE, read at the first use) or by Open(FILE), which wins over the
+// environment. Each line reads "2025-01-31T12:34:56.789Z INFO text" (UTC) and is flushed as it
+// is written; a line break inside a message is written as "\n", so one call is one line. A log
+// file that cannot be opened is reported once on stderr and logging stays off.
+//
+//   Logger::Log("Remote config: initialised");             // a ready text
+//   Logger::Info("Game tick: ", tick);                      // joined only when on
+//   Logger::Log(Logger::Level::Warn, [&] { return Describe(call); });
+//   if (Logger::Enabled()) { ... }                          // for costlier preparations
+//
+// Secrets must never be passed: no tokens, passwords, user ids or anything that lets someone
+// act as the player. As a guard against one slipping through, AddSecret names a value that is
+// masked as "[redacted]" in every line written from then on; whatever holds a secret should
+// name it there when it learns it.
 class Logger {
  public:
-  static void Log(std::string_view /*message*/) {}
+  enum class Level { Info, Warn, Error };
+
+  static bool Enabled();
+  // Starts writing to `path` (appended to; created readable by the user only). Replaces a log
+  // already open. False, with one line on stderr, when the file cannot be opened.
+  static bool Open(const std::string& path);
+  // Stops writing; a later Open starts again.
+  static void Close();
+
+  static void Log(std::string_view message) { Log(Level::Info, message); }
+  static void Log(Level level, std::string_view message) {
+    if (Enabled()) Write(level, message);
+  }
+  // Calls `make` for the text only when on.
+  template <class Make>
+  requires std::is_invocable_r_v<std::string, Make&>
+  static void Log(Level level, Make&& make) {
+    if (Enabled()) Write(level, make());
+  }
+  // Joins the parts as a stream would print them, only when on.
+  template <class... Parts>
+  static void Info(const Parts&... parts) {
+    Join(Level::Info, parts...);
+  }
+  template <class... Parts>
+  static void Warn(const Parts&... parts) {
+    Join(Level::Warn, parts...);
+  }
+  template <class... Parts>
+  static void Error(const Parts&... parts) {
+    Join(Level::Error, parts...);
+  }
+
+  // A value that must never appear in the log; empty values are ignored. Kept while the
+  // program runs, whether logging is on or not.
+  static void AddSecret(std::string_view value);
+
+ private:
+  template <class... Parts>
+  static void Join(Level level, const Parts&... parts) {
+    if (!Enabled()) return;
+    std::ostringstream text;
+    (text << ... << parts);
+    Write(level, text.str());
+  }
+  static void Write(Level level, std::string_view message);
 };
 
 }  // namespace salvo

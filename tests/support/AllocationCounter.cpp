@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
+const void* volatile g_kept = nullptr;
 
 void* Allocate(std::size_t size) {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
@@ -93,6 +94,10 @@ void AllocationCounter::Start() {
 long AllocationCounter::Stop() {
   g_counting = false;
   return g_allocations.load();
+}
+
+void AllocationCounter::Keep(const void* p) {
+  g_kept = p;
 }
 
 }  // namespace salvo::testing

@@ -10,6 +10,10 @@ class AllocationCounter {
   static void Start();
   // Stops counting and returns the allocations since Start.
   static long Stop();
+  // Hands `p` to a volatile store the optimiser must keep. A new/delete pair whose pointer
+  // goes nowhere may be removed in an optimised build (allowed since C++14), so a check that
+  // an allocation is seen makes its pointer escape through here.
+  static void Keep(const void* p);
 };
 
 }  // namespace salvo::testing

@@ -9,12 +9,14 @@
 // and place, and nothing is written.
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "engine/Engine.h"
+#include "engine/platform/RunOptions.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
@@ -22,16 +24,29 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: salvo-catalogue [--levels DIR] [--seed N] [--no-thumbs]\n"
-               "       salvo-catalogue [--levels DIR] --sheet FILE.png\n");
-  return 2;
+using engine::Flag;
+using Takes = engine::Flag::Takes;
+
+constexpr Flag kFlags[] = {
+    {"--levels", Takes::VALUE, "DIR",
+     "the levels folder to read and write (default: the shipped one)", "a folder"},
+    {"--seed", Takes::VALUE, "N", "seed of the generated levels (0 to 4294967295)", "a number"},
+    {"--no-thumbs", Takes::NOTHING, "", "leave the thumbnails out", ""},
+    {"--sheet", Takes::VALUE, "FILE.png", "draw a contact sheet of the layouts instead of writing",
+     "a file name"},
+    {"--help", Takes::NOTHING, "", "print this list of flags and exit", ""},
+};
+
+std::string Usage() {
+  return "usage: salvo-catalogue [--levels DIR] [--seed N] [--no-thumbs]\n"
+         "       salvo-catalogue [--levels DIR] --sheet FILE.png\n"
+         "flags:\n" +
+         engine::FlagLines(kFlags);
 }
 
-bool ParseSeed(const char* text, std::uint32_t& seed) {
-  const char* end = text + std::strlen(text);
-  auto [ptr, ec] = std::from_chars(text, end, seed);
+bool ParseSeed(const std::string& text, std::uint32_t& seed) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, seed);
   return ec == std::errc() && ptr == end;
 }
 
@@ -41,22 +56,28 @@ int main(int argc, char** argv) {
   salvo::CatalogueBuild::Options options;
   options.levelsFolder = salvo::LevelCatalogueLoader::DefaultFolder();
   std::string sheet;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--levels" && hasValue) {
-      options.levelsFolder = argv[++i];
-    } else if (arg == "--seed" && hasValue) {
-      if (!ParseSeed(argv[++i], options.seed)) {
+  std::string flagError;
+  std::optional<std::vector<engine::GivenFlag>> given =
+      engine::ParseFlags(argc, argv, kFlags, flagError);
+  if (!given) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n%s", flagError.c_str(), Usage().c_str());
+    return 2;
+  }
+  for (const engine::GivenFlag& flag : *given) {
+    if (flag.name == "--help") {
+      std::printf("%s", Usage().c_str());
+      return 0;
+    } else if (flag.name == "--levels") {
+      options.levelsFolder = *flag.value;
+    } else if (flag.name == "--seed") {
+      if (!ParseSeed(*flag.value, options.seed)) {
         std::fprintf(stderr, "salvo-catalogue: --seed takes a whole number from 0 to 4294967295\n");
         return 2;
       }
-    } else if (arg == "--sheet" && hasValue) {
-      sheet = argv[++i];
-    } else if (arg == "--no-thumbs") {
+    } else if (flag.name == "--sheet") {
+      sheet = *flag.value;
+    } else if (flag.name == "--no-thumbs") {
       options.thumbnails = false;
-    } else {
-      return Usage();
     }
   }
 

@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <limits>
 
@@ -74,6 +76,25 @@ TEST_F(PhysicsTest, PhysicSpinnerTurnsOnItsHingeWhenHit) {
   spinner.SetActive(true);
   Step();
   EXPECT_TRUE(hinge.InWorld());
+}
+
+TEST_F(PhysicsTest, BulletFlagReachesBox2DAndOutlivesTheBodysRecreation) {
+  GameObject& ball = Ball("ball", {0.0f, 0.0f}, {});
+  auto* rb = ball.GetComponent<Rigidbody2D>();
+  ASSERT_NE(rb->Body(), nullptr);
+  EXPECT_FALSE(rb->Body()->IsBullet());
+  // Set while the object is inactive (no body): the body made on return is a bullet, and
+  // stays one when it is made again.
+  ball.SetActive(false);
+  rb->SetBullet(true);
+  ball.SetActive(true);
+  ASSERT_NE(rb->Body(), nullptr);
+  EXPECT_TRUE(rb->Body()->IsBullet());
+  ball.SetActive(false);
+  ball.SetActive(true);
+  EXPECT_TRUE(rb->Body()->IsBullet());
+  rb->SetBullet(false);
+  EXPECT_FALSE(rb->Body()->IsBullet());
 }
 
 TEST_F(PhysicsTest, DynamicBodiesWriteTheirPoseBackAndFollowTeleports) {

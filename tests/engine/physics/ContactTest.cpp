@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -83,8 +86,77 @@ TEST_F(PhysicsTest, KinematicBoxThroughStaticTriggerEntersAndExitsOnce) {
     brick.transform().SetPosition(brick.transform().Position() + Vec2{0.1f, 0.0f});
     Step();
   }
+  // The zone was made first, so it hears first.
   EXPECT_EQ(
       log, (Strings{"zone:Enter:brick", "brick:Enter:zone", "zone:Exit:brick", "brick:Exit:zone"}));
+}
+
+// A box collider whose storage comes from the top of a fixed arena downward: every newer
+// collider lies at a lower address than the older ones, the opposite of what a fresh heap
+// tends to give, so an order taken from addresses shows up every time.
+class DescendingBox : public BoxCollider2D {
+ public:
+  static void* operator new(std::size_t size) {
+    constexpr std::size_t kAlign = alignof(std::max_align_t);
+    std::size_t rounded = (size + kAlign - 1) / kAlign * kAlign;
+    if (rounded > top) throw std::bad_alloc();
+    top -= rounded;
+    return arena + top;
+  }
+  static void operator delete(void*) {}  // the arena is never reused
+  static void Reset() { top = sizeof arena; }
+
+ private:
+  alignas(std::max_align_t) static inline unsigned char arena[64 * 1024];
+  static inline std::size_t top = sizeof arena;
+};
+
+class TriggerOrderTest : public PhysicsTest {
+ protected:
+  TriggerOrderTest() { DescendingBox::Reset(); }
+  GameObject& Descending(const std::string& name, Vec2 position, Vec2 size, bool trigger) {
+    GameObject& go = scene.CreateObject(name);
+    go.transform().SetPosition(position);
+    auto& c = go.AddComponent<DescendingBox>();
+    c.SetSize(size);
+    c.SetIsTrigger(trigger);
+    return go;
+  }
+};
+
+TEST_F(TriggerOrderTest, TriggerContactsGoOutInTheCollidersCreationOrder) {
+  // Three zones made first, then a kinematic brick swept through all three at once.
+  for (int k = 0; k < 3; ++k) {
+    GameObject& zone = Descending("zone" + std::to_string(k), {0.0f, 0.3f * static_cast<float>(k)},
+                                  {1.0f, 0.2f}, true);
+    Log(zone);
+  }
+  GameObject& brick = Descending("brick", {-2.0f, 0.3f}, {kBrick, 0.9f}, false);
+  brick.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+  Log(brick);
+  auto* older = scene.Find("zone0")->GetComponent<Collider2D>();
+  auto* newer = brick.GetComponent<Collider2D>();
+  ASSERT_LT(older->CreationOrder(), newer->CreationOrder());
+  ASSERT_LT(static_cast<void*>(newer), static_cast<void*>(older));  // the arena did its part
+  for (int i = 0; i < 40; ++i) {
+    brick.transform().SetPosition(brick.transform().Position() + Vec2{0.1f, 0.0f});
+    Step();
+  }
+  EXPECT_EQ(log, (Strings{"zone0:Enter:brick", "brick:Enter:zone0", "zone1:Enter:brick",
+                          "brick:Enter:zone1", "zone2:Enter:brick", "brick:Enter:zone2",
+                          "zone0:Exit:brick", "brick:Exit:zone0", "zone1:Exit:brick",
+                          "brick:Exit:zone1", "zone2:Exit:brick", "brick:Exit:zone2"}));
+}
+
+TEST_F(TriggerOrderTest, ALeavingColliderEndsItsContactsInTheOthersCreationOrder) {
+  GameObject& zone = Descending("zone", {0.0f, 0.0f}, {2.0f, 2.0f}, true);
+  for (int k = 0; k < 3; ++k)
+    Log(Descending("brick" + std::to_string(k), {0.4f * static_cast<float>(k) - 0.4f, 0.0f},
+                   {0.2f, 0.2f}, false));
+  Step();
+  log.clear();
+  zone.SetActive(false);
+  EXPECT_EQ(log, (Strings{"brick0:Exit:zone", "brick1:Exit:zone", "brick2:Exit:zone"}));
 }
 
 TEST_F(PhysicsTest, StaticTriggerPairsNeedRealOverlapNotTheSkin) {

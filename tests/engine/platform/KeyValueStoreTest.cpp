@@ -39,7 +39,33 @@ class KeyValueStoreTest : public ::testing::Test {
   KeyValueStore::Warn Collect() {
     return [this](std::string_view line) { lines.emplace_back(line); };
   }
+  // How to open a store whose file modes say it cannot be written: root ignores file modes,
+  // so for root the store's own read-only mode stands in for them.
+  static KeyValueStore::Access Unwritable() {
+    return RunningAsRoot() ? KeyValueStore::Access::UNWRITABLE : KeyValueStore::Access::READ_WRITE;
+  }
 };
+
+// Runs one statement on the store's file behind its back; the result's first column.
+std::string Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out = "(failed)";
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        out = text ? text : "NULL";
+      } else if (rc == SQLITE_DONE) {
+        out.clear();
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
 
 struct Entry {
   std::string key;
@@ -166,30 +192,41 @@ TEST_F(KeyValueStoreTest, AnUnwritableFileKeepsItsValuesAndNewOnesStayInMemory) 
 }
 
 TEST_F(KeyValueStoreTest, AReadOnlyFolderKeepsValuesInMemory) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root writes anywhere; the read-only access covers this";
   fs::create_directories(file.parent_path());
   fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  KeyValueStore store(file, Collect());
+  KeyValueStore store(file, Collect(), Unwritable());
+  EXPECT_TRUE(store.Failed());
+  ASSERT_EQ(lines.size(), 1u);  // said at once, before anything is lost
   store.SetInt("level", 2);
   EXPECT_TRUE(store.Failed());
   EXPECT_EQ(store.GetInt("level"), 2);
+  EXPECT_FALSE(store.Backup());
   EXPECT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(KeyValueStoreTest, AReadOnlyFileStillGivesItsValues) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root writes anywhere; the read-only access covers this";
   {
     KeyValueStore store(file, Collect());
     store.SetInt("level", 6);
   }
   fs::permissions(file, fs::perms::owner_read);
   fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  KeyValueStore store(file, Collect());
+  const std::string before = ReadFile(file);
+  KeyValueStore store(file, Collect(), Unwritable());
   EXPECT_EQ(store.GetInt("level"), 6);
+  // The player hears of it when the game starts, not after progress has gone unsaved.
+  EXPECT_TRUE(store.Failed());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("read-only"), std::string::npos) << lines[0];
   store.SetInt("level", 7);
   EXPECT_EQ(store.GetInt("level"), 7);
   EXPECT_TRUE(store.Failed());
+  EXPECT_FALSE(store.Backup());
   EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_FALSE(fs::exists(store.BackupFile()));
 }
 
 TEST_F(KeyValueStoreTest, ChangesThatFailedAreWrittenByALaterSave) {
@@ -231,6 +268,170 @@ TEST_F(KeyValueStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndANewStoreStarts) 
   EXPECT_NE(lines[0].find(aside.string()), std::string::npos) << lines[0];
   KeyValueStore store(file, Collect());
   EXPECT_EQ(store.GetInt("level"), 5);
+}
+
+using Damage = void (*)(const fs::path& file);
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+};
+
+void CutTheLastPage(const fs::path& file) {
+  fs::resize_file(file, fs::file_size(file) - 4096);
+}
+
+// Pages of a small store: 1 the schema, 2 the rows, 3 the index of the keys.
+void ZeroPage(const fs::path& file, int page) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(4096 * (page - 1));
+  const std::string zeros(4096, '\0');
+  f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+void OverwriteTheHeader(const fs::path& file) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.write("not a database header", 21);
+}
+
+class DamagedStoreTest : public KeyValueStoreTest,
+                         public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, ComesBackFromItsLastGoodCopyAndIsKeptAside) {
+  {
+    KeyValueStore store(file, Collect());
+    store.SetString("Game", R"({"CurrentLevel":4,"IsFirstEntrance":false})");
+    store.SetInt("sound", 0);
+    ASSERT_TRUE(store.Backup());
+    store.SetInt("after the copy", 1);  // lost with the damage: the copy is older
+  }
+  GetParam().damage(file);
+  const std::string damaged = ReadFile(file);
+
+  KeyValueStore store(file, Collect());
+  EXPECT_FALSE(store.Failed()) << store.Error();
+  EXPECT_EQ(store.GetString("Game"), R"({"CurrentLevel":4,"IsFirstEntrance":false})");
+  EXPECT_EQ(store.GetInt("sound", 1), 0);
+  EXPECT_FALSE(store.HasKey("after the copy"));
+  fs::path aside = file;
+  aside += ".corrupt.1";
+  EXPECT_EQ(ReadFile(aside), damaged);
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  for (const std::string& named : {aside.string(), store.BackupFile().string(),
+                                   std::string("\"Game\""), std::string("\"sound\"")})
+    EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+  EXPECT_EQ(line.find("CurrentLevel"), std::string::npos) << line;  // no values
+
+  // The restored file is the store now: it takes writes and keeps them.
+  store.SetInt("level", 5);
+  KeyValueStore again(file, Collect());
+  EXPECT_EQ(again.GetInt("level"), 5);
+  EXPECT_EQ(again.GetInt("sound", 1), 0);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    ::testing::Values(DamageCase{"LastPageCut", CutTheLastPage},
+                      DamageCase{"RowsZeroed", [](const fs::path& f) { ZeroPage(f, 2); }},
+                      // Reads still work; only a check or a write notices.
+                      DamageCase{"IndexZeroed", [](const fs::path& f) { ZeroPage(f, 3); }},
+                      DamageCase{"HeaderOverwritten", OverwriteTheHeader}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(KeyValueStoreTest, ADamagedCopyIsNotRestoredAndBothAreKept) {
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Backup());
+  }
+  fs::path copy = file;
+  copy += ".backup";
+  OverwriteTheHeader(copy);
+  const std::string damagedCopy = ReadFile(copy);
+  CutTheLastPage(file);
+  KeyValueStore store(file, Collect());
+  EXPECT_FALSE(store.Failed()) << store.Error();
+  EXPECT_FALSE(store.HasKey("level"));
+  EXPECT_EQ(ReadFile(copy), damagedCopy);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(copy.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("new one"), std::string::npos) << lines[0];
+}
+
+TEST_F(KeyValueStoreTest, TheCopyHoldsWhatWasStoredAtItsTimeAndDeleteAllRemovesIt) {
+  fs::path copy = file;
+  copy += ".backup";
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("level", 2);
+    ASSERT_TRUE(store.Backup());
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Backup());  // the newer copy replaces the older
+    store.SetInt("level", 4);
+    EXPECT_EQ(store.BackupFile(), copy);
+    EXPECT_EQ(Sql(copy, "SELECT value FROM kv WHERE key = 'level'"), "3");
+    EXPECT_EQ(Sql(copy, "PRAGMA quick_check"), "ok");
+    for (const fs::path& left :
+         {fs::path(copy.string() + ".tmp"), fs::path(file.string() + ".restore")})
+      EXPECT_FALSE(fs::exists(left)) << left;
+
+    store.DeleteAll();
+    EXPECT_FALSE(fs::exists(copy));
+  }
+  CutTheLastPage(file);
+  KeyValueStore store(file, Collect());
+  EXPECT_FALSE(store.HasKey("level"));  // cleared means cleared, damage or not
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("new one"), std::string::npos) << lines[0];
+}
+
+TEST_F(KeyValueStoreTest, AStoreFromBeforeCopiesGetsItsFirstCopyWhenItOpens) {
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("level", 8);
+  }
+  fs::path copy = file;
+  copy += ".backup";
+  ASSERT_FALSE(fs::exists(copy));
+  { KeyValueStore store(file, Collect()); }
+  EXPECT_EQ(Sql(copy, "SELECT value FROM kv WHERE key = 'level'"), "8");
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(KeyValueStoreTest, MovingAKeyKeepsTheValueAsItWasStored) {
+  {
+    KeyValueStore store(file, Collect());
+    store.SetInt("plain", 1);
+  }
+  // Kinds this store never writes itself, as another program or a damaged row may leave them.
+  const std::vector<std::pair<std::string, std::string>> stored = {
+      {"big", "1099511627776"}, {"real", "2.75"}, {"blob", "x'00ff7e'"}, {"text", "'t'"}};
+  for (const auto& [key, literal] : stored)
+    ASSERT_EQ(Sql(file, "INSERT INTO kv VALUES ('" + key + "', " + literal + ")"), "");
+  {
+    KeyValueStore store(file, Collect());
+    for (const auto& [key, literal] : stored)
+      EXPECT_TRUE(store.MoveKey(key, key + ".aside")) << key;
+    store.SetString("text", "new");  // the old key is free for a new value
+    EXPECT_FALSE(store.MoveKey("missing", "x"));
+    EXPECT_FALSE(store.MoveKey("plain", "text"));  // never over another value
+    EXPECT_EQ(store.GetInt("plain"), 1);
+    // A value not yet in the file moves with its change.
+    store.SetInt("fresh", 5);
+    EXPECT_TRUE(store.MoveKey("fresh", "fresh.aside"));
+    EXPECT_EQ(store.GetInt("fresh.aside"), 5);
+  }
+  for (const auto& [key, literal] : stored)
+    EXPECT_EQ(Sql(file, "SELECT quote(value) FROM kv WHERE key = '" + key + ".aside'"),
+              Sql(file, "SELECT quote(" + literal + ")"))
+        << key;
+  EXPECT_EQ(Sql(file, "SELECT value FROM kv WHERE key = 'text'"), "new");
+  EXPECT_EQ(Sql(file, "SELECT value FROM kv WHERE key = 'fresh.aside'"), "5");
+  EXPECT_EQ(Sql(file, "SELECT count(*) FROM kv WHERE key IN ('big', 'real', 'blob', 'fresh')"),
+            "0");
+  EXPECT_TRUE(lines.empty());
 }
 
 class DataFolderTest : public ::testing::Test {

@@ -2,68 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "TweensFixture.h"
 
-#include "engine/Engine.h"
-
+namespace tween_test {
 namespace {
-
-using engine::Ease;
-using engine::Engine;
-using engine::GameObject;
-using engine::LoopType;
-using engine::RotateMode;
-using engine::Scene;
-using engine::Transform;
-using engine::TweenHandle;
-using engine::TweenSequence;
-using engine::Vec2;
-
-constexpr float kDt = 0.05f;
-
-TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
-  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
-    auto ease = static_cast<Ease>(e);
-    EXPECT_FLOAT_EQ(engine::EaseValue(ease, 0.0f), 0.0f) << e;
-    EXPECT_NEAR(engine::EaseValue(ease, 1.0f), 1.0f, 1e-6f) << e;
-    EXPECT_NEAR(engine::EaseValue(ease, 0.999f), 1.0f, 0.02f) << e;
-    EXPECT_FLOAT_EQ(engine::EaseValue(ease, -1.0f), 0.0f) << e;  // clamped
-    EXPECT_FLOAT_EQ(engine::EaseValue(ease, 2.0f), 1.0f) << e;
-  }
-}
-
-TEST(EaseTest, MidpointsHaveTheirShapes) {
-  struct Case {
-    Ease ease;
-    float t;
-    float value;
-  };
-  const Case cases[] = {{Ease::Linear, 0.5f, 0.5f},        {Ease::InQuad, 0.5f, 0.25f},
-                        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InOutQuad, 0.25f, 0.125f},
-                        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutSine, 0.5f, 0.5f},
-                        {Ease::OutBounce, 0.5f, 0.765625f}};
-  for (const Case& c : cases)
-    EXPECT_NEAR(engine::EaseValue(c.ease, c.t), c.value, 1e-5f) << static_cast<int>(c.ease);
-  float peak = 0.0f;
-  for (float t = 0.0f; t <= 1.0f; t += 0.01f)
-    peak = std::max(peak, EaseValue(Ease::OutBack, t));
-  EXPECT_GT(peak, 1.05f);  // overshoots before settling
-}
-
-class TweensTest : public ::testing::Test {
- protected:
-  Engine engine;
-  Scene& scene = engine.CreateScene("test");
-  GameObject& object = scene.CreateObject("target");
-  Transform& t = object.transform();
-  float value = 0.0f;
-
-  TweenHandle FloatTo(float to, float duration) {
-    return engine.tweens.To([this] { return value; }, [this](float v) { value = v; }, to, duration);
-  }
-  void Run(double seconds, float dt = kDt) { engine.Advance(seconds, dt); }
-};
 
 TEST_F(TweensTest, MovesWithTheDefaultEaseAndCompletesOnceAtTheEnd) {
   int completed = 0;
@@ -247,62 +189,6 @@ TEST_F(TweensTest, TweensOfADestroyedTargetDieSilently) {
   EXPECT_FALSE(seq.IsActive());
 }
 
-TEST_F(TweensTest, SequenceTimelineAppendJoinInsertIntervalAndCallbacks) {
-  float a = 0.0f, b = 0.0f, c = 0.0f;
-  std::vector<std::string> log;
-  auto to = [this](float* v, float end, float d) {
-    return engine.tweens.Value(*v, end, d, [v](float x) { *v = x; }).SetEase(Ease::Linear);
-  };
-  TweenSequence seq = engine.tweens.Sequence();
-  seq.Append(to(&a, 1.0f, 1.0f))                     // 0 .. 1
-      .Join(to(&b, 1.0f, 0.5f))                      // 0 .. 0.5
-      .AppendInterval(0.5f)                          // 1 .. 1.5
-      .AppendCallback([&] { log.push_back("cb"); })  // at 1.5
-      .Append(to(&c, 1.0f, 0.5f))                    // 1.5 .. 2
-      .InsertCallback(0.25f, [&] { log.push_back("early"); });
-  seq.OnComplete([&] { log.push_back("done"); });
-  EXPECT_FLOAT_EQ(seq.Duration(), 2.0f);
-  Run(0.5);
-  EXPECT_NEAR(a, 0.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(b, 1.0f);
-  EXPECT_EQ(log, (std::vector<std::string>{"early"}));
-  Run(1.0);
-  EXPECT_FLOAT_EQ(a, 1.0f);
-  EXPECT_FLOAT_EQ(c, 0.0f);
-  EXPECT_EQ(log, (std::vector<std::string>{"early", "cb"}));
-  Run(0.25);
-  EXPECT_NEAR(c, 0.5f, 1e-4f);
-  Run(0.25);
-  EXPECT_FLOAT_EQ(c, 1.0f);
-  EXPECT_EQ(log, (std::vector<std::string>{"early", "cb", "done"}));
-}
-
-TEST_F(TweensTest, EndlessPulseSequenceRestartsFromItsStartValues) {
-  // Fade to 0.1 and back to 1, over and over: each step starts where the previous one ended.
-  float alpha = 1.0f;
-  auto fade = [&](float to) {
-    return engine.tweens
-        .Fade(
-            object, [&] { return alpha; }, [&](float x) { alpha = x; }, to, 1.2f)
-        .SetEase(Ease::Linear);
-  };
-  TweenSequence pulse = engine.tweens.Sequence();
-  pulse.Append(fade(0.1f)).Append(fade(1.0f));
-  pulse.SetLoops(-1, LoopType::Restart).SetUnscaled();
-  engine.time.SetTimeScale(0.0f);
-  Run(0.6);
-  EXPECT_NEAR(alpha, 0.55f, 1e-3f);
-  Run(0.6);
-  EXPECT_NEAR(alpha, 0.1f, 1e-3f);
-  Run(1.2);
-  EXPECT_NEAR(alpha, 1.0f, 1e-3f);
-  Run(0.6);
-  EXPECT_NEAR(alpha, 0.55f, 1e-3f);
-  pulse.Kill();
-  Run(0.6);
-  EXPECT_NEAR(alpha, 0.55f, 1e-3f);  // left where the kill found it
-}
-
 TEST_F(TweensTest, CallbacksMayKillOrMakeTweens) {
   TweenHandle self;
   int updates = 0;
@@ -362,3 +248,4 @@ TEST_F(TweensTest, HandlesOutliveTheirEngine) {
 }
 
 }  // namespace
+}  // namespace tween_test

@@ -1,4 +1,6 @@
 // Counts heap allocations made while the aim preview redraws.
+#include <vector>
+
 #include "game/field/FieldTestKit.h"
 #include "support/AllocationCounter.h"
 
@@ -37,12 +39,61 @@ TEST_F(AimPreviewAllocationTest, DragEventsAllocateNothingOnceWarmedUp) {
   view->OnEndDrag(start);
 }
 
+// Each kind of allocation the hot paths could make. The pointers escape through Keep: a
+// new/delete pair the optimiser can see whole may be removed in a Release build, and then the
+// counter would look blind when it is not.
+struct alignas(64) Wide {
+  char bytes[64];
+};
+
+struct AllocationCase {
+  const char* what;
+  void* (*make)();
+  void (*release)(void*);
+  long allocations;
+};
+
+const AllocationCase kAllocationCases[] = {
+    {"a new-expression",
+     [] {
+       void* p = new int(7);
+       salvo::testing::AllocationCounter::Keep(p);
+       return p;
+     },
+     [](void* p) { delete static_cast<int*>(p); }, 1},
+    {"an array",
+     [] {
+       void* p = new int[16]();
+       salvo::testing::AllocationCounter::Keep(p);
+       return p;
+     },
+     [](void* p) { delete[] static_cast<int*>(p); }, 1},
+    {"an over-aligned object",
+     [] {
+       void* p = new Wide();
+       salvo::testing::AllocationCounter::Keep(p);
+       return p;
+     },
+     [](void* p) { delete static_cast<Wide*>(p); }, 1},
+    {"a vector and its storage",
+     [] {
+       auto* v = new std::vector<int>();
+       v->reserve(64);
+       salvo::testing::AllocationCounter::Keep(v->data());
+       return static_cast<void*>(v);
+     },
+     [](void* p) { delete static_cast<std::vector<int>*>(p); }, 2},
+};
+
 TEST_F(AimPreviewAllocationTest, TheCounterSeesAllocations) {
-  salvo::testing::AllocationCounter::Start();
-  auto* p = new int(7);
-  long counted = salvo::testing::AllocationCounter::Stop();
-  delete p;
-  EXPECT_EQ(counted, 1);
+  for (const AllocationCase& c : kAllocationCases) {
+    SCOPED_TRACE(c.what);
+    salvo::testing::AllocationCounter::Start();
+    void* p = c.make();
+    long counted = salvo::testing::AllocationCounter::Stop();
+    c.release(p);
+    EXPECT_EQ(counted, c.allocations);
+  }
 }
 
 }  // namespace

@@ -190,6 +190,77 @@ TEST_F(SpawnerTest, LongFlightGetsTheDriftOnceAfterEightSeconds) {
   EXPECT_NEAR(ball.Rigidbody()->Velocity().Length(), configs.BallSpeed(), 1e-3);
 }
 
+TEST_F(SpawnerTest, AFlatLongFlightIsPulledDownToTheBottomLine) {
+  // Side walls and a top, the bottom line 0.1 below the muzzle; a ball fired almost flat has
+  // not come down when the pull begins at 8 s.
+  {
+    engine::Scene::ConstructionScope scope(scene);
+    for (Vec2 centre : {Vec2{-2.25f, 0.0f}, Vec2{2.25f, 0.0f}, Vec2{0.0f, 2.25f}}) {
+      GameObject& wall = scene.CreateObject("Wall");
+      wall.SetLayer(salvo::PhysicsLayers::WALL);
+      wall.transform().SetPosition(centre);
+      auto& box = wall.AddComponent<engine::BoxCollider2D>();
+      box.SetSize(centre.y > 0.0f ? Vec2{5.0f, 0.5f} : Vec2{0.5f, 5.0f});
+      box.SetMaterial({0.0f, 1.0f});
+    }
+  }
+  BottomLine(-2.0f, 4.0f);
+  cannon->SetPosition({0.0f, -1.9f});
+  AimAt(1.0f);
+  spawner->OnBallHitEndPanel.Add(engine::HandlerId::Key(this, 9), [this](Vec2 p) {
+    hitTime = engine.time.GameTime();
+    hits.push_back(p);
+  });
+  spawner->SetBurst(1);
+  const double start = engine.time.GameTime();
+  spawner->InitShooting();
+  // Back by itself, well before any limit on the shot's length.
+  for (int i = 0; i < 2500 && hits.empty(); ++i)
+    engine.Frame(kFrame);
+  ASSERT_EQ(hits.size(), 1u) << "still flying after 25 s";
+  EXPECT_GT(hitTime - start, 8.0);
+  Run(3.0);
+  EXPECT_EQ(Count("all"), 1);
+}
+
+TEST_F(SpawnerTest, EveryShotEndsWithinTheShotTimeWhateverItsBallsDo) {
+  Box(2.0f);
+  BottomLine(-1.0f);
+  {
+    // A block under the muzzle: a ball fired straight up bounces between it and the top wall
+    // for good, and the pull after a long flight cannot turn a vertical ball.
+    engine::Scene::ConstructionScope scope(scene);
+    GameObject& block = scene.CreateObject("Block");
+    block.SetLayer(salvo::PhysicsLayers::BRICK);
+    block.transform().SetPosition({0.0f, -0.5f});
+    auto& box = block.AddComponent<engine::BoxCollider2D>();
+    box.SetSize({0.2f, 0.1f});
+    box.SetMaterial({0.0f, 1.0f});
+  }
+  // A first shot that returns at once, then, 10 s after it, the looping one: the limit counts
+  // from each shot's own release.
+  AimAt(-60.0f);
+  spawner->SetBurst(3);
+  spawner->InitShooting();
+  Run(2.0);
+  ASSERT_EQ(Count("all"), 1);
+  Run(8.0);
+  AimAt(90.0f);
+  const double start = engine.time.GameTime();
+  spawner->InitShooting();
+  Run(SpawnerBallController::MAX_SHOT_TIME - configs.TimeToDestroy() - 0.1);
+  EXPECT_EQ(LiveBalls().size(), 3u);
+  EXPECT_EQ(Count("all"), 1);
+  Run(1.0);
+  ASSERT_EQ(Count("all"), 2);
+  EXPECT_EQ(Count("destroyed"), 6);
+  double allGone = -1.0;
+  for (size_t i = 0; i < events.size(); ++i)
+    if (events[i] == "all") allGone = eventTimes[i];
+  EXPECT_LE(allGone - start, SpawnerBallController::MAX_SHOT_TIME + kFrame);
+  EXPECT_GT(allGone - start, SpawnerBallController::MAX_SHOT_TIME - 1.0);
+}
+
 TEST_F(SpawnerTest, BallThatReturnsEarlyNeverGetsTheDrift) {
   BottomLine(-1.0f);
   AimAt(-90.0f);

@@ -114,6 +114,26 @@ TEST_F(AbilitiesTest, StoppingTheBallsWhileTheHintPlaysStoresItsFlagAndOtherwise
   EXPECT_FALSE(game.abilities->StopBallsGameObject()->ActiveSelf());
 }
 
+TEST_F(AbilitiesTest, AfterAStepLossTheButtonsStayOffTheFailScreenAndComeBackWithTheContinue) {
+  SetSettings({{"_steps", 1}});
+  AddLevel({{5, 1, 100000}});
+  Start();
+  PlayFromMain();
+  ASSERT_TRUE(ButtonsShown());
+  Shoot({0.0f, 2.0f});
+  ASSERT_TRUE(IsOpen(EView::FAIL));
+  EXPECT_FALSE(ButtonsShown());
+  Tap(game.views->GetView<FailView>(EView::FAIL)->FreeContinueButton());
+  Run(1.0f);
+  ASSERT_TRUE(IsOpen(EView::GAME));
+  EXPECT_TRUE(ButtonsShown());
+  // They work as after any shot: the next one hides them and its end brings them back.
+  Use(EAbility::INCREASE_BALLS_PLUS_50);
+  EXPECT_FALSE(ButtonsShown());
+  ShootAndStop();
+  EXPECT_TRUE(ButtonsShown());
+}
+
 TEST_F(AbilitiesTest, WithTheSwitchOffTheButtonsStayHiddenAndTapsReachNoHandler) {
   remote->booleans[Remote::IS_ABILITIES_BUTTONS_KEY] = false;
   AddLevel({{5, 1, 400}});

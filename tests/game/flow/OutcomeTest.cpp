@@ -139,6 +139,33 @@ TEST_F(OutcomeTest, AWinStoresItsStarsAndAdvancesTheStoredLevel) {
   EXPECT_EQ(Context().CurrentLevel(), 2);
 }
 
+TEST_F(OutcomeTest, AnExplosionChainThatBreaksTheLastBricksWinsOnce) {
+  // The ball breaks the middle exploding brick; its row takes the second exploding brick,
+  // whose own row takes the last two ordinary bricks, all inside one chain.
+  AddLevel({{4, 4, 50, EBrickType::EXPLOSION_HORIZONTAL},
+            {5, 4, 1, EBrickType::EXPLOSION_HORIZONTAL},
+            {6, 4, 50},
+            {3, 4, 50}});
+  for (int i = 0; i < 4; ++i)
+    AddLevel(kHard);
+  Start();
+  PlayFromMain();
+  WinCurrentLevel();
+  auto count = [&](const std::string& name) {
+    std::vector<std::string> events = Events();
+    return std::count(events.begin(), events.end(), name);
+  };
+  EXPECT_EQ(ApiCalls("SendLevelFinish", {"1", "won"}), 1);
+  EXPECT_EQ(count("won_lvl_1"), 1);
+  EXPECT_EQ(count("level1Passed"), 1);
+  EXPECT_EQ(Storage().CurrentLevel(), 2);
+  EXPECT_EQ(Context().CurrentLevel(), 2);
+  EXPECT_EQ(Storage().GetLevelStars(1), 3);
+  for (int level = 2; level <= 5; ++level)
+    EXPECT_EQ(Storage().GetLevelStars(level), 0) << "level " << level;
+  EXPECT_EQ(Context().LastPassedLevel(), 1);
+}
+
 TEST_F(OutcomeTest, TheNextLevelButtonOfTheSecondToLastLevelGoesHome) {
   AddLevel(kEasy);
   AddLevel(kEasy);

@@ -91,5 +91,44 @@ TEST_F(StartupTest, ProgressSurvivesANewSceneOnTheSameDataFolder) {
   stores = {};
 }
 
+TEST_F(StartupTest, AStoredLevelPastAShrunkCatalogueIsPlayedAsItsLastLevelAndKept) {
+  testing::TempFolder folder("salvo-flow-shrunk");
+  const std::filesystem::path& dir = folder.path();
+  // Twenty layouts: without the optional block of fifteen the catalogue has five levels.
+  for (int i = 0; i < 20; ++i)
+    AddLevel({{5, 4, 1}});
+  auto startScene = [&](bool newLevels) {
+    game = {};
+    engine.reset();
+    stores = {};
+    stores = OpenPlayerStores(dir);
+    remote->booleans[Remote::IS_NEW_LEVELS_KEY] = newLevels;
+    Start(true);
+  };
+  startScene(true);
+  Storage().SetCurrentLevel(12);
+
+  startScene(false);
+  ASSERT_EQ(Context().LevelsCount(), 5);
+  PlayFromMain();
+  EXPECT_EQ(Context().CurrentLevel(), 5);
+  EXPECT_GT(Bricks().LevelBricksCount(), 0);
+  Shoot({0.0f, 1.5f});
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::WIN); }, 20.0f));
+  EXPECT_EQ(Storage().GetLevelStars(5), 3);
+  EXPECT_TRUE(HasEvent("won_lvl_5"));
+  EXPECT_EQ(Storage().CurrentLevel(), 12);
+
+  // Every start plays the last level again, and the place comes back with the full catalogue.
+  startScene(false);
+  PlayFromMain();
+  EXPECT_EQ(Context().CurrentLevel(), 5);
+  startScene(true);
+  PlayFromMain();
+  EXPECT_EQ(Context().CurrentLevel(), 12);
+  engine.reset();
+  stores = {};
+}
+
 }  // namespace
 }  // namespace salvo::testing

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/Engine.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/KeyValueStore.h"
@@ -238,6 +240,119 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"LevelsBadUtf8", "Levels", "{\"Levels\":[],\"\xff\":1}"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Runs one statement on the settings file behind the store's back; the first column.
+std::string Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out = "(failed)";
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        out = text ? text : "NULL";
+      } else if (rc == SQLITE_DONE) {
+        out.clear();
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string ReadFile(const fs::path& file);
+
+struct WrongKindCase {
+  const char* name;
+  const char* key;
+  const char* literal;  // the stored value, as SQL
+  const char* shown;    // how the value would look in a message; empty: nothing to look for
+};
+
+class WrongKindTest : public StorageControllerTest,
+                      public ::testing::WithParamInterface<WrongKindCase> {};
+
+TEST_P(WrongKindTest, ReadsAsTheDefaultAndIsKeptAsStored) {
+  const WrongKindCase& c = GetParam();
+  const fs::path file = dir / PlayerStores::SETTINGS_FILE;
+  run.reset();
+  ASSERT_EQ(Sql(file, std::string("INSERT INTO kv VALUES ('") + c.key + "', " + c.literal + ")"),
+            "");
+  const std::string asStored = Sql(file, std::string("SELECT quote(") + c.literal + ")");
+  Restart();
+
+  // Every value reads as if nothing were stored.
+  EXPECT_EQ(storage().CurrentLevel(), 1);
+  EXPECT_TRUE(storage().IsFirstEntrance());
+  EXPECT_EQ(storage().Stars(), 0);
+  EXPECT_EQ(storage().GetLevelById(1), Level(1, 0));
+  EXPECT_EQ(storage().Sound(), 1);
+  EXPECT_EQ(storage().Music(), 1);
+  EXPECT_EQ(storage().InterstitialSuccessCounter(), 0);
+  EXPECT_FALSE(storage().IsRateModalShown());
+  EXPECT_FALSE(storage().IsBallStopHintShown());
+  EXPECT_EQ(storage().UserId(), "");
+  EXPECT_EQ(storage().AccessToken(), "");
+  const std::string backup = std::string(c.key) + ".corrupt.1";
+  EXPECT_FALSE(settings().HasKey(c.key));
+  EXPECT_TRUE(settings().HasKey(backup));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"" + std::string(c.key) + "\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(backup), std::string::npos) << lines[0];
+  if (*c.shown) {
+    EXPECT_EQ(lines[0].find(c.shown), std::string::npos) << lines[0];
+  }
+
+  // Play goes on and is stored under the key; what was there stays aside, exactly.
+  storage().UpdateLevelInLevelList(Level(1, 2));
+  storage().IncreaseCurrentLevel();
+  storage().SetSound(0);
+  storage().SetMusic(0);
+  storage().SetInterstitialSuccessCounter(3);
+  storage().SetIsRateModalShown(true);
+  storage().SetIsBallStopHintShown(true);
+  storage().SetUserId("u-1");
+  storage().SetAccessToken(kSecret);
+  Restart();
+  EXPECT_EQ(storage().CurrentLevel(), 2);
+  EXPECT_EQ(storage().GetLevelStars(1), 2);
+  EXPECT_EQ(storage().Sound(), 0);
+  EXPECT_EQ(storage().Music(), 0);
+  EXPECT_EQ(storage().InterstitialSuccessCounter(), 3);
+  EXPECT_TRUE(storage().IsRateModalShown());
+  EXPECT_TRUE(storage().IsBallStopHintShown());
+  EXPECT_EQ(storage().UserId(), "u-1");
+  EXPECT_EQ(storage().AccessToken(), kSecret);
+  run.reset();
+  EXPECT_EQ(Sql(file, "SELECT quote(value) FROM kv WHERE key = '" + backup + "'"), asStored);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, WrongKindTest,
+    ::testing::Values(WrongKindCase{"GameAsInteger", "Game", "7311", "7311"},
+                      WrongKindCase{"GameBeyondInt", "Game", "1099511627776", "1099511627776"},
+                      WrongKindCase{"GameAsReal", "Game", "2.75", "2.75"},
+                      WrongKindCase{"GameAsBytes", "Game", "x'00ff7e'", ""},
+                      WrongKindCase{"GameGarbage", "Game", "'zq-8271'", "zq-8271"},
+                      WrongKindCase{"LevelsAsInteger", "Levels", "4417", "4417"},
+                      WrongKindCase{"LevelsAsReal", "Levels", "0.5", "0.5"},
+                      WrongKindCase{"LevelsAsBytes", "Levels", "x'fffe'", ""},
+                      WrongKindCase{"LevelAsList", "Levels", "'{\"Levels\":[[1,3]]}'", ""},
+                      WrongKindCase{"LevelStarsAsReal", "Levels",
+                                    "'{\"Levels\":[{\"Id\":1,\"Stars\":2.5}]}'", ""},
+                      WrongKindCase{"SoundAsText", "sound", "'off-5521'", "off-5521"},
+                      WrongKindCase{"MusicAsReal", "music", "0.25", "0.25"},
+                      WrongKindCase{"CounterAsText", "interstitialSuccessCounter", "'12'", ""},
+                      WrongKindCase{"RateFlagAsBytes", "is_rate_modal_shown", "x'01'", ""},
+                      WrongKindCase{"HintFlagAsText", "is_balls_stop_hint_shown", "'yes-3310'",
+                                    "yes-3310"},
+                      WrongKindCase{"UserIdAsInteger", "userId", "90417", "90417"},
+                      WrongKindCase{"LegacyTokenAsInteger", "accessToken", "55123", "55123"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(StorageControllerTest, ASecondUnreadableTextGetsTheNextBackupKey) {
   settings().SetString("Game", "first");
   EXPECT_EQ(storage().CurrentLevel(), 1);
@@ -348,6 +463,52 @@ TEST_F(StorageControllerTest, ClearProgressRemovesEverythingStoredButNotWhatThis
   EXPECT_FALSE(run->credentials.HasKey("accessToken"));
 }
 
+fs::path SettingsFile(const TempFolder& dir) {
+  return dir / PlayerStores::SETTINGS_FILE;
+}
+
+void CutTheLastPage(const fs::path& file) {
+  fs::resize_file(file, fs::file_size(file) - 4096);
+}
+
+TEST_F(StorageControllerTest, ADamagedStoreComesBackAsItWasAfterTheLastFinishedLevel) {
+  // Two levels won, as the win flow stores them: stars, then the next level.
+  storage().SetIsFirstEntrance(false);
+  storage().UpdateLevelInLevelList(Level(1, 3));
+  storage().IncreaseCurrentLevel();
+  storage().UpdateLevelInLevelList(Level(2, 2));
+  storage().IncreaseCurrentLevel();
+  storage().SetMusic(0);  // after the last finished level: may be lost
+  run.reset();
+  CutTheLastPage(SettingsFile(dir));
+  const std::string damaged = ReadFile(SettingsFile(dir));
+
+  Restart();
+  EXPECT_EQ(storage().CurrentLevel(), 3);
+  EXPECT_FALSE(storage().IsFirstEntrance());
+  EXPECT_EQ(storage().Stars(), 5);
+  EXPECT_EQ(storage().GetLevelStars(2), 2);
+  EXPECT_EQ(ReadFile(dir / "player.db.corrupt.1"), damaged);
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* named : {"player.db.backup", "player.db.corrupt.1", "\"Game\"", "\"Levels\""})
+    EXPECT_NE(lines[0].find(named), std::string::npos) << named << " in: " << lines[0];
+  EXPECT_EQ(lines[0].find("CurrentLevel"), std::string::npos) << lines[0];
+}
+
+TEST_F(StorageControllerTest, ClearedProgressDoesNotComeBackFromTheLastGoodCopy) {
+  storage().UpdateLevelInLevelList(Level(1, 3));
+  storage().IncreaseCurrentLevel();
+  ASSERT_TRUE(fs::exists(dir / "player.db.backup"));
+  storage().ClearProgress();
+  EXPECT_FALSE(fs::exists(dir / "player.db.backup"));
+  storage().SetCurrentLevel(4);  // the developer screen's level, stored after the clearing
+  run.reset();
+  CutTheLastPage(SettingsFile(dir));
+  Restart();
+  EXPECT_EQ(storage().CurrentLevel(), 1);
+  EXPECT_EQ(storage().Stars(), 0);
+}
+
 TEST_F(StorageControllerTest, TokensOfAnEarlierVersionMoveToTheCredentialStore) {
   settings().SetString("accessToken", kSecret);
   settings().SetString("refreshToken", "old-refresh");
@@ -404,6 +565,26 @@ std::string ReadFile(const fs::path& file) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+TEST_F(StorageControllerTest, ATokenThatIsNotATextIsKeptAsideInTheCredentialStore) {
+  run.reset();
+  const fs::path file = dir / PlayerStores::CREDENTIALS_FILE;
+  dir.Write(PlayerStores::CREDENTIALS_FILE, R"({"accessToken":48151623,"refreshToken":"r-1"})");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  Restart();
+  EXPECT_EQ(storage().AccessToken(), "");
+  EXPECT_EQ(storage().RefreshToken(), "r-1");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"accessToken.corrupt.1\""), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("48151623"), std::string::npos) << lines[0];
+
+  storage().SetAccessToken(kSecret);  // the backend's fresh token
+  Restart();
+  EXPECT_EQ(storage().AccessToken(), kSecret);
+  EXPECT_EQ(run->credentials.GetString("accessToken.corrupt.1"), "48151623");
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(StorageControllerTest, TokensNeverReachThePlainFileOrTheOutput) {

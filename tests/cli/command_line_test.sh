@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Runs the built programs the way a person types them.
+#   command_line_test.sh readme     SALVO CATALOGUE README.md   the README lists exactly the flags
+#                                                               that each program's --help lists
+#   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS      what each command line ends with
+# Needs no display: SDL's dummy video driver, and every game run keeps its data in a temp folder.
+set -uo pipefail
+what="$1"
+salvo="$2"
+catalogue="$3"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The flags of a program's --help: the lines that begin with two spaces and a flag.
+help_flags() {
+  "$1" --help | sed -nE 's/^  (--[a-z0-9-]+).*/\1/p' | sort
+}
+
+# The flags in the README's table under "### NAME": the first `--flag` of each row.
+readme_flags() {
+  awk -v heading="### $2" '
+    $0 == heading { inside = 1; next }
+    /^#/ { inside = 0 }
+    inside && /^\| `--/ { match($0, /`--[a-z0-9-]+/); print substr($0, RSTART + 1, RLENGTH - 1) }
+  ' "$1" | sort
+}
+
+check_readme() {
+  local readme="$1" name program listed helped
+  for name in salvo salvo-catalogue; do
+    program="$salvo"
+    [ "$name" = salvo-catalogue ] && program="$catalogue"
+    helped="$(help_flags "$program")"
+    listed="$(readme_flags "$readme" "$name")"
+    [ -n "$helped" ] || fail "$name --help lists no flags"
+    [ -n "$listed" ] || fail "README.md has no flag table under '### $name'"
+    local missing extra
+    missing="$(comm -23 <(echo "$helped") <(echo "$listed"))"
+    extra="$(comm -13 <(echo "$helped") <(echo "$listed"))"
+    [ -z "$missing" ] || fail "$name accepts flags the README does not list:" $missing
+    [ -z "$extra" ] || fail "README.md lists $name flags that $name does not accept:" $extra
+    [ -z "$(echo "$helped" | uniq -d)" ] || fail "$name --help lists a flag twice"
+  done
+}
+
+# expect CODE WANT PROGRAM ARGS...: the run ends with CODE; WANT is "usage" (the flag list on
+# stderr), "help" (the flag list on stdout, nothing on stderr), a text stderr must contain, or
+# "-" for no check.
+expect() {
+  local code="$1" want="$2" program="$3"
+  shift 3
+  local out="$work/out" err="$work/err" got
+  timeout 60 "$program" "$@" >"$out" 2>"$err"
+  got=$?
+  local line="$(basename "$program") $*"
+  if [ "$got" = 124 ]; then
+    fail "$line: did not end"
+    return
+  fi
+  [ "$got" = "$code" ] || fail "$line: exit code $got, wanted $code; stderr: $(head -c 400 "$err")"
+  case "$want" in
+    -) ;;
+    usage) grep -q -- '^  --help' "$err" || fail "$line: no flag list on stderr" ;;
+    help)
+      grep -q -- '^  --help' "$out" || fail "$line: no flag list on stdout"
+      [ ! -s "$err" ] || fail "$line: wrote to stderr: $(head -c 200 "$err")"
+      ;;
+    *) grep -qF -- "$want" "$err" || fail "$line: stderr lacks '$want': $(head -c 400 "$err")" ;;
+  esac
+}
+
+check_exit_codes() {
+  local assets="$1"
+  local layout="$assets/levels/samples/field_demo.json"
+  local data="$work/data" remote="$work/remote.json"
+  echo '{ "first_start_variant": 1 }' >"$remote"
+
+  # Help, and the parse errors: each prints the flag list on stderr.
+  expect 0 help "$salvo" --help
+  expect 0 help "$salvo" -h
+  expect 0 help "$salvo" --headless --bogus --help
+  expect 2 usage "$salvo" --headles
+  expect 2 "did you mean --headless" "$salvo" --headles
+  expect 2 usage "$salvo" --frames
+  expect 2 usage "$salvo" --frames=
+  expect 2 usage "$salvo" --remote --headless
+  expect 2 usage "$salvo" --headless=yes
+  expect 2 usage "$salvo" stray
+  expect 2 usage "$salvo" -x
+  expect 2 usage "$salvo" --fps 0
+
+  # Refused for what they ask: a flag of another mode, two modes, a headless run with no end.
+  expect 2 "--autoplay-shots works only with --field" "$salvo" --headless --autoplay-shots 2
+  expect 2 "--level works only with --field" "$salvo" --level=3 --headless --frames 1
+  expect 2 "--autoplay works only in the game" "$salvo" --sandbox --autoplay 1
+  expect 2 "two modes" "$salvo" --sandbox --demo
+  expect 2 "--screen takes one of" "$salvo" --screen nope --headless --frames 1
+  expect 2 "--autoplay takes a number" "$salvo" --headless --autoplay many --data-dir "$data"
+  expect 2 "a headless game never ends" "$salvo" --headless --data-dir "$data"
+  expect 2 "a headless game never ends" "$salvo" --headless --remote "$remote"
+  expect 2 "a headless --screen never ends" "$salvo" --headless --screen win
+  expect 2 "--headless --demo draws only into a picture" "$salvo" --headless --demo
+  expect 2 "--headless --demo draws only into a picture" "$salvo" --headless --demo --frames 5
+  expect 2 "--remote goes with --field --level N" "$salvo" --field "$layout" --remote "$remote"
+
+  # Runs that end, in both forms of their values.
+  expect 0 - "$salvo" --headless --frames 3 --data-dir "$data" --remote "$remote"
+  expect 0 - "$salvo" --headless --frames=3 --data-dir="$data" --remote="$remote"
+  expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data"
+  expect 0 - "$salvo" --screen win --headless --screenshot "$work/win.png" --at 0.5
+  expect 0 - "$salvo" --screen=fail --headless --screenshot="$work/fail.png"
+  expect 0 - "$salvo" --demo --headless --screenshot "$work/demo.png" --at 0.2
+  expect 0 - "$salvo" --sandbox --headless --frames 3
+  expect 0 - "$salvo" --sandbox --headless
+  expect 0 - "$salvo" --field "$layout" --headless --frames 3
+  expect 0 - "$salvo" --field="$layout" --headless --demo-drag=-30 --frames=3
+  expect 0 - "$salvo" --field --level 1 --remote "$remote" --headless --frames 3
+  expect 0 - "$salvo" --field --level=1 --remote="$remote" --headless --frames 3
+  for picture in win fail demo; do
+    [ -s "$work/$picture.png" ] || fail "no $picture.png was saved"
+  done
+
+  # The catalogue tool: help and parse errors only (a real run rewrites the shipped catalogue).
+  expect 0 help "$catalogue" --help
+  expect 2 usage "$catalogue" --seed
+  expect 2 usage "$catalogue" --sheets x.png
+  expect 2 usage "$catalogue" --no-thumbs=1
+  expect 2 usage "$catalogue" stray
+  expect 2 "--seed takes a whole number" "$catalogue" --seed=-1 --sheet "$work/sheet.png"
+}
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+case "$what" in
+  readme) check_readme "$4" ;;
+  exit-codes) check_exit_codes "$4" ;;
+  *)
+    echo "unknown check $what"
+    exit 2
+    ;;
+esac
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all passed"

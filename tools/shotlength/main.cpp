@@ -1,0 +1,191 @@
+// salvo-shotlength: how long one shot lasts on every level of the shipped catalogue.
+//
+//   salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS]
+//
+// Each level is spawned as the game spawns it (the field mode's level play: bricks count
+// contacts and break, special bricks break their neighbours); then one full burst is fired
+// from the cannon's start at each aim (degrees, 90 straight up) and the game seconds from the
+// release to the last ball gone are measured. The field mode's own recall of long shots is
+// switched off, so what is measured is the balls' own rules. A shot still running after
+// --limit game seconds (default 1200) is counted as never ending.
+//
+// Prints one line per level and aim, then the longest shot and how many shots ran past 30 s.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "content/Configs.h"
+#include "content/LevelCatalogueLoader.h"
+#include "engine/Engine.h"
+#include "engine/platform/RunOptions.h"
+#include "field/SpawnerBallController.h"
+#include "field/TouchZoneView.h"
+#include "scenes/FieldMode.h"
+#include "scenes/FieldModeController.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kSpawnLimit = 60.0;  // game seconds for a level's bricks to appear
+constexpr double kLongShot = 30.0;
+constexpr double kTimeTolerance = 1e-3;  // the game clock sums float frame times
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] "
+               "[--limit SECONDS]\n");
+  return 2;
+}
+
+bool ParseNumber(std::string_view text, double& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseInt(std::string_view text, int& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+struct Shot {
+  int level = 0;
+  double aim = 0.0;
+  double seconds = -1.0;  // -1: did not end within the limit
+  bool spawned = false;
+};
+
+// One level, one aim, in a fresh engine.
+Shot Measure(const salvo::Configs& configs, const salvo::LevelsBricksDatabase& levels,
+             const salvo::LevelsContentDatabase& content, int level, double aim, double limit) {
+  Shot shot;
+  shot.level = level;
+  shot.aim = aim;
+  salvo::FieldMode::Options options;
+  options.level = level;
+  salvo::FieldMode mode(configs, options, [](const std::string&) {});
+  mode.SetCatalogue(levels, content);
+  if (mode.Load()) return shot;
+
+  engine::Engine engine;
+  engine.screen.SetDesktop(540, 960, 96.0f);
+  engine::RunOptions run;
+  run.headless = true;
+  run.frames = 0;  // the caller drives the frames
+  mode.Build(engine, run);
+  salvo::FieldModeController* controller = mode.Controller();
+  if (!controller || !mode.Error().empty()) return shot;
+  for (double t = 0.0; t < kSpawnLimit && !controller->FieldReady(); t += kFrame)
+    engine.Frame(kFrame);
+  salvo::TouchZoneView* view = controller->View();
+  if (!controller->FieldReady() || !view) return shot;
+  shot.spawned = true;
+
+  // The measured shot runs on the balls' own rules, without the field mode's recall.
+  controller->SetEnabled(false);
+  salvo::SpawnerBallController* found =
+      controller->scene().FindComponent<salvo::SpawnerBallController>();
+  if (!found) return shot;
+  salvo::SpawnerBallController& spawner = *found;
+  bool ended = false;
+  spawner.OnAllBallDestroyed.Add(engine::HandlerId::Key(&ended), [&ended] { ended = true; });
+  view->CannonTransform()->SetRotation(static_cast<float>(aim));
+  const double start = engine.time.GameTime();
+  spawner.InitShooting();
+  while (!ended && engine.time.GameTime() - start < limit)
+    engine.Frame(kFrame);
+  if (ended) shot.seconds = engine.time.GameTime() - start;
+  return shot;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int first = 1, last = -1;
+  std::vector<double> aims = {3.0, 60.0, 90.0, 120.0, 177.0};
+  double limit = 1200.0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--levels" && hasValue) {
+      const std::string value = argv[++i];
+      const size_t dash = value.find('-');
+      if (dash == std::string::npos || !ParseInt(value.substr(0, dash), first) ||
+          !ParseInt(value.substr(dash + 1), last) || first < 1 || last < first) {
+        std::fprintf(stderr, "salvo-shotlength: --levels takes FIRST-LAST, e.g. 1-380\n");
+        return 2;
+      }
+    } else if (arg == "--aims" && hasValue) {
+      aims.clear();
+      std::string_view rest = argv[++i];
+      while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        double a = 0.0;
+        if (!ParseNumber(rest.substr(0, comma), a) || a <= 0.0 || a >= 180.0) {
+          std::fprintf(stderr, "salvo-shotlength: --aims takes degrees between 0 and 180\n");
+          return 2;
+        }
+        aims.push_back(a);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+      }
+    } else if (arg == "--limit" && hasValue) {
+      if (!ParseNumber(argv[++i], limit) || limit <= 0.0) {
+        std::fprintf(stderr, "salvo-shotlength: --limit takes game seconds above 0\n");
+        return 2;
+      }
+    } else {
+      return Usage();
+    }
+  }
+
+  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n", settings.error.c_str());
+    return 1;
+  }
+  salvo::LevelsBricksDatabase levels;
+  salvo::LevelsContentDatabase content;
+  if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                                     levels, content)) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n", error->ToString().c_str());
+    return 1;
+  }
+  const int count = static_cast<int>(levels.Levels().size());
+  if (last < 0 || last > count) last = count;
+
+  Shot longest;
+  int measured = 0, overLong = 0, neverEnded = 0, notSpawned = 0;
+  for (int level = first; level <= last; ++level) {
+    for (double aim : aims) {
+      Shot shot = Measure(*settings.configs, levels, content, level, aim, limit);
+      if (!shot.spawned) {
+        ++notSpawned;
+        std::printf("level %d aim %g: not spawned\n", level, aim);
+        continue;
+      }
+      ++measured;
+      if (shot.seconds < 0.0) {
+        ++neverEnded;
+        std::printf("level %d aim %g: still running after %g s\n", level, aim, limit);
+      } else {
+        std::printf("level %d aim %g: %.3f s\n", level, aim, shot.seconds);
+      }
+      std::fflush(stdout);
+      // A shot that never ended is longer than any that did.
+      auto rank = [](const Shot& s) {
+        return s.seconds < 0.0 ? std::numeric_limits<double>::infinity() : s.seconds;
+      };
+      if (!longest.spawned || rank(shot) > rank(longest)) longest = shot;
+      if (shot.seconds < 0.0 || shot.seconds > kLongShot + kTimeTolerance) ++overLong;
+    }
+  }
+  std::printf(
+      "levels %d-%d, %d shots: longest %s%.3f s (level %d, aim %g); %d over %g s; "
+      "%d never ended; %d not spawned\n",
+      first, last, measured, longest.seconds < 0.0 ? ">" : "",
+      longest.seconds < 0.0 ? limit : longest.seconds, longest.level, longest.aim, overLong,
+      kLongShot, neverEnded, notSpawned);
+  return 0;
+}
