@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -11,8 +12,8 @@
 #include <string_view>
 #include <variant>
 
+#include "content/JsonText.h"
 #include "content/PhysicsLayers.h"
-#include "util/TextPosition.h"
 
 namespace salvo {
 
@@ -55,6 +56,46 @@ std::optional<Problem> ReadFloat(const Json& j, const std::string& field, float&
   return std::nullopt;
 }
 
+// The bounds a setting must keep for the game to stay playable, e.g. "must be from 1 to 999".
+struct Range {
+  double min;
+  double max;
+};
+
+std::string RangeText(const Range& range) {
+  char text[80];
+  std::snprintf(text, sizeof text, "must be from %g to %g", range.min, range.max);
+  return text;
+}
+
+template <class T>
+std::optional<Problem> CheckRange(T value, const std::string& field, const Range& range) {
+  // Floats against float bounds: 0.432 read into a float is a hair above the double 0.432.
+  if (value < static_cast<T>(range.min) || value > static_cast<T>(range.max))
+    return Problem{field, RangeText(range)};
+  return std::nullopt;
+}
+
+template <class T>
+std::optional<Problem> ReadInRange(const Json& j, const std::string& field, const Range& range,
+                                   T& out) {
+  T value{};
+  std::optional<Problem> p;
+  if constexpr (std::is_same_v<T, int>)
+    p = ReadInt(j, field, value);
+  else
+    p = ReadFloat(j, field, value);
+  if (!p) p = CheckRange(value, field, range);
+  if (!p) out = value;
+  return p;
+}
+
+// Particle bursts: many and fast enough to see, few and short enough not to stall a frame.
+constexpr Range EFFECT_COUNT{0, 1000};
+constexpr Range EFFECT_SPEED{0, 100};
+constexpr Range EFFECT_LIFETIME{0.01, 10};
+constexpr Range EFFECT_SIZE{0.001, 2};
+
 std::optional<Problem> ReadString(const Json& j, const std::string& field, std::string& out) {
   if (!j.is_string()) return Problem{field, "expected a string"};
   out = j.get<std::string>();
@@ -70,7 +111,7 @@ std::optional<Problem> ReadMask(const Json& j, const std::string& field, int& ou
     int layer = -1;
     if (item.is_string()) {
       std::optional<int> named = PhysicsLayers::FromName(item.get<std::string>());
-      if (!named) return Problem{at, "unknown layer " + Quote(item.get<std::string>())};
+      if (!named) return Problem{at, "unknown layer name"};
       layer = *named;
     } else if (item.is_number_integer()) {
       if (item.is_number_unsigned()
@@ -120,7 +161,7 @@ std::optional<Problem> ReadEffect(const Json& j, const std::string& at, BallEffe
     if (key == "type") {
       if (value.is_string()) {
         std::optional<EBall> ball = BallFromName(value.get<std::string>());
-        if (!ball) return Problem{f, "unknown ball kind " + Quote(value.get<std::string>())};
+        if (!ball) return Problem{f, "unknown ball kind"};
         row.type = *ball;
       } else if (value.is_number_integer()) {
         int n = -1;
@@ -139,14 +180,13 @@ std::optional<Problem> ReadEffect(const Json& j, const std::string& at, BallEffe
       if (!c) return Problem{f, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""};
       row.color = *c;
     } else if (key == "count") {
-      if ((p = ReadInt(value, f, row.count))) return p;
-      if (row.count < 0) return Problem{f, "must not be negative"};
+      p = ReadInRange(value, f, EFFECT_COUNT, row.count);
     } else if (key == "speed") {
-      p = ReadFloat(value, f, row.speed);
+      p = ReadInRange(value, f, EFFECT_SPEED, row.speed);
     } else if (key == "lifetime") {
-      p = ReadFloat(value, f, row.lifetime);
+      p = ReadInRange(value, f, EFFECT_LIFETIME, row.lifetime);
     } else if (key == "size") {
-      p = ReadFloat(value, f, row.size);
+      p = ReadInRange(value, f, EFFECT_SIZE, row.size);
     } else {
       return Problem{f, "unknown effect setting"};
     }
@@ -178,8 +218,12 @@ class ConfigsReader {
   struct Field {
     std::string_view name;
     Member member;
+    Range range{0, 0};  // numbers only
   };
 
+  // Every number has the bounds within which a designer can still tune the game; outside
+  // them a level cannot be played or finished (no balls, endless runs, bricks that never
+  // appear). Texts are free; the layer mask and the effect rows check their own parts.
   static const std::vector<Field>& Fields() {
     static const std::vector<Field> fields{
         {"_iOSLink", &Configs::_iOSLink},
@@ -189,28 +233,30 @@ class ConfigsReader {
         {"_client_secret", &Configs::_client_secret},
         {"_iOSAdAppKey", &Configs::_iOSAdAppKey},
         {"_androidAdAppKey", &Configs::_androidAdAppKey},
-        {"_topBannerWidth", &Configs::_topBannerWidth},
-        {"_topBannerHeight", &Configs::_topBannerHeight},
-        {"_bottomBannerWidth", &Configs::_bottomBannerWidth},
-        {"_bottomBannerHeight", &Configs::_bottomBannerHeight},
-        {"_maxInterstitialSuccess", &Configs::_maxInterstitialSuccess},
-        {"_interstitialSuccessStep", &Configs::_interstitialSuccessStep},
-        {"_blockSize", &Configs::_blockSize},
-        {"_timeToSpawn", &Configs::_timeToSpawn},
-        {"_timeToDestroy", &Configs::_timeToDestroy},
-        {"_ballRadius", &Configs::_ballRadius},
-        {"_ballSpeed", &Configs::_ballSpeed},
-        {"_generationPeriod", &Configs::_generationPeriod},
+        {"_topBannerWidth", &Configs::_topBannerWidth, {1, 4096}},
+        {"_topBannerHeight", &Configs::_topBannerHeight, {1, 4096}},
+        {"_bottomBannerWidth", &Configs::_bottomBannerWidth, {1, 4096}},
+        {"_bottomBannerHeight", &Configs::_bottomBannerHeight, {1, 4096}},
+        {"_maxInterstitialSuccess", &Configs::_maxInterstitialSuccess, {0, 1000000}},
+        {"_interstitialSuccessStep", &Configs::_interstitialSuccessStep, {1, 1000}},
+        // 11 cells must fit between the side walls of the field.
+        {"_blockSize", &Configs::_blockSize, {0.25, 0.432}},
+        {"_timeToSpawn", &Configs::_timeToSpawn, {0.001, 0.5}},
+        {"_timeToDestroy", &Configs::_timeToDestroy, {0.05, 10}},
+        // Below half a cell, so a ball fits between two bricks.
+        {"_ballRadius", &Configs::_ballRadius, {0.01, 0.2}},
+        {"_ballSpeed", &Configs::_ballSpeed, {1, 50}},
+        {"_generationPeriod", &Configs::_generationPeriod, {0.005, 1}},
         {"_trajectoryMask", MaskField{&Configs::_trajectoryMask}},
-        {"_steps", &Configs::_steps},
-        {"_ballsPerShot", &Configs::_ballsPerShot},
+        {"_steps", &Configs::_steps, {1, 999}},
+        {"_ballsPerShot", &Configs::_ballsPerShot, {1, 200}},
         {"_ballEffects", EffectsField{}},
-        {"_maxCastDistance", &Configs::_maxCastDistance},
-        {"_distanceBetweenAimBalls", &Configs::_distanceBetweenAimBalls},
-        {"_scaleBackgroundValue", &Configs::_scaleBackgroundValue},
-        {"_scaleBackgroundTime", &Configs::_scaleBackgroundTime},
-        {"_fadeOutBackgroundTime", &Configs::_fadeOutBackgroundTime},
-        {"_tapToOpenDevelopment", &Configs::_tapToOpenDevelopment},
+        {"_maxCastDistance", &Configs::_maxCastDistance, {1, 100}},
+        {"_distanceBetweenAimBalls", &Configs::_distanceBetweenAimBalls, {0.02, 2}},
+        {"_scaleBackgroundValue", &Configs::_scaleBackgroundValue, {0.1, 10}},
+        {"_scaleBackgroundTime", &Configs::_scaleBackgroundTime, {0.01, 10}},
+        {"_fadeOutBackgroundTime", &Configs::_fadeOutBackgroundTime, {0.01, 10}},
+        {"_tapToOpenDevelopment", &Configs::_tapToOpenDevelopment, {1, 1000}},
     };
     return fields;
   }
@@ -227,10 +273,9 @@ class ConfigsReader {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, std::string Configs::*>) {
               return ReadString(value, key, out.*m);
-            } else if constexpr (std::is_same_v<M, int Configs::*>) {
-              return ReadInt(value, key, out.*m);
-            } else if constexpr (std::is_same_v<M, float Configs::*>) {
-              return ReadFloat(value, key, out.*m);
+            } else if constexpr (std::is_same_v<M, int Configs::*> ||
+                                 std::is_same_v<M, float Configs::*>) {
+              return ReadInRange(value, key, field->range, out.*m);
             } else if constexpr (std::is_same_v<M, MaskField>) {
               return ReadMask(value, key, out.*(m.member));
             } else {
@@ -269,14 +314,8 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs&
   if (!in) return file.string() + ": cannot read file";
   std::string text = buffer.str();
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return file.string() + ": not valid JSON (" + TextPosition(text, e.byte) + ")";
-  } catch (const Json::exception&) {
-    // e.g. a number too large even for a double: the parser gives up without a position.
-    return file.string() + ": not valid JSON (a number out of range)";
-  }
+  if (auto error = ParseJsonText(text, doc, /*ignoreComments=*/false))
+    return file.string() + ": not valid JSON (" + NotJsonDetail(*error) + ")";
   if (auto p = ConfigsReader::Apply(doc, out)) return Describe(file, *p);
   return std::nullopt;
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "content/AtomicFile.h"
-#include "util/TextPosition.h"
+#include "content/JsonText.h"
 
 namespace salvo {
 
@@ -18,15 +18,8 @@ double JsonReader::Clean(float value) {
 std::optional<ContentError> JsonReader::Parse(const std::filesystem::path& file, Json& document) {
   std::string text;
   if (auto error = AtomicFile::Read(file, text)) return error;
-  try {
-    document = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's message starts with its own prefix and position; keep the reason only.
-    if (auto pos = what.find(": syntax error"); pos != std::string::npos)
-      what = what.substr(pos + 2);
-    return ContentError{file.string(), TextPosition(text, e.byte), "not valid JSON (" + what + ")"};
-  }
+  if (auto error = ParseJsonText(text, document, /*ignoreComments=*/true))
+    return ContentError{file.string(), error->where, "not valid JSON (" + error->reason + ")"};
   return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "content/ContentError.h"
+#include "content/LevelRanges.h"
 
 namespace salvo {
 
@@ -86,6 +87,23 @@ class JsonReader {
     double v = j.get<double>();
     if (!(v > -3.0e38 && v < 3.0e38)) Fail(place, "number out of range");
     return static_cast<float>(v);
+  }
+  // A number within `range`; the message names the bounds, not what was found.
+  static int IntIn(const Json& j, const std::string& place, const LevelRange& range) {
+    const int v = Int(j, place);
+    if (!range.Holds(v)) Fail(place, LevelRanges::Text(range));
+    return v;
+  }
+  static float FloatIn(const Json& j, const std::string& place, const LevelRange& range) {
+    const float v = Float(j, place);
+    if (!range.Holds(v)) Fail(place, LevelRanges::Text(range));
+    return v;
+  }
+  // A list of at most `most` entries.
+  static const Json& ArrayOf(const Json& j, const std::string& place, size_t most) {
+    Array(j, place);
+    if (j.size() > most) Fail(place, "at most " + std::to_string(most) + " entries");
+    return j;
   }
   static bool Bool(const Json& j, const std::string& place) {
     if (!j.is_boolean()) Fail(place, "expected true or false, found " + TypeOf(j));

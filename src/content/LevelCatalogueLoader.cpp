@@ -40,8 +40,7 @@ std::optional<ContentError> LevelCatalogueLoader::Load(const std::filesystem::pa
   for (size_t i = 0; i < stored.size(); ++i) {
     if (stored[i].levelId != static_cast<int>(i) + 1)
       return ContentError{databaseFile, At("levels", i, "levelId"),
-                          "expected level " + std::to_string(i + 1) + ", found " +
-                              std::to_string(stored[i].levelId)};
+                          "expected level " + std::to_string(i + 1) + " here"};
     // A level without bricks would never finish placing them: the game would wait forever.
     if (stored[i].bricks.empty())
       return ContentError{databaseFile, At("levels", i, "bricks"), "a level needs bricks"};
@@ -50,7 +49,7 @@ std::optional<ContentError> LevelCatalogueLoader::Load(const std::filesystem::pa
   for (size_t i = 0; i < variants.size(); ++i) {
     if (variants[i].levelId < 1 || variants[i].levelId > static_cast<int>(stored.size()))
       return ContentError{databaseFile, At("levelsVariants", i, "levelId"),
-                          "no level " + std::to_string(variants[i].levelId)};
+                          "not a level of the list (1 to " + std::to_string(stored.size()) + ")"};
     if (variants[i].bricks.empty())
       return ContentError{databaseFile, At("levelsVariants", i, "bricks"), "a level needs bricks"};
   }
@@ -63,9 +62,8 @@ std::optional<ContentError> LevelCatalogueLoader::Load(const std::filesystem::pa
                             ": run the catalogue build"};
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].Id != static_cast<int>(i) + 1)
-      return ContentError{
-          contentFile, At("levels", i, "id"),
-          "expected id " + std::to_string(i + 1) + ", found " + std::to_string(list[i].Id)};
+      return ContentError{contentFile, At("levels", i, "id"),
+                          "expected id " + std::to_string(i + 1) + " here"};
 
   // The template tables come from the scene, not from the files: keep the caller's.
   database.SetLevels(std::move(levels.Levels()),

@@ -12,9 +12,19 @@ namespace {
 using Json = JsonReader::Json;
 using R = JsonReader;
 
+// 0 is an entry not numbered yet; the catalogue loader wants 1, 2, ... in order.
+constexpr LevelRange CONTENT_ID{0, LevelRanges::LEVEL_ID.max};
+
+// A sprite or clip name; empty means none.
 std::string OptionalName(const Json& j, const char* key, const std::string& place) {
   const Json* value = R::Optional(j, key);
-  return value ? R::String(*value, R::Child(place, key)) : std::string();
+  if (!value) return std::string();
+  const std::string at = R::Child(place, key);
+  std::string name = R::String(*value, at);
+  if (!LevelRanges::IsName(name))
+    R::Fail(at, "a name has at most " + std::to_string(LevelRanges::MAX_NAME) +
+                    " letters, digits, '_' or '-'");
+  return name;
 }
 
 std::vector<LevelConst> ReadList(const Json& root, const char* key) {
@@ -22,13 +32,14 @@ std::vector<LevelConst> ReadList(const Json& root, const char* key) {
   const Json* list = R::Optional(root, key);
   if (!list) return entries;
   const std::string at = R::Child("", key);
-  R::Array(*list, at);
+  R::ArrayOf(*list, at, static_cast<size_t>(LevelRanges::LEVEL_ID.max));
   for (size_t i = 0; i < list->size(); ++i) {
     const std::string place = R::Child(at, i);
     const Json& j = R::Object((*list)[i], place);
     R::OnlyKnown(j, {"id", "image", "backgroundImage", "levelVideoClip", "winVideoClip"}, place);
     LevelConst entry;
-    if (const Json* id = R::Optional(j, "id")) entry.Id = R::Int(*id, R::Child(place, "id"));
+    if (const Json* id = R::Optional(j, "id"))
+      entry.Id = R::IntIn(*id, R::Child(place, "id"), CONTENT_ID);
     entry.Image = OptionalName(j, "image", place);
     entry.BackgroundImage = OptionalName(j, "backgroundImage", place);
     entry.LevelVideoClip = OptionalName(j, "levelVideoClip", place);

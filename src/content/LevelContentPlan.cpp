@@ -14,6 +14,9 @@ using R = JsonReader;
 std::string Name(const Json& j, const std::string& place) {
   std::string name = R::String(j, place);
   if (name.empty()) R::Fail(place, "a name cannot be empty");
+  if (!LevelRanges::IsName(name))
+    R::Fail(place, "a name has at most " + std::to_string(LevelRanges::MAX_NAME) +
+                       " letters, digits, '_' or '-'");
   return name;
 }
 
@@ -25,23 +28,23 @@ std::optional<ContentError> LevelContentPlan::Load(const std::filesystem::path& 
   auto error = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"note", "backgrounds", "videos"}, "");
-    const Json& backgrounds = R::Array(R::Member(root, "backgrounds", ""), "/backgrounds");
+    const Json& backgrounds = R::ArrayOf(R::Member(root, "backgrounds", ""), "/backgrounds",
+                                         static_cast<size_t>(LevelRanges::LEVEL_ID.max));
     if (backgrounds.empty()) R::Fail("/backgrounds", "name at least one background");
     for (size_t i = 0; i < backgrounds.size(); ++i)
       read.backgrounds.push_back(Name(backgrounds[i], R::Child("/backgrounds", i)));
     std::set<int> levels;
     if (const Json* videos = R::Optional(root, "videos")) {
-      R::Array(*videos, "/videos");
+      R::ArrayOf(*videos, "/videos", static_cast<size_t>(LevelRanges::LEVEL_ID.max));
       for (size_t i = 0; i < videos->size(); ++i) {
         const std::string place = R::Child("/videos", i);
         const Json& j = R::Object((*videos)[i], place);
         R::OnlyKnown(j, {"level", "levelVideoClip", "winVideoClip"}, place);
         Videos row;
-        row.level = R::Int(R::Member(j, "level", place), R::Child(place, "level"));
-        if (row.level < 1) R::Fail(R::Child(place, "level"), "layout ids start at 1");
+        row.level =
+            R::IntIn(R::Member(j, "level", place), R::Child(place, "level"), LevelRanges::LEVEL_ID);
         if (!levels.insert(row.level).second)
-          R::Fail(R::Child(place, "level"),
-                  "level " + std::to_string(row.level) + " already has videos");
+          R::Fail(R::Child(place, "level"), "an earlier row gives this level its videos");
         if (const Json* clip = R::Optional(j, "levelVideoClip"))
           row.levelVideoClip = Name(*clip, R::Child(place, "levelVideoClip"));
         if (const Json* clip = R::Optional(j, "winVideoClip"))

@@ -1,5 +1,6 @@
 #include "content/LevelDatabaseFile.h"
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,18 +15,28 @@ namespace {
 using Json = JsonReader::Json;
 using R = JsonReader;
 
+namespace Ranges = LevelRanges;
+
+// A world position on the field's brick area.
 Vec3 ReadVec3(const Json& j, const std::string& place) {
   R::Array(j, place);
   if (j.size() != 3) R::Fail(place, "expected [x, y, z]");
-  return {R::Float(j[0], R::Child(place, 0)), R::Float(j[1], R::Child(place, 1)),
-          R::Float(j[2], R::Child(place, 2))};
+  return {R::FloatIn(j[0], R::Child(place, 0), Ranges::WORLD_X),
+          R::FloatIn(j[1], R::Child(place, 1), Ranges::WORLD_Y),
+          R::FloatIn(j[2], R::Child(place, 2), Ranges::WORLD_Z)};
 }
 
 Quat ReadQuat(const Json& j, const std::string& place) {
   R::Array(j, place);
   if (j.size() != 4) R::Fail(place, "expected [x, y, z, w]");
-  return {R::Float(j[0], R::Child(place, 0)), R::Float(j[1], R::Child(place, 1)),
-          R::Float(j[2], R::Child(place, 2)), R::Float(j[3], R::Child(place, 3))};
+  constexpr LevelRange PART{-1, 1};
+  Quat q{R::FloatIn(j[0], R::Child(place, 0), PART), R::FloatIn(j[1], R::Child(place, 1), PART),
+         R::FloatIn(j[2], R::Child(place, 2), PART), R::FloatIn(j[3], R::Child(place, 3), PART)};
+  const double length = std::sqrt(static_cast<double>(q.x) * q.x + static_cast<double>(q.y) * q.y +
+                                  static_cast<double>(q.z) * q.z + static_cast<double>(q.w) * q.w);
+  if (std::fabs(length - 1.0) > Ranges::QUAT_LENGTH_SLACK)
+    R::Fail(place, "a rotation is a unit quaternion (length 1)");
+  return q;
 }
 
 BrickInStorage ReadBrick(const Json& j, const std::string& place) {
@@ -37,10 +48,9 @@ BrickInStorage ReadBrick(const Json& j, const std::string& place) {
   const std::string typePlace = R::Child(place, "brickType");
   const std::string typeName = R::String(R::Member(j, "brickType", place), typePlace);
   auto type = LevelKindNames::ParseBrickType(typeName);
-  if (!type) R::Fail(typePlace, "unknown brick kind \"" + typeName + "\"");
-  const std::string toughnessPlace = R::Child(place, "toughness");
-  int toughness = R::Int(R::Member(j, "toughness", place), toughnessPlace);
-  if (toughness < 1) R::Fail(toughnessPlace, "a brick's number must be 1 or more");
+  if (!type) R::Fail(typePlace, "unknown brick kind");
+  const int toughness =
+      R::IntIn(R::Member(j, "toughness", place), R::Child(place, "toughness"), Ranges::NUMBER);
 
   BrickInStorage brick(
       *type, ReadVec3(R::Member(j, "position", place), R::Child(place, "position")),
@@ -49,14 +59,14 @@ BrickInStorage ReadBrick(const Json& j, const std::string& place) {
   if (brick.brickType != EBrickType::MOVING) return brick;
   if (const Json* waypoints = R::Optional(j, "waypoints")) {
     const std::string at = R::Child(place, "waypoints");
-    R::Array(*waypoints, at);
+    R::ArrayOf(*waypoints, at, Ranges::MAX_WAYPOINTS);
     std::vector<Vec3> path;
     for (size_t i = 0; i < waypoints->size(); ++i)
       path.push_back(ReadVec3((*waypoints)[i], R::Child(at, i)));
     brick.waypoints = std::move(path);
   }
   if (const Json* speed = R::Optional(j, "moveSpeed"))
-    brick.moveSpeed = R::Float(*speed, R::Child(place, "moveSpeed"));
+    brick.moveSpeed = R::FloatIn(*speed, R::Child(place, "moveSpeed"), Ranges::MOVE_SPEED);
   if (const Json* f = R::Optional(j, "freezeX"))
     brick.freezeX = R::Bool(*f, R::Child(place, "freezeX"));
   if (const Json* f = R::Optional(j, "freezeY"))
@@ -72,11 +82,12 @@ DynamicInStorage ReadDynamic(const Json& j, const std::string& place) {
   const std::string typePlace = R::Child(place, "dynamicType");
   const std::string typeName = R::String(R::Member(j, "dynamicType", place), typePlace);
   auto type = LevelKindNames::ParseDynamicType(typeName);
-  if (!type) R::Fail(typePlace, "unknown obstacle kind \"" + typeName + "\"");
-  return DynamicInStorage(*type, R::Float(R::Member(j, "speed", place), R::Child(place, "speed")),
-                          R::Bool(R::Member(j, "right", place), R::Child(place, "right")),
-                          ReadVec3(R::Member(j, "position", place), R::Child(place, "position")),
-                          ReadQuat(R::Member(j, "rotation", place), R::Child(place, "rotation")));
+  if (!type) R::Fail(typePlace, "unknown obstacle kind");
+  return DynamicInStorage(
+      *type, R::FloatIn(R::Member(j, "speed", place), R::Child(place, "speed"), Ranges::TURN_SPEED),
+      R::Bool(R::Member(j, "right", place), R::Child(place, "right")),
+      ReadVec3(R::Member(j, "position", place), R::Child(place, "position")),
+      ReadQuat(R::Member(j, "rotation", place), R::Child(place, "rotation")));
 }
 
 // Reads the members shared by levels and variants; `variant` is set for variant records.
@@ -88,11 +99,11 @@ Record ReadLevel(const Json& j, const std::string& place, bool isVariant) {
   else
     R::OnlyKnown(j, {"levelId", "bricks", "dynamicObjects"}, place);
   const std::string idPlace = R::Child(place, "levelId");
-  int levelId = R::Int(R::Member(j, "levelId", place), idPlace);
-  if (levelId < 1) R::Fail(idPlace, "level ids start at 1");
+  const int levelId = R::IntIn(R::Member(j, "levelId", place), idPlace, Ranges::LEVEL_ID);
 
   const std::string bricksPlace = R::Child(place, "bricks");
-  const Json& bricksJson = R::Array(R::Member(j, "bricks", place), bricksPlace);
+  const Json& bricksJson =
+      R::ArrayOf(R::Member(j, "bricks", place), bricksPlace, Ranges::MAX_BRICKS);
   std::vector<BrickInStorage> bricks;
   bricks.reserve(bricksJson.size());
   for (size_t i = 0; i < bricksJson.size(); ++i)
@@ -101,7 +112,7 @@ Record ReadLevel(const Json& j, const std::string& place, bool isVariant) {
   std::optional<std::vector<DynamicInStorage>> obstacles;
   if (const Json* list = R::Optional(j, "dynamicObjects")) {
     const std::string at = R::Child(place, "dynamicObjects");
-    R::Array(*list, at);
+    R::ArrayOf(*list, at, Ranges::MAX_OBSTACLES);
     obstacles.emplace();
     for (size_t i = 0; i < list->size(); ++i)
       obstacles->push_back(ReadDynamic((*list)[i], R::Child(at, i)));
@@ -109,8 +120,7 @@ Record ReadLevel(const Json& j, const std::string& place, bool isVariant) {
 
   if constexpr (std::is_same_v<Record, LevelVariantBricksInStorage>) {
     const std::string variantPlace = R::Child(place, "variant");
-    int variant = R::Int(R::Member(j, "variant", place), variantPlace);
-    if (variant < 1) R::Fail(variantPlace, "variant numbers start at 1");
+    const int variant = R::IntIn(R::Member(j, "variant", place), variantPlace, Ranges::VARIANT);
     return obstacles ? Record(levelId, variant, std::move(bricks), std::move(*obstacles))
                      : Record(levelId, variant, std::move(bricks));
   } else {
@@ -184,11 +194,12 @@ std::optional<ContentError> LevelDatabaseFile::Load(const std::filesystem::path&
     R::OnlyKnown(root, {"format", "levels", "levelsVariants"}, "");
     if (R::Int(R::Member(root, "format", ""), "/format") != FORMAT)
       R::Fail("/format", "unsupported format (this build reads " + std::to_string(FORMAT) + ")");
-    const Json& list = R::Array(R::Member(root, "levels", ""), "/levels");
+    const Json& list = R::ArrayOf(R::Member(root, "levels", ""), "/levels",
+                                  static_cast<size_t>(Ranges::LEVEL_ID.max));
     for (size_t i = 0; i < list.size(); ++i)
       levels.push_back(ReadLevel<LevelBricksInStorage>(list[i], R::Child("/levels", i), false));
     if (const Json* variantList = R::Optional(root, "levelsVariants")) {
-      R::Array(*variantList, "/levelsVariants");
+      R::ArrayOf(*variantList, "/levelsVariants", static_cast<size_t>(Ranges::LEVEL_ID.max));
       for (size_t i = 0; i < variantList->size(); ++i)
         variants.push_back(ReadLevel<LevelVariantBricksInStorage>(
             (*variantList)[i], R::Child("/levelsVariants", i), true));

@@ -17,6 +17,7 @@ namespace {
 
 using Json = JsonReader::Json;
 using R = JsonReader;
+namespace Ranges = LevelRanges;
 
 // Letters of the row picture and the brick kinds they stand for; a bare number is a plain brick.
 constexpr std::array<std::pair<char, EBrickType>, 6> ROW_LETTERS{{
@@ -47,7 +48,7 @@ class LayoutReader {
         ReadBrick((*bricks)[i], R::Child("/bricks", i));
     }
     if (const Json* obstacles = R::Optional(root, "obstacles")) {
-      R::Array(*obstacles, "/obstacles");
+      R::ArrayOf(*obstacles, "/obstacles", Ranges::MAX_OBSTACLES);
       for (size_t i = 0; i < obstacles->size(); ++i)
         ReadObstacle((*obstacles)[i], R::Child("/obstacles", i));
     }
@@ -86,15 +87,16 @@ class LayoutReader {
           kind = type;
           known = true;
         }
-      if (!known) R::Fail(place, "unknown brick \"" + token + "\"");
+      if (!known) R::Fail(place, "unknown brick letter");
       digits = token.substr(1);
     }
     bool isNumber = !digits.empty() && digits.size() <= 6;
     for (char ch : digits)
       isNumber = isNumber && std::isdigit(static_cast<unsigned char>(ch));
-    if (!isNumber) R::Fail(place, "unknown brick \"" + token + "\"");
-    int number = std::stoi(digits);
-    if (number < 1) R::Fail(place, "a brick's number must be 1 or more");
+    if (!isNumber) R::Fail(place, "expected \".\" or a number with an optional kind letter");
+    const int number = std::stoi(digits);
+    if (!Ranges::NUMBER.Holds(number))
+      R::Fail(place, "a brick's number " + Ranges::Text(Ranges::NUMBER));
     LayoutBrick brick;
     brick.kind = kind;
     brick.number = number;
@@ -108,7 +110,7 @@ class LayoutReader {
     const std::string kindPlace = R::Child(place, "kind");
     const std::string kindName = R::String(R::Member(j, "kind", place), kindPlace);
     auto kind = LevelKindNames::ParseBrickType(kindName);
-    if (!kind) R::Fail(kindPlace, "unknown brick kind \"" + kindName + "\"");
+    if (!kind) R::Fail(kindPlace, "unknown brick kind");
     brick.kind = *kind;
     const int column = R::Int(R::Member(j, "col", place), R::Child(place, "col"));
     const int row = R::Int(R::Member(j, "row", place), R::Child(place, "row"));
@@ -116,10 +118,10 @@ class LayoutReader {
       R::Fail(R::Child(place, "col"), "columns run from 0 to 10");
     if (row < 0 || row >= LevelGrid::MAX_ROWS)
       R::Fail(R::Child(place, "row"), "rows run from 0 to 15");
-    brick.number = R::Int(R::Member(j, "number", place), R::Child(place, "number"));
-    if (brick.number < 1) R::Fail(R::Child(place, "number"), "a brick's number must be 1 or more");
+    brick.number =
+        R::IntIn(R::Member(j, "number", place), R::Child(place, "number"), Ranges::NUMBER);
     if (const Json* rotation = R::Optional(j, "rotation"))
-      brick.rotation = R::Float(*rotation, R::Child(place, "rotation"));
+      brick.rotation = R::FloatIn(*rotation, R::Child(place, "rotation"), Ranges::DEGREES);
 
     const bool moving = brick.kind == EBrickType::MOVING;
     for (const char* key : {"path", "speed", "freeze"})
@@ -127,18 +129,18 @@ class LayoutReader {
         R::Fail(R::Child(place, key), "only a moving brick has \"" + std::string(key) + "\"");
     if (moving) {
       const std::string pathPlace = R::Child(place, "path");
-      const Json& path = R::Array(R::Member(j, "path", place), pathPlace);
+      const Json& path = R::ArrayOf(R::Member(j, "path", place), pathPlace, Ranges::MAX_WAYPOINTS);
       if (path.empty()) R::Fail(pathPlace, "a moving brick needs at least one waypoint");
       for (size_t i = 0; i < path.size(); ++i) {
         const std::string at = R::Child(pathPlace, i);
         R::Array(path[i], at);
         if (path[i].size() != 2) R::Fail(at, "expected [col, row]");
-        brick.path.push_back(grid_.CellCentre(R::Float(path[i][0], R::Child(at, 0)),
-                                              R::Float(path[i][1], R::Child(at, 1))));
+        brick.path.push_back(
+            grid_.CellCentre(R::FloatIn(path[i][0], R::Child(at, 0), Ranges::COLUMN),
+                             R::FloatIn(path[i][1], R::Child(at, 1), Ranges::ROW)));
       }
       if (const Json* speed = R::Optional(j, "speed")) {
-        brick.speed = R::Float(*speed, R::Child(place, "speed"));
-        if (!(brick.speed > 0.0f)) R::Fail(R::Child(place, "speed"), "speed must be above 0");
+        brick.speed = R::FloatIn(*speed, R::Child(place, "speed"), Ranges::MOVE_SPEED);
       }
       if (const Json* freeze = R::Optional(j, "freeze")) {
         const std::string axes = R::String(*freeze, R::Child(place, "freeze"));
@@ -150,7 +152,7 @@ class LayoutReader {
           else if (axis == 'z')
             brick.freezeZ = true;
           else
-            R::Fail(R::Child(place, "freeze"), "axes are x, y and z, found \"" + axes + "\"");
+            R::Fail(R::Child(place, "freeze"), "axes are x, y and z");
         }
       }
     }
@@ -164,19 +166,18 @@ class LayoutReader {
     const std::string kindPlace = R::Child(place, "kind");
     const std::string kindName = R::String(R::Member(j, "kind", place), kindPlace);
     auto kind = LevelKindNames::ParseDynamicType(kindName);
-    if (!kind) R::Fail(kindPlace, "unknown obstacle kind \"" + kindName + "\"");
+    if (!kind) R::Fail(kindPlace, "unknown obstacle kind");
     obstacle.kind = *kind;
     obstacle.column = R::Float(R::Member(j, "col", place), R::Child(place, "col"));
     obstacle.row = R::Float(R::Member(j, "row", place), R::Child(place, "row"));
-    if (obstacle.column < 0.0f || obstacle.column > LevelGrid::COLUMNS - 1)
+    if (!Ranges::COLUMN.Holds(obstacle.column))
       R::Fail(R::Child(place, "col"), "columns run from 0 to 10");
-    if (obstacle.row < 0.0f || obstacle.row > LevelGrid::MAX_ROWS - 1)
-      R::Fail(R::Child(place, "row"), "rows run from 0 to 15");
+    if (!Ranges::ROW.Holds(obstacle.row)) R::Fail(R::Child(place, "row"), "rows run from 0 to 15");
     obstacle.position = grid_.CellCentre(obstacle.column, obstacle.row);
     if (const Json* rotation = R::Optional(j, "rotation"))
-      obstacle.rotation = R::Float(*rotation, R::Child(place, "rotation"));
+      obstacle.rotation = R::FloatIn(*rotation, R::Child(place, "rotation"), Ranges::DEGREES);
     if (const Json* speed = R::Optional(j, "speed"))
-      obstacle.speed = R::Float(*speed, R::Child(place, "speed"));
+      obstacle.speed = R::FloatIn(*speed, R::Child(place, "speed"), Ranges::TURN_SPEED);
     if (const Json* right = R::Optional(j, "right"))
       obstacle.right = R::Bool(*right, R::Child(place, "right"));
     layout_.obstacles.push_back(obstacle);
@@ -264,17 +265,16 @@ std::optional<ContentError> LevelLayoutFile::LoadVariantTable(const std::filesys
       const Json& j = R::Object(list[i], place);
       R::OnlyKnown(j, {"level", "variant", "layout"}, place);
       LevelVariantRow row;
-      row.level = R::Int(R::Member(j, "level", place), R::Child(place, "level"));
-      row.variant = R::Int(R::Member(j, "variant", place), R::Child(place, "variant"));
+      row.level =
+          R::IntIn(R::Member(j, "level", place), R::Child(place, "level"), Ranges::LEVEL_ID);
+      row.variant =
+          R::IntIn(R::Member(j, "variant", place), R::Child(place, "variant"), Ranges::VARIANT);
       row.layout = R::String(R::Member(j, "layout", place), R::Child(place, "layout"));
-      if (row.level < 1) R::Fail(R::Child(place, "level"), "level ids start at 1");
-      if (row.variant < 1) R::Fail(R::Child(place, "variant"), "variant numbers start at 1");
       if (!IsSafeLayoutPath(row.layout))
         R::Fail(R::Child(place, "layout"),
                 "expected a file name inside layouts/ such as \"layouts/level_001_v1.json\"");
       if (!seen.insert({row.level, row.variant}).second)
-        R::Fail(place, "level " + std::to_string(row.level) + " already has a variant " +
-                           std::to_string(row.variant));
+        R::Fail(place, "an earlier row has the same level and variant");
       read.push_back(std::move(row));
     }
   });

@@ -151,8 +151,9 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
   std::vector<LayoutFile> variants;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].level > static_cast<int>(handMade.size()))
-      return ContentError{variantsFile.string(), "/variants/" + std::to_string(i) + "/level",
-                          "layout " + std::to_string(rows[i].level) + " does not exist"};
+      return ContentError{
+          variantsFile.string(), "/variants/" + std::to_string(i) + "/level",
+          "not a hand-made layout (there are " + std::to_string(handMade.size()) + ")"};
     LayoutFile loaded{Relative(folder / rows[i].layout, folder), {}};
     if (auto error =
             LevelLayoutFile::Load(folder / rows[i].layout, options.blockSize, loaded.layout))

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "util/TextPosition.h"
+#include "content/JsonText.h"
 
 namespace salvo {
 
@@ -82,15 +82,8 @@ bool RemoteConfigService::LoadFile(const std::filesystem::path& file, bool requi
 bool RemoteConfigService::ParseValues(std::string_view text, const std::string& source,
                                       std::string_view onFailure, Values& out) const {
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    Report(source + ": not valid JSON (" + TextPosition(text, e.byte) + "); " +
-           std::string(onFailure));
-    return false;
-  } catch (const Json::exception&) {
-    // e.g. a number too large even for a double: the parser gives up without a position.
-    Report(source + ": not valid JSON (a number out of range); " + std::string(onFailure));
+  if (auto error = ParseJsonText(text, doc, /*ignoreComments=*/false)) {
+    Report(source + ": not valid JSON (" + NotJsonDetail(*error) + "); " + std::string(onFailure));
     return false;
   }
   if (!doc.is_object()) {

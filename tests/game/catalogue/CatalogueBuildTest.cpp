@@ -160,6 +160,70 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/bricks/0/row"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Every designer file the tool reads, with a number beyond a double or a value no level can be
+// played with: the tool stops with the file and the place (never an abort) and writes nothing.
+struct BadFile {
+  const char* name;
+  const char* file;  // relative to the level folder
+  const char* text;
+  const char* place;  // must appear in the message
+};
+
+class CatalogueBadFileTest : public CatalogueBuildTest,
+                             public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(CatalogueBadFileTest, StopsTheBuildNamingTheFileAndPlaceAndWritesNothing) {
+  LevelFolder folder(GetParam().name);
+  WriteText(folder.path() / GetParam().file, GetParam().text);
+  auto error = build.Run(OptionsFor(folder, true));
+  ASSERT_TRUE(error);
+  const std::string message = error->ToString();
+  EXPECT_NE(message.find(GetParam().file), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().place), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
+  EXPECT_FALSE(fs::exists(folder.path() / "content.json"));
+  EXPECT_FALSE(fs::exists(folder.path() / "thumbs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CatalogueBadFileTest,
+    ::testing::Values(
+        BadFile{
+            "layout_overflow", "layouts/level_007.json",
+            "{\"obstacles\": [{\"kind\": \"mill\", \"col\": 3, \"row\": 4,\n \"speed\": 1e400}]}",
+            "line 2, column 11"},
+        BadFile{"variant_layout_overflow", "layouts/level_001_v1.json",
+                "{\"rows\": [\"5 . . . . . . . . . .\"],\n\"bricks\": [{\"kind\": \"default\", "
+                "\"col\": 3, \"row\": 4, \"number\": 1e400}]}",
+                "line 2, column"},
+        BadFile{"variants_overflow", "variants.json", "{\"variants\": [{\"level\": 1e400}]}",
+                "line 1, column 25"},
+        BadFile{"random_field_overflow", "random_field.json", "{\"rows\": [], \"note\": 1e400}",
+                "line 1, column 22"},
+        BadFile{"plan_overflow", "content_plan.json", "{\"backgrounds\": [1e400]}",
+                "line 1, column 18"},
+        BadFile{"obstacle_speed", "layouts/level_007.json",
+                R"({"rows": ["5 . . . . . . . . . ."],
+                    "obstacles": [{"kind": "mill", "col": 3, "row": 4, "speed": 1e38}]})",
+                "/obstacles/0/speed"},
+        BadFile{"obstacle_speed_negative", "layouts/level_007.json",
+                R"({"rows": ["5 . . . . . . . . . ."],
+                    "obstacles": [{"kind": "mill", "col": 3, "row": 4, "speed": -1e38}]})",
+                "/obstacles/0/speed"},
+        BadFile{"moving_speed", "layouts/level_007.json",
+                R"({"bricks": [{"kind": "moving", "col": 1, "row": 1, "number": 2,
+                    "path": [[1, 1], [9, 1]], "speed": 1e38}]})",
+                "/bricks/0/speed"},
+        BadFile{"random_field_number", "random_field.json",
+                R"({"rows": ["20 20 20 20 20 20 20 20 20 20 0"]})", "/rows/0 column 10"},
+        BadFile{
+            "variant_level", "variants.json",
+            R"({"variants": [{"level": 100000, "variant": 1, "layout": "layouts/level_001_v1.json"}]})",
+            "/variants/0/level"},
+        BadFile{"plan_video_level", "content_plan.json",
+                R"({"backgrounds": ["bg_sea"], "videos": [{"level": -1}]})", "/videos/0/level"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(CatalogueBuildTest, AKindWithoutATemplateStopsTheBuild) {
   LevelFolder folder("no_template");
   CatalogueTemplates templates = FakeTemplates(placer);

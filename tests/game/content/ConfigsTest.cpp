@@ -98,11 +98,11 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
     "_client_secret": "s", "_iOSAdAppKey": "k1", "_androidAdAppKey": "k2",
     "_topBannerWidth": 1, "_topBannerHeight": 2, "_bottomBannerWidth": 3,
     "_bottomBannerHeight": 4, "_maxInterstitialSuccess": 5, "_interstitialSuccessStep": 6,
-    "_blockSize": 7.5, "_timeToSpawn": 8.5, "_timeToDestroy": 9.5, "_ballRadius": 10.5,
-    "_ballSpeed": 11.5, "_generationPeriod": 12.5, "_trajectoryMask": [0], "_steps": 13,
+    "_blockSize": 0.3, "_timeToSpawn": 0.25, "_timeToDestroy": 2.5, "_ballRadius": 0.1,
+    "_ballSpeed": 20.5, "_generationPeriod": 0.5, "_trajectoryMask": [0], "_steps": 13,
     "_ballsPerShot": 14, "_ballEffects": [{"type": "BOMB"}], "_maxCastDistance": 15.5,
-    "_distanceBetweenAimBalls": 16.5, "_scaleBackgroundValue": 17.5,
-    "_scaleBackgroundTime": 18.5, "_fadeOutBackgroundTime": 19.5, "_tapToOpenDevelopment": 20
+    "_distanceBetweenAimBalls": 0.5, "_scaleBackgroundValue": 2.5,
+    "_scaleBackgroundTime": 1.5, "_fadeOutBackgroundTime": 3.5, "_tapToOpenDevelopment": 20
   })";
   Configs::LoadResult set = LoadText(all);
   ASSERT_TRUE(set) << set.error;
@@ -120,7 +120,7 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
       {R"({"_ballSpeed": "fast"})", R"(field "_ballSpeed": expected a number)"},
       {R"({"_ballSpeed": null})", R"(field "_ballSpeed": expected a number)"},
       {R"({"_blockSize": 1e300})", R"(field "_blockSize": number out of range)"},
-      {R"({"_blockSize": 1e400})", "not valid JSON (a number out of range)"},
+      {R"({"_blockSize": 1e400})", "not valid JSON (line 1, column 16: a number out of range)"},
       {R"({"_steps": 2.5})", R"(field "_steps": expected an integer)"},
       {R"({"_steps": "25"})", R"(field "_steps": expected an integer)"},
       {R"({"_steps": 3000000000})", R"(field "_steps": integer out of range)"},
@@ -129,7 +129,7 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
       {R"({"_trajectoryMask": 5})",
        R"(field "_trajectoryMask": expected a list of layer names or numbers)"},
       {R"({"_trajectoryMask": ["Brick", "Brik"]})",
-       R"(field "_trajectoryMask[1]": unknown layer "Brik")"},
+       R"(field "_trajectoryMask[1]": unknown layer name)"},
       {R"({"_trajectoryMask": [32]})",
        R"(field "_trajectoryMask[0]": layer number must be 0 to 31)"},
       {R"({"_trajectoryMask": [-1]})",
@@ -138,12 +138,12 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
        R"(field "_ballEffects": expected a list of ball effect rows)"},
       {R"({"_ballEffects": [{"effect": "x"}]})", R"(field "_ballEffects[0].type": missing)"},
       {R"({"_ballEffects": [{"type": "LASER"}]})",
-       R"(field "_ballEffects[0].type": unknown ball kind "LASER")"},
+       R"(field "_ballEffects[0].type": unknown ball kind)"},
       {R"({"_ballEffects": [{"type": 7}]})", R"(field "_ballEffects[0].type": unknown ball kind)"},
       {R"({"_ballEffects": [{"type": "BOMB", "color": "orange"}]})",
        R"(field "_ballEffects[0].color": expected a colour "#RRGGBB" or "#RRGGBBAA")"},
       {R"({"_ballEffects": [{"type": "BOMB", "count": -3}]})",
-       R"(field "_ballEffects[0].count": must not be negative)"},
+       R"(field "_ballEffects[0].count": must be from 0 to 1000)"},
       {R"({"_ballEffects": [{"type": "BOMB", "sparkle": 1}]})",
        R"(field "_ballEffects[0].sparkle": unknown effect setting)"},
       {R"({"_ballSpeeed": 15})", R"(field "_ballSpeeed": unknown setting)"},

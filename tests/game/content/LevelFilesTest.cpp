@@ -109,9 +109,9 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
           {"{\"format\": 1,\n \"levels\": [}", "line 2, column 13", "not valid JSON"},
           {"", "line 1, column 1", "not valid JSON"},
           {replace("5}", "\"5\"}"), "/levels/0/bricks/0/toughness", "expected a whole number"},
-          {replace("5}", "0}"), "/levels/0/bricks/0/toughness", "1 or more"},
+          {replace("5}", "0}"), "/levels/0/bricks/0/toughness", "must be from 1 to 9999"},
           {replace("\"default\"", "\"lava\""), "/levels/0/bricks/0/brickType",
-           "unknown brick kind \"lava\""},
+           "unknown brick kind"},
           {replace("\"default\"", "0"), "/levels/0/bricks/0/brickType", "expected a text"},
           {replace("[0, 0, 0]", "[0, 0]"), "/levels/0/bricks/0/position", "expected [x, y, z]"},
           {replace("[0, 0, 0]", "[0, true, 0]"), "/levels/0/bricks/0/position/1",
@@ -125,7 +125,7 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
           {R"({"format": 1, "levels": [], "levelsVariants": [{"levelId": 1, "bricks": []}]})",
            "/levelsVariants/0", "missing \"variant\""},
           {R"({"format": 1, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "wheel"}]}]})",
-           "/levels/0/dynamicObjects/0/dynamicType", "unknown obstacle kind \"wheel\""},
+           "/levels/0/dynamicObjects/0/dynamicType", "unknown obstacle kind"},
       }) {
     fs::path file = Write("levels_db.json", c.text);
     LevelsBricksDatabase db = SampleDatabase();
@@ -260,9 +260,10 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
       const Case& c : std::vector<Case>{
           {R"({"rows": [". . ."]})", "/rows/0", "11 cells, found 3"},
           {"{\"rows\": [" + row + ", \".  .  .  q9 .  .  .  .  .  .  .\"]}", "/rows/1 column 3",
-           "unknown brick \"q9\""},
-          {"{\"rows\": [\"0 . . . . . . . . . .\"]}", "/rows/0 column 0", "1 or more"},
-          {"{\"rows\": [\"h . . . . . . . . . .\"]}", "/rows/0 column 0", "unknown brick \"h\""},
+           "unknown brick letter"},
+          {"{\"rows\": [\"0 . . . . . . . . . .\"]}", "/rows/0 column 0", "from 1 to 9999"},
+          {"{\"rows\": [\"h . . . . . . . . . .\"]}", "/rows/0 column 0",
+           "a number with an optional kind letter"},
           {R"({"rows": ["4 . . . . . . . . . ."], "bricks": [{"kind": "default", "col": 0, "row": 0, "number": 3}]})",
            "/bricks/0", "column 0, row 0 already holds a brick"},
           {R"({"bricks": [{"kind": "default", "col": 11, "row": 0, "number": 3}]})",
@@ -272,7 +273,7 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
           {R"({"bricks": [{"kind": "default", "col": 1, "row": 1, "numbr": 3}]})",
            "/bricks/0/numbr", "unknown member"},
           {R"({"bricks": [{"kind": "lava", "col": 1, "row": 1, "number": 3}]})", "/bricks/0/kind",
-           "unknown brick kind \"lava\""},
+           "unknown brick kind"},
           {R"({"bricks": [{"kind": "default", "col": 1, "row": 1, "number": 3, "path": [[1, 1]]}]})",
            "/bricks/0/path", "only a moving brick"},
           {R"({"bricks": [{"kind": "moving", "col": 1, "row": 1, "number": 3}]})", "/bricks/0",

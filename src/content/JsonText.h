@@ -1,0 +1,87 @@
+#pragma once
+
+// Parsing a JSON text with every failure turned into a place and a reason. Included by the
+// loaders only: it brings in nlohmann-json.
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/TextPosition.h"
+
+namespace salvo {
+
+// Where a text stopped being JSON ("line L, column C") and why, in words that quote no part of
+// the text: the files it reads may hold secrets.
+struct JsonTextError {
+  std::string where;
+  std::string reason;
+  bool numberOutOfRange = false;
+};
+
+// The place, and the reason when it is a number out of range (a syntax error is clear enough
+// from the place): what the settings and remote loaders put in their one line.
+inline std::string NotJsonDetail(const JsonTextError& error) {
+  return error.numberOutOfRange ? error.where + ": " + error.reason : error.where;
+}
+
+namespace json_text_detail {
+
+// The library's own document builder, but keeping the position of a failure. Its exceptions
+// carry a position only for syntax errors; a number beyond a double (1e400) is reported as
+// out_of_range without one, and would otherwise escape a caller that expects parse_error.
+template <class J>
+class PlacedDomParser : public nlohmann::detail::json_sax_dom_parser<J> {
+ public:
+  explicit PlacedDomParser(J& document)
+      : nlohmann::detail::json_sax_dom_parser<J>(document, false) {}
+
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
+    failed = true;
+    byte = position;
+    tokenLength = lastToken.size();
+    id = ex.id;
+    what = ex.what();
+    return false;
+  }
+
+  bool failed = false;
+  std::size_t byte = 0;
+  std::size_t tokenLength = 0;
+  int id = 0;
+  std::string what;
+};
+
+// The library's reason without its prefix and without the "last read" text it quotes.
+inline std::string SyntaxReason(std::string what) {
+  if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+  if (auto pos = what.find("; last read:"); pos != std::string::npos) what.resize(pos);
+  return what;
+}
+
+}  // namespace json_text_detail
+
+// Parses `text` into `out`; on a failure `out` is unchanged.
+template <class J>
+std::optional<JsonTextError> ParseJsonText(std::string_view text, J& out, bool ignoreComments) {
+  J document;
+  json_text_detail::PlacedDomParser<J> sax(document);
+  const bool ok =
+      J::sax_parse(text, &sax, J::input_format_t::json, /*strict=*/true, ignoreComments);
+  if (ok && !sax.failed) {
+    out = std::move(document);
+    return std::nullopt;
+  }
+  constexpr int NUMBER_OVERFLOW = 406;
+  if (sax.id == NUMBER_OVERFLOW) {
+    // Point at the first character of the number rather than past it.
+    const std::size_t start = sax.byte >= sax.tokenLength ? sax.byte - sax.tokenLength : 0;
+    return JsonTextError{TextPosition(text, start + 1), "a number out of range", true};
+  }
+  return JsonTextError{TextPosition(text, sax.byte), json_text_detail::SyntaxReason(sax.what)};
+}
+
+}  // namespace salvo
