@@ -38,10 +38,12 @@ TEST_F(AimPreviewAllocationTest, DragEventsAllocateNothingOnceWarmedUp) {
 }
 
 TEST_F(AimPreviewAllocationTest, TheCounterSeesAllocations) {
+  // Kept in a volatile pointer: the optimiser may drop a new/delete pair it can see through.
+  static int* volatile kept = nullptr;
   salvo::testing::AllocationCounter::Start();
-  auto* p = new int(7);
+  kept = new int(7);
   long counted = salvo::testing::AllocationCounter::Stop();
-  delete p;
+  delete kept;
   EXPECT_EQ(counted, 1);
 }
 
