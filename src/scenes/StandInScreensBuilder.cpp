@@ -65,9 +65,12 @@ LevelsListView& StandInScreensBuilder::BuildLevelsList(const Context& c) {
   contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   contentRect.SetPivot({0.5f, 1.0f});
   contentRect.SetAnchoredPosition({0.0f, 0.0f});
+  // Exactly the viewport's width, so the grid fits as many columns as the viewport shows.
+  contentRect.SetSizeDelta({0.0f, 0.0f});
   auto& grid = content.AddComponent<engine::GridLayoutGroup>();
   grid.SetCellSize(kTile);
   grid.SetSpacing(kTileSpacing);
+  grid.SetChildAlignment(engine::LayoutGroup::Alignment::UpperCenter);
   auto& scroll = viewport.AddComponent<engine::ScrollView>();
   scroll.SetContent(&contentRect);
   scroll.SetHorizontal(false);
