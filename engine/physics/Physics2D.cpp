@@ -742,4 +742,26 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
   return best;
 }
 
+void Physics2D::OverlapPointAll(Vec2 point, std::uint32_t layerMask,
+                                std::vector<Collider2D*>& out) {
+  out.clear();
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+  b2AABB box;
+  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
+  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
+  queryScratch_.clear();
+  Gather gather(queryScratch_);
+  world_->QueryAABB(&gather, box);
+  for (b2Fixture* f : queryScratch_) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
+    if (!f->TestPoint(ToB2(point))) continue;
+    // A collider of several fixtures counts once.
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
+    return a->worldOrder_ < b->worldOrder_;
+  });
+}
+
 }  // namespace engine

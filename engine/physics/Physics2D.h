@@ -60,6 +60,8 @@ class Physics2D {
                        std::uint32_t layerMask = kAllLayers);
   // The collider under a world point; with several, the one that entered the world last.
   Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
+  // Every collider under a world point, in the order they entered the world (the last last).
+  void OverlapPointAll(Vec2 point, std::uint32_t layerMask, std::vector<Collider2D*>& out);
 
   // Escape hatch for tools and benchmarks.
   b2World& World() { return *world_; }
