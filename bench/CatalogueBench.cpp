@@ -32,8 +32,8 @@ void BM_CatalogueBuild(benchmark::State& state) {
   size_t levels = 0;
   for (auto _ : state) {
     salvo::CatalogueBuild::Catalogue catalogue;
-    if (auto error = build.Build(options, catalogue)) {
-      state.SkipWithError(error->ToString().c_str());
+    if (auto error = build.Build(options, catalogue); !error.Ok()) {
+      state.SkipWithError(error.Error().ToString().c_str());
       return;
     }
     levels = catalogue.database.Levels().size();
@@ -55,8 +55,9 @@ void BM_GetLevelBricksOfTheLargestLevel(benchmark::State& state) {
   database.SetBrickTypes(bricks.Table());
   database.SetDynamicObjectTypes(obstacles.Table());
   if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     database, content)) {
-    state.SkipWithError(error->ToString().c_str());
+                                                     database, content);
+      !error.Ok()) {
+    state.SkipWithError(error.Error().ToString().c_str());
     return;
   }
   auto& mapper = host.AddComponent<salvo::LevelBricksMapper>();

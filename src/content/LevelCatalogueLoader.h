@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
-#include "content/ContentError.h"
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -18,9 +17,8 @@ class LevelCatalogueLoader {
  public:
   static std::filesystem::path DefaultFolder();
 
-  static std::optional<ContentError> Load(const std::filesystem::path& folder,
-                                          LevelsBricksDatabase& database,
-                                          LevelsContentDatabase& content);
+  static engine::Result<void> Load(const std::filesystem::path& folder,
+                                   LevelsBricksDatabase& database, LevelsContentDatabase& content);
 };
 
 }  // namespace salvo

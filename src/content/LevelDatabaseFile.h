@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "content/AtomicFile.h"
-#include "content/ContentError.h"
 #include "content/LevelsBricksDatabase.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -16,12 +15,12 @@ class LevelDatabaseFile {
   static constexpr int FORMAT = 1;
 
   // Replaces the database's level lists with the file's; on an error the database is unchanged.
-  static std::optional<ContentError> Load(const std::filesystem::path& file,
-                                          LevelsBricksDatabase& database);
+  static engine::Result<void> Load(const std::filesystem::path& file,
+                                   LevelsBricksDatabase& database);
   // Writes the level lists atomically: a failed write keeps the old file.
-  static std::optional<ContentError> Save(const std::filesystem::path& file,
-                                          const LevelsBricksDatabase& database,
-                                          AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
+  static engine::Result<void> Save(const std::filesystem::path& file,
+                                   const LevelsBricksDatabase& database,
+                                   AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
 };
 
 }  // namespace salvo

@@ -52,7 +52,7 @@ TEST_F(LevelCatalogueLoaderTest, AGoodPairLoadsAndKeepsTheTemplateTables) {
   LevelsBricksDatabase database;
   database.SetBrickTypes({{EBrickType::DEFAULT, engine::Template("brick", [](auto&) {})}});
   LevelsContentDatabase content;
-  ASSERT_FALSE(LevelCatalogueLoader::Load(folder_, database, content));
+  ASSERT_TRUE(LevelCatalogueLoader::Load(folder_, database, content).Ok());
   ASSERT_EQ(database.Levels().size(), 2u);
   EXPECT_EQ(database.GetLevel(2)->bricks[0].brickType, EBrickType::EXPLOSION_VERTICAL);
   EXPECT_TRUE(database.GetLevelVariant(1, 1));
@@ -83,8 +83,8 @@ TEST_P(LevelCatalogueBrokenTest, IsRefusedWithFileAndPlaceAndChangesNothing) {
   content.LevelsConst().push_back(LevelConst());
 
   auto error = LevelCatalogueLoader::Load(folder_, database, content);
-  ASSERT_TRUE(error);
-  const std::string message = error->ToString();
+  ASSERT_FALSE(error.Ok());
+  const std::string message = error.Error().ToString();
   EXPECT_NE(message.find(broken.file), std::string::npos) << message;
   EXPECT_NE(message.find(broken.expect), std::string::npos) << message;
   ASSERT_EQ(database.Levels().size(), 1u);
@@ -128,9 +128,9 @@ TEST(ShippedLevelCatalogue, LoadsAndCoversEveryLayoutAndTheGeneratedLevels) {
   LevelsContentDatabase content;
   const fs::path folder = LevelCatalogueLoader::DefaultFolder();
   auto error = LevelCatalogueLoader::Load(folder, database, content);
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(error.Ok()) << error.Error().ToString();
   std::vector<fs::path> layouts;
-  ASSERT_FALSE(LevelLayoutFile::ListLayouts(folder / "layouts", layouts));
+  ASSERT_TRUE(LevelLayoutFile::ListLayouts(folder / "layouts", layouts).Ok());
   EXPECT_EQ(database.Levels().size(), layouts.size() + 335)
       << "levels_db.json is older than the layouts: run salvo-catalogue";
   for (const LevelConst& entry : content.LevelsConst())
