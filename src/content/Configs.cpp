@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "content/PhysicsLayers.h"
+#include "engine/platform/AssetFolder.h"
 #include "util/TextPosition.h"
 
 namespace salvo {
@@ -284,7 +285,7 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs&
 }  // namespace
 
 std::filesystem::path Configs::DefaultSettingsPath() {
-  return std::filesystem::path(SALVO_ASSET_DIR) / "config" / "settings.json";
+  return engine::AssetFolder::Path() / "config" / "settings.json";
 }
 
 Configs::LoadResult Configs::Load(const std::filesystem::path& settingsFile) {
