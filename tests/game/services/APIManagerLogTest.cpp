@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,14 +25,6 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::vector<std::string> LinesOf(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 // The log is on, to a file of the test's own, for the test only.
 class LogToFile {
  public:
@@ -39,12 +33,9 @@ class LogToFile {
   LogToFile(const LogToFile&) = delete;
   LogToFile& operator=(const LogToFile&) = delete;
 
-  std::vector<std::string> Lines() const { return LinesOf(file); }
   std::string Text() const {
-    std::string text;
-    for (const std::string& line : Lines())
-      text += line + "\n";
-    return text;
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   TempFolder folder{"salvo-api-log"};
@@ -90,10 +81,10 @@ TEST(APIManagerLogTest, ACallIsLoggedByItsArgumentsNamesAndNeverByTheirValues) {
     LogToFile log;
     APIManager& api = scene.CreateObject("APIManager").AddComponent<APIManager>();
     c.call(api);
-    std::vector<std::string> lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], EndsWith(c.line));
-    EXPECT_THAT(lines[0], Not(HasSubstr(c.value)));
+    std::string text = log.Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_THAT(text, EndsWith(c.line + "\n"));
+    EXPECT_THAT(text, Not(HasSubstr(c.value)));
     // The call itself still carries the value to the backend.
     ASSERT_EQ(api.Calls().size(), 1u);
     EXPECT_EQ(api.Calls()[0], c.recorded);
