@@ -14,6 +14,7 @@
 
 #include "content/JsonText.h"
 #include "content/PhysicsLayers.h"
+#include "engine/platform/AssetFolder.h"
 
 namespace salvo {
 
@@ -322,7 +323,7 @@ engine::Result<void> ApplyFile(const std::filesystem::path& file, Configs& out) 
 }  // namespace
 
 std::filesystem::path Configs::DefaultSettingsPath() {
-  return std::filesystem::path(SALVO_ASSET_DIR) / "config" / "settings.json";
+  return engine::AssetFolder::Path() / "config" / "settings.json";
 }
 
 engine::Result<Configs> Configs::Load(const std::filesystem::path& settingsFile) {
