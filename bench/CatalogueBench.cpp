@@ -12,7 +12,7 @@
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/CatalogueBuild.h"
+#include "catalogue/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
 

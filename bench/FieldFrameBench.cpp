@@ -22,7 +22,7 @@
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldGeometry.h"
 #include "scenes/FieldLayoutPlacer.h"
-#include "scenes/FieldModeController.h"
+#include "dev/FieldModeController.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
 #include "support/AllocationCounter.h"

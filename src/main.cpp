@@ -16,11 +16,11 @@
 #include "engine/platform/App.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
-#include "scenes/DemoScene.h"
-#include "scenes/FieldMode.h"
+#include "dev/DemoScene.h"
+#include "dev/FieldMode.h"
 #include "scenes/GameSceneBuilder.h"
-#include "scenes/SandboxScene.h"
-#include "scenes/ScreenPreview.h"
+#include "dev/SandboxScene.h"
+#include "dev/ScreenPreview.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/RunOptions.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/CatalogueBuild.h"
+#include "catalogue/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
 

@@ -23,8 +23,8 @@
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 
 namespace {
 

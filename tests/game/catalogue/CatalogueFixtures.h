@@ -10,7 +10,7 @@
 
 #include "content/LayoutPlacer.h"
 #include "game/content/ContentFixtures.h"
-#include "scenes/CatalogueBuild.h"
+#include "catalogue/CatalogueBuild.h"
 
 namespace salvo::testing {
 

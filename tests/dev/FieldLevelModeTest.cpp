@@ -14,8 +14,8 @@
 #include "field/Ball.h"
 #include "field/Brick.h"
 #include "game/field/FieldTestKit.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 
 namespace fieldtest {
 namespace {

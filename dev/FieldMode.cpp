@@ -1,4 +1,4 @@
-#include "scenes/FieldMode.h"
+#include "dev/FieldMode.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
 #include "scenes/FieldLayoutPlacer.h"
-#include "scenes/FieldModeController.h"
+#include "dev/FieldModeController.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
 #include "services/RemoteConfigService.h"

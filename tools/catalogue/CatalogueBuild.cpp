@@ -1,4 +1,4 @@
-#include "scenes/CatalogueBuild.h"
+#include "catalogue/CatalogueBuild.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
-#include "scenes/LevelThumbnail.h"
+#include "catalogue/LevelThumbnail.h"
 
 namespace salvo {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/field/FieldTestKit.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 
 namespace fieldtest {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "scenes/SandboxScene.h"
+#include "dev/SandboxScene.h"
 
 namespace {
 
