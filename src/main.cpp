@@ -12,15 +12,15 @@
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
+#include "dev/DemoScene.h"
+#include "dev/FieldMode.h"
+#include "dev/SandboxScene.h"
+#include "dev/ScreenPreview.h"
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
-#include "dev/DemoScene.h"
-#include "dev/FieldMode.h"
 #include "scenes/GameSceneBuilder.h"
-#include "dev/SandboxScene.h"
-#include "dev/ScreenPreview.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/field/FieldTestKit.h"
 #include "dev/FieldMode.h"
 #include "dev/FieldModeController.h"
+#include "game/field/FieldTestKit.h"
 
 namespace fieldtest {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CatalogueBuild.h"
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "engine/Engine.h"
 #include "engine/platform/RunOptions.h"
 #include "scenes/BrickTemplates.h"
-#include "catalogue/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
 

@@ -19,12 +19,12 @@
 
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 #include "engine/Engine.h"
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
-#include "dev/FieldMode.h"
-#include "dev/FieldModeController.h"
 
 namespace {
 
