@@ -3,6 +3,7 @@
 #include "engine/ui/Slider.h"
 #include "game/flow/GameSceneFixture.h"
 #include "screens/GameProgressBar.h"
+#include "screens/GameView.h"
 #include "screens/LevelsListView.h"
 
 namespace salvo::testing {
@@ -119,6 +120,9 @@ TEST_P(MoveDownPlatform, TheContinueClickClosesTheFailScreenAndLowersThePanel) {
   EXPECT_TRUE(IsOpen(EView::GAME));
   EXPECT_NEAR(PanelY(), panel - 3.0f * step, 1e-3f);
   EXPECT_EQ(Context().LostVariant(), ELostVariant::NONE);
+  // The counter shows the steps this attempt has left, not the whole budget.
+  EXPECT_EQ(game.views->GetView<GameView>(EView::GAME)->StepsNumberLabel()->Text(),
+            std::to_string(Context().TotalSteps() - Context().UsedSteps()));
   // The field plays on from there.
   int before = Context().UsedSteps();
   ShootAndStop();
