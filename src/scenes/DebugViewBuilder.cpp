@@ -15,7 +15,6 @@ namespace salvo {
 namespace {
 
 using engine::GameObject;
-using engine::Vec2;
 using A = UiKit::Anchor;
 using C = UiKit::Colors;
 using F = UiKit::Fonts;
