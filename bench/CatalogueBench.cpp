@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "catalogue/CatalogueBuild.h"
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricksMapper.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
 

@@ -22,13 +22,13 @@
 
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 #include "engine/Engine.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
 #include "util/WarningSink.h"
 
 namespace {
