@@ -7,7 +7,7 @@
 #include "content/BrickInStorage.h"
 #include "content/Vec3.h"
 #include "engine/core/Component.h"
-#include "flow/Enums.h"
+#include "model/ENearParent.h"
 
 namespace salvo {
 
