@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "field/BricksController.h"
 #include "field/SpawnerBrickController.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/FieldStyle.h"
 
 namespace salvo {

@@ -8,9 +8,9 @@
 
 #include "content/LevelContentFile.h"
 #include "content/LevelDatabaseFile.h"
-#include "content/LevelGrid.h"
 #include "content/LevelLayoutFile.h"
 #include "game/catalogue/CatalogueFixtures.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
@@ -95,7 +95,7 @@ TEST_F(CatalogueBuildTest, StoresBricksInPlacingOrderWithTheirWorldValues) {
   const LevelBricksInStorage& level = *catalogue.database.GetLevel(1);
   ASSERT_EQ(level.bricks.size(), 4u);
   // Band of ten first (3, 5, 5 before 12), then bottom row first, then right to left.
-  const LevelGrid grid(0.432f);
+  const FieldGeometry grid(0.432f);
   EXPECT_EQ(level.bricks[0].toughness, 3);
   EXPECT_EQ(level.bricks[0].brickType, EBrickType::MOVING);
   ASSERT_TRUE(level.bricks[0].waypoints);

@@ -12,10 +12,10 @@
 #include "content/AtomicFile.h"
 #include "content/LevelContentFile.h"
 #include "content/LevelDatabaseFile.h"
-#include "content/LevelGrid.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
 #include "game/content/ContentFixtures.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo::testing {
 namespace {
@@ -406,7 +406,7 @@ TEST_F(LevelFilesTest, ShippedRandomFieldAndVariantTableRead) {
   LevelLayout field;
   auto error = LevelLayoutFile::Load(levels / "random_field.json", 0.432f, field);
   ASSERT_FALSE(error) << error->ToString();
-  EXPECT_GE(field.bricks.size(), static_cast<size_t>(14 * LevelGrid::COLUMNS));
+  EXPECT_GE(field.bricks.size(), static_cast<size_t>(14 * FieldGeometry::COLUMNS));
   EXPECT_TRUE(field.obstacles.empty());
   for (const LayoutBrick& brick : field.bricks)
     EXPECT_EQ(brick.kind, EBrickType::DEFAULT);
