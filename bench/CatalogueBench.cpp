@@ -62,7 +62,7 @@ void BM_GetLevelBricksOfTheLargestLevel(benchmark::State& state) {
   database.SetBrickTypes(bricks.Table());
   database.SetDynamicObjectTypes(obstacles.Table());
   if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     database, content)) {
+                                                     blockSize, database, content)) {
     state.SkipWithError(error->ToString().c_str());
     return;
   }

@@ -279,7 +279,8 @@ std::optional<ContentError> CatalogueBuild::Write(const Options& options,
     }
   }
 
-  if (auto error = LevelDatabaseFile::Save(folder / DATABASE_FILE, catalogue.database)) {
+  if (auto error =
+          LevelDatabaseFile::Save(folder / DATABASE_FILE, catalogue.database, options.blockSize)) {
     RemoveQuietly(staging);
     return error;
   }

@@ -123,8 +123,8 @@ void FieldMode::SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase 
 std::optional<std::string> FieldMode::Load() {
   if (_options.level > 0) {
     if (_catalogueSet) return std::nullopt;
-    if (auto error =
-            LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(), _levels, _content))
+    if (auto error = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
+                                                _configs.BlockSize(), _levels, _content))
       return error->ToString();
     _catalogueSet = true;
     return std::nullopt;
