@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Engine::Engine() : routines(*this), physics(*this), input(*this), graphics(*this) {
+Engine::Engine() : routines(*this), input(*this), graphics(*this) {
   // The glue every game wants: the canvases drawn over the world in the screen's letterbox,
   // pointers (Screen pixels) routed over the whole screen, and presses that miss the UI going
   // to the collider under them through the main camera.

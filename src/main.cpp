@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Configs.h"
@@ -14,6 +15,7 @@
 #include "content/LevelsContentDatabase.h"
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
+#include "engine/platform/AssetFolder.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
 #include "scenes/DemoScene.h"
@@ -21,6 +23,7 @@
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/ScreenPreview.h"
+#include "util/Logger.h"
 
 namespace {
 
@@ -29,6 +32,11 @@ using Takes = engine::Flag::Takes;
 
 // What the program runs; each game flag says in which of these it means something.
 enum Mode : unsigned { GAME = 1, FIELD = 2, SANDBOX = 4, DEMO = 8, SCREEN = 16 };
+constexpr unsigned ANY_MODE = GAME | FIELD | SANDBOX | DEMO | SCREEN;
+
+// What an assets folder named by --assets must hold for the game to start.
+constexpr std::string_view kAssetFiles[] = {"config/settings.json", "config/remote_defaults.json",
+                                            "levels/levels_db.json", "levels/content.json"};
 
 struct GameFlag {
   Flag flag;
@@ -75,6 +83,13 @@ const std::vector<GameFlag>& GameFlags() {
         ""},
        DEMO},
       {{"--screen", Takes::VALUE, "NAME", screenHelp, "a screen name"}, SCREEN},
+      {{"--assets", Takes::VALUE, "DIR",
+        "read the assets from DIR (default: the installed ones, else the source tree's)",
+        "a folder"},
+       ANY_MODE},
+      {{"--log", Takes::VALUE, "FILE", "write the diagnostic log to FILE (as SALVO_LOG=FILE does)",
+        "a file name"},
+       ANY_MODE},
   };
   return flags;
 }
@@ -294,6 +309,15 @@ int main(int argc, char** argv) {
   }
   if (std::optional<std::string> endless = EndlessHeadless(*mode, *options))
     return Refused(*endless);
+
+  // The flag wins over SALVO_LOG; a log asked for by name that cannot be written is refused.
+  if (std::optional<std::string> log = options->Value("--log"); log && !salvo::Logger::Open(*log))
+    return Refused("--log names a file that cannot be written");
+  std::optional<std::filesystem::path> assets =
+      engine::AssetFolder::Choose(options->Value("--assets"), "--assets", kAssetFiles, error);
+  if (!assets) return Refused(error);
+  engine::AssetFolder::Set(*assets);
+  salvo::Logger::Info("Assets: ", assets->string());
 
   // A broken settings file is a packaging fault: say which file and field, and stop.
   salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());

@@ -49,7 +49,7 @@ void Collider2D::SetIsTrigger(bool trigger) {
   if (!InWorld()) return;
   DestroyFixtures();
   // Contacts of the old kind end; the new kind begins afresh.
-  size_t first = physics_->events_.size();
+  size_t first = physics_->events_.Size();
   physics_->DropTriggerPairs(*this, true);
   CreateFixtures();
   physics_->DeliverNew(first);

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/physics/ContactQueue.h"
 #include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/TriggerPairs.h"
 
 class b2Body;
 class b2Fixture;
@@ -19,7 +20,6 @@ class b2World;
 namespace engine {
 
 class Collider2D;
-class Engine;
 class HingeJoint2D;
 class Rigidbody2D;
 
@@ -31,7 +31,7 @@ class Physics2D {
   static constexpr int kLayerCount = 32;
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
-  explicit Physics2D(Engine& engine);
+  Physics2D();
   ~Physics2D();
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
@@ -60,6 +60,8 @@ class Physics2D {
                        std::uint32_t layerMask = kAllLayers);
   // The collider under a world point; with several, the one that entered the world last.
   Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
+  // Every collider under a world point, in the order they entered the world (the last last).
+  void OverlapPointAll(Vec2 point, std::uint32_t layerMask, std::vector<Collider2D*>& out);
 
   // Escape hatch for tools and benchmarks.
   b2World& World() { return *world_; }
@@ -67,32 +69,13 @@ class Physics2D {
 
  private:
   template <class T>
+  bool Enlist(std::vector<T*>& list, T& item);
+  template <class T>
   static void SwapRemove(std::vector<T*>& list, T& item);
   friend class Collider2D;
   friend class HingeJoint2D;
   friend class Rigidbody2D;
-  class Listener;
-
-  enum class EventKind : std::uint8_t { CollisionEnter, TriggerEnter, TriggerExit };
-  struct PendingEvent {
-    EventKind kind;
-    bool onlyB;  // the exit of a collider that left the world goes to the other side only
-    Ref<Collider2D> a;
-    Ref<Collider2D> b;
-    int pointCount;
-    std::array<Vec2, 2> points;
-    std::array<float, 2> separations;
-    Vec2 normal;  // from a towards b
-    Vec2 velocityA;
-    Vec2 velocityB;
-  };
-  struct TriggerPair {
-    Collider2D* a;
-    Collider2D* b;
-    int box2dContacts;  // touching Box2D contacts (fixture pairs) between the two
-    bool overlapping;   // found by this step's overlap pass
-    bool reported;      // enter delivered, exit owed
-  };
+  class ContactListener;
 
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
@@ -104,22 +87,16 @@ class Physics2D {
 
   bool LayersCollide(int a, int b) const;
   bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
-  TriggerPair& FindOrAddPair(Collider2D* a, Collider2D* b);
+  // Finds the trigger overlaps between non-dynamic bodies, which Box2D never pairs.
   void OverlapPass();
-  void UpdateTriggerPairs();
-  // Puts the trigger events queued from index `first` on in the colliders' creation order.
-  void SortTriggerEvents(size_t first);
   // Ends the trigger contacts of a collider that leaves the world.
   void DropTriggerPairs(Collider2D& collider, bool notify);
   // Delivers the events queued from index `first` on, unless a step is running.
   void DeliverNew(size_t first);
-  void DeliverFrom(size_t first);
-  void DeliverCollision(const PendingEvent& e, bool toA);
   void Refilter();
 
-  Engine& engine_;
   std::unique_ptr<b2World> world_;
-  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<ContactListener> listener_;
   b2Body* ground_ = nullptr;
   float bounceThreshold_ = 0.01f;
   std::array<std::uint32_t, kLayerCount> layerMasks_;
@@ -127,8 +104,8 @@ class Physics2D {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
   std::vector<HingeJoint2D*> joints_;
-  std::vector<TriggerPair> triggerPairs_;
-  std::vector<PendingEvent> events_;
+  TriggerPairs triggerPairs_;
+  ContactQueue events_;
   std::vector<b2Fixture*> queryScratch_;
   std::vector<std::pair<float, b2Fixture*>> castScratch_;  // candidates by entry distance
   std::uint64_t enterCounter_ = 0;

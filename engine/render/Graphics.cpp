@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Drawable.h"
@@ -35,7 +36,7 @@ void ForActiveObjects(const Engine& engine, F&& f) {
 Graphics::Graphics(Engine& engine)
     : engine_(engine),
       backend_(std::make_unique<NullBackend>()),
-      spriteDir_(SALVO_ASSET_DIR "/sprites") {}
+      spriteDir_((AssetFolder::Path() / "sprites").string()) {}
 
 Graphics::~Graphics() = default;
 

@@ -14,6 +14,7 @@
 
 #include "content/JsonText.h"
 #include "content/PhysicsLayers.h"
+#include "engine/platform/AssetFolder.h"
 
 namespace salvo {
 
@@ -323,7 +324,7 @@ std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs&
 }  // namespace
 
 std::filesystem::path Configs::DefaultSettingsPath() {
-  return std::filesystem::path(SALVO_ASSET_DIR) / "config" / "settings.json";
+  return engine::AssetFolder::Path() / "config" / "settings.json";
 }
 
 Configs::LoadResult Configs::Load(const std::filesystem::path& settingsFile) {

@@ -57,9 +57,8 @@ LevelBricksView LevelBricksMapper::MapToView(
   for (const BrickInStorage& record : levelBricksInStorage.bricks) {
     const engine::Template* brick = database.GetBrickByType(record.brickType);
     if (!brick) {
-      Logger::Log("level " + std::to_string(levelBricksInStorage.levelId) +
-                  ": no template for brick kind " +
-                  std::to_string(static_cast<int>(record.brickType)));
+      Logger::Info("level ", levelBricksInStorage.levelId, ": no template for brick kind ",
+                   static_cast<int>(record.brickType));
       continue;
     }
     bricks.push_back(BrickMapper::MapToView(*brick, record));
@@ -73,9 +72,8 @@ LevelBricksView LevelBricksMapper::MapToView(
   for (const DynamicInStorage& record : *levelBricksInStorage.dynamicObjects) {
     const engine::Template* obstacle = database.GetDynamicObjectByType(record.dynamicType);
     if (!obstacle) {
-      Logger::Log("level " + std::to_string(levelBricksInStorage.levelId) +
-                  ": no template for obstacle kind " +
-                  std::to_string(static_cast<int>(record.dynamicType)));
+      Logger::Info("level ", levelBricksInStorage.levelId, ": no template for obstacle kind ",
+                   static_cast<int>(record.dynamicType));
       continue;
     }
     dynamics.push_back(DynamicMapper::MapToView(*obstacle, record));

@@ -4,6 +4,7 @@
 
 #include "content/LevelContentFile.h"
 #include "content/LevelDatabaseFile.h"
+#include "engine/platform/AssetFolder.h"
 
 namespace salvo {
 
@@ -20,7 +21,7 @@ std::string At(const char* list, size_t index, const char* member = nullptr) {
 }  // namespace
 
 std::filesystem::path LevelCatalogueLoader::DefaultFolder() {
-  return std::filesystem::path(SALVO_ASSET_DIR) / "levels";
+  return engine::AssetFolder::Path() / "levels";
 }
 
 std::optional<ContentError> LevelCatalogueLoader::Load(const std::filesystem::path& folder,

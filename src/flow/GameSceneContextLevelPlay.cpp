@@ -398,8 +398,8 @@ void GameSceneContext::GameTick() {
       }
     }
   }
-  Logger::Log("Game tick: " + std::to_string(_tick));
-  Logger::Log("Game time (sec): " + std::to_string(_second));
+  Logger::Info("Game tick: ", _tick);
+  Logger::Info("Game time (sec): ", _second);
 }
 
 }  // namespace salvo

@@ -252,6 +252,9 @@ void GameSceneContext::RewardedVideoAdClosedEvent() {
   if (_adType.empty()) return;
   _viewManager->HideView(EView::FAIL, true);
   _viewManager->ShowView(EView::GAME, true);
+  // Showing the game screen puts the whole budget on the counter; this attempt goes on with
+  // what it has left.
+  _gameView->SetStepsNumber(_totalSteps - _usedSteps);
   // The shot that lost the level ended behind the fail screen, which keeps the buttons away;
   // the play is back, so they are offered as that shot's end would have offered them.
   if (_abilitiesButtonsDeferred) TryShowAbilitiesButtons();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/PhysicsLayers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Graphics.h"
@@ -77,6 +78,8 @@ SpriteButton& MakeButton(engine::Scene& scene, engine::Graphics& graphics, GameO
     text.SetColor(Colors::Text);
     text.SetSortingOrder(kSortingOrder + 2);
   }
+  // The field's pointer picker takes presses only on the UI layer.
+  go.SetLayer(PhysicsLayers::UI);
   go.AddComponent<engine::CircleCollider2D>().SetRadius(kDiameter * 0.5f);
   return go.AddComponent<SpriteButton>();
 }

@@ -3,6 +3,7 @@
 #include "content/PhysicsLayers.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Physics2DRaycaster.h"
 #include "model/FieldGeometry.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/SceneLimitsBuilder.h"
@@ -63,14 +64,10 @@ void PlayFieldBuilder::ConfigurePhysics(engine::Physics2D& physics) {
 }
 
 void PlayFieldBuilder::InstallWorldPicker(engine::Engine& engine, engine::Camera& camera) {
-  engine::Ref<engine::Camera> cameraRef(&camera);
-  engine.input.Events().SetWorldPicker([&engine, cameraRef](Vec2 screen) -> GameObject* {
-    engine::Camera* cam = cameraRef.Get();
-    if (!cam) return nullptr;
-    engine::Collider2D* hit =
-        engine.physics.OverlapPoint(cam->ScreenToWorldPoint(screen), 1u << PhysicsLayers::UI);
-    return hit ? &hit->gameObject() : nullptr;
-  });
+  // Only the UI layer takes presses: bricks, balls and walls under a finger must not swallow
+  // the touch zone's drag. Buttons on the field are drawn over the touch zone and win there.
+  engine.input.Events().SetWorldPicker(
+      engine::Physics2DRaycaster(engine, camera, 1u << PhysicsLayers::UI));
 }
 
 PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,

@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "model/FieldGeometry.h"
+#include "scenes/UiKit.h"
 
 namespace salvo {
 
@@ -80,22 +81,39 @@ struct Layout {
   static constexpr float kFlashSeconds = 0.35f;
 };
 
-// The panel, in canvas units (720 x 1280 design).
+// The panel, in canvas units (720 x 1280 design). Positions are of the centres, as the UI kit
+// places things: the controls from the panel's bottom-left corner, the status line from its
+// top-left corner.
 struct PanelLayout {
   static constexpr float kMargin = 12.0f;
   static constexpr float kHeight = 196.0f;
   static constexpr Color kColor = Color::Hex(0x232b4a, 0.94f);
-  static constexpr Vec2 kStatusPos{28.0f, -16.0f};
+  static constexpr Vec2 kStatusPos{360.0f, -44.0f};
   static constexpr Vec2 kStatusSize{664.0f, 56.0f};
-  static constexpr float kRowY = 22.0f;  // bottom of the controls row
+  static constexpr float kRowY = 64.0f;
   static constexpr float kRowHeight = 84.0f;
-  static constexpr float kButtonX = 24.0f;
+  static constexpr float kButtonX = 119.0f;
   static constexpr float kButtonWidth = 190.0f;
-  static constexpr float kToggleX = 232.0f;
+  static constexpr float kToggleX = 327.0f;
   static constexpr float kToggleWidth = 190.0f;
-  static constexpr float kSliderX = 456.0f;
+  static constexpr float kCheckX = 40.0f;  // from the toggle's left edge
+  static constexpr float kCheckBox = 48.0f;
+  static constexpr float kCheckInset = 9.0f;
+  static constexpr float kToggleTextX = 129.0f;  // from the toggle's left edge
+  static constexpr float kToggleTextWidth = 106.0f;
+  static constexpr float kSliderX = 564.0f;
   static constexpr float kSliderWidth = 216.0f;
+  static constexpr Vec2 kTrackSize{192.0f, 14.0f};
+  static constexpr float kTrackAt = 0.18f;  // share of the row's height the track sits at
+  static constexpr Vec2 kHandleSize{34.0f, 20.0f};
   static constexpr float kFontSize = 32.0f;
+  static constexpr float kCaptionFontSize = 28.0f;
+  static constexpr Color kTextColor = Color::Hex(0xe8ecff);
+  static constexpr Color kBurstColor = Color::Hex(0xff8a3d);
+  static constexpr Color kToggleColor = Color::Hex(0x3a4470);
+  static constexpr Color kWellColor = Color::Hex(0x141a2e);  // behind the check and the fill
+  static constexpr Color kCheckColor = Color::Hex(0x4cd4a0);
+  static constexpr Color kFillColor = Color::Hex(0x4aa8ff);
 };
 
 constexpr Color kPalette[] = {Color::Hex(0x4aa8ff), Color::Hex(0x4cd4a0), Color::Hex(0xffd23f),
@@ -388,142 +406,74 @@ void BuildField(engine::Scene& scene, Director& director) {
   line.AddComponent<BottomLine>(&director);
 }
 
-// A UI element of a fixed size whose bottom-left corner sits at `pos` from its parent's
-// bottom-left corner.
-engine::RectTransform& Element(GameObject& go, Vec2 pos, Vec2 size) {
-  auto& rt = engine::RectTransform::Of(go);
-  rt.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-  rt.SetPivot({0.0f, 0.0f});
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
-  return rt;
-}
-
-engine::Image& AddImage(GameObject& go, const engine::Sprite* sprite, Color color) {
-  auto& image = go.AddComponent<engine::Image>();
-  image.SetSprite(sprite);
-  image.SetType(engine::Image::Type::Sliced);
-  image.SetColor(color);
-  return image;
-}
-
-engine::Label& AddLabel(engine::Scene& scene, GameObject& parent, const char* name,
-                        std::string text, engine::TextAlign align, bool bold) {
-  GameObject& go = scene.CreateObject(name, &parent.transform());
-  engine::RectTransform::Of(go).Stretch();
-  auto& label = go.AddComponent<engine::Label>();
-  label.SetText(std::move(text));
-  label.SetFontSize(PanelLayout::kFontSize);
-  label.SetAlignment(align);
-  label.SetBold(bold);
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 void BuildPanel(engine::Scene& scene, Director& director) {
+  using A = UiKit::Anchor;
+  using P = PanelLayout;
   engine::Engine& engine = scene.engine();
-  const engine::Sprite* panelSprite = engine.graphics.GetSprite("panel");
+  UiKit kit(scene, engine.graphics);
 
   GameObject& canvasObject = scene.CreateObject("Canvas");
   engine::RectTransform::Of(canvasObject);
   canvasObject.AddComponent<engine::Canvas>();
 
   // The panel stays clear of notches: it lives in the screen's safe area.
-  GameObject& safe = scene.CreateObject("Safe Area", &canvasObject.transform());
-  engine::RectTransform::Of(safe).Stretch();
+  GameObject& safe = kit.Stretched(canvasObject, "Safe Area");
   const engine::Screen& screen = engine.screen;
   safe.AddComponent<engine::SafeAreaContainer>().SetSafeArea(
       screen.SafeArea(), {static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
 
-  GameObject& panel = scene.CreateObject("Panel", &safe.transform());
-  auto& panelRect = engine::RectTransform::Of(panel);
-  panelRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  panelRect.SetPivot({0.5f, 1.0f});
-  panelRect.SetSizeDelta({-2.0f * PanelLayout::kMargin, PanelLayout::kHeight});
-  panelRect.SetAnchoredPosition({0.0f, -PanelLayout::kMargin});
-  AddImage(panel, panelSprite, PanelLayout::kColor);
+  GameObject& panel = kit.Band(safe, "Panel", 1.0f, -P::kMargin, P::kHeight, P::kMargin);
+  kit.RoundedFill(panel, P::kColor);
 
-  GameObject& status = scene.CreateObject("Status", &panel.transform());
-  auto& statusRect = engine::RectTransform::Of(status);
-  statusRect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-  statusRect.SetPivot({0.0f, 1.0f});
-  statusRect.SetSizeDelta(PanelLayout::kStatusSize);
-  statusRect.SetAnchoredPosition(PanelLayout::kStatusPos);
-  auto& statusLabel = status.AddComponent<engine::Label>();
-  statusLabel.SetFontSize(PanelLayout::kFontSize);
-  statusLabel.SetAlignment(engine::TextAlign::Left);
-  statusLabel.SetColor(Color::Hex(0xe8ecff));
-  statusLabel.SetRaycastTarget(false);
-  director.status = &statusLabel;
+  director.status = &kit.Text(panel, "Status", "", P::kFontSize, A::TopLeft, P::kStatusPos,
+                              P::kStatusSize, P::kTextColor, false, engine::TextAlign::Left);
 
-  const float rowY = PanelLayout::kRowY, rowH = PanelLayout::kRowHeight;
-
-  GameObject& burst = scene.CreateObject("Burst", &panel.transform());
-  Element(burst, {PanelLayout::kButtonX, rowY}, {PanelLayout::kButtonWidth, rowH});
-  auto& burstImage = AddImage(burst, panelSprite, Color::Hex(0xff8a3d));
+  const Vec2 buttonSize{P::kButtonWidth, P::kRowHeight};
+  engine::Image& burstImage = kit.Rounded(panel, "Burst", A::BottomLeft, {P::kButtonX, P::kRowY},
+                                          buttonSize, P::kBurstColor);
+  GameObject& burst = burstImage.gameObject();
   auto& button = burst.AddComponent<engine::Button>();
   button.SetTargetGraphic(&burstImage);
-  button.SetPressedScale(0.94f);
-  AddLabel(scene, burst, "Text", "BURST", engine::TextAlign::Center, true);
+  button.SetPressedScale(UiKit::kPressedScale);
+  kit.Text(burst, "Text", "BURST", P::kFontSize, A::Center, {}, buttonSize, Color::White());
   director.burstButton = &button;
 
-  GameObject& trails = scene.CreateObject("Trails", &panel.transform());
-  Element(trails, {PanelLayout::kToggleX, rowY}, {PanelLayout::kToggleWidth, rowH});
-  auto& trailsImage = AddImage(trails, panelSprite, Color::Hex(0x3a4470));
-  GameObject& box = scene.CreateObject("Box", &trails.transform());
-  Element(box, {16.0f, (rowH - 48.0f) * 0.5f}, {48.0f, 48.0f});
-  AddImage(box, panelSprite, Color::Hex(0x141a2e)).SetRaycastTarget(false);
-  GameObject& check = scene.CreateObject("Check", &box.transform());
-  engine::RectTransform::Of(check).Stretch(9.0f, 9.0f, 9.0f, 9.0f);
-  auto& checkImage = AddImage(check, panelSprite, Color::Hex(0x4cd4a0));
+  const Vec2 toggleSize{P::kToggleWidth, P::kRowHeight};
+  engine::Image& trailsImage = kit.Rounded(panel, "Trails", A::BottomLeft, {P::kToggleX, P::kRowY},
+                                           toggleSize, P::kToggleColor);
+  GameObject& trails = trailsImage.gameObject();
+  engine::Image& well = kit.Rounded(trails, "Box", A::Left, {P::kCheckX, 0.0f},
+                                    {P::kCheckBox, P::kCheckBox}, P::kWellColor);
+  well.SetRaycastTarget(false);
+  engine::Image& checkImage =
+      kit.RoundedFill(kit.Stretched(well.gameObject(), "Check", P::kCheckInset), P::kCheckColor);
   checkImage.SetRaycastTarget(false);
-  GameObject& trailsText = scene.CreateObject("Label", &trails.transform());
-  engine::RectTransform::Of(trailsText).Stretch(76.0f, 0.0f, 8.0f, 0.0f);
-  auto& trailsLabel = trailsText.AddComponent<engine::Label>();
-  trailsLabel.SetText("Trails");
-  trailsLabel.SetFontSize(PanelLayout::kFontSize);
-  trailsLabel.SetAlignment(engine::TextAlign::Left);
-  trailsLabel.SetBold(true);
-  trailsLabel.SetRaycastTarget(false);
+  kit.Text(trails, "Label", "Trails", P::kFontSize, A::Left, {P::kToggleTextX, 0.0f},
+           {P::kToggleTextWidth, P::kRowHeight}, Color::White(), true, engine::TextAlign::Left);
   auto& toggle = trails.AddComponent<engine::Toggle>();
   toggle.SetTargetGraphic(&trailsImage);
   toggle.SetGraphic(&checkImage);
   toggle.SetIsOnWithoutNotify(true);
   director.trailsToggle = &toggle;
 
-  GameObject& speed = scene.CreateObject("Speed", &panel.transform());
-  Element(speed, {PanelLayout::kSliderX, rowY}, {PanelLayout::kSliderWidth, rowH});
-  // The whole row takes presses; the track is drawn in its lower half.
-  auto& hit = speed.AddComponent<engine::Image>();
-  hit.SetColor(Color::Clear());
-  GameObject& caption = scene.CreateObject("Caption", &speed.transform());
-  auto& captionRect = engine::RectTransform::Of(caption);
-  captionRect.SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
-  captionRect.SetSizeDelta({});
-  auto& captionLabel = caption.AddComponent<engine::Label>();
-  captionLabel.SetFontSize(28.0f);
-  captionLabel.SetColor(Color::Hex(0xe8ecff));
-  captionLabel.SetRaycastTarget(false);
-  director.speedLabel = &captionLabel;
+  const Vec2 sliderSize{P::kSliderWidth, P::kRowHeight};
+  GameObject& speed = kit.Box(panel, "Speed", A::BottomLeft, {P::kSliderX, P::kRowY}, sliderSize);
+  // The whole row takes presses; the caption fills its upper half, the track is drawn below.
+  speed.AddComponent<engine::Image>().SetColor(Color::Clear());
+  director.speedLabel = &kit.Text(speed, "Caption", "", P::kCaptionFontSize, {0.5f, 0.75f}, {},
+                                  {P::kSliderWidth, P::kRowHeight * 0.5f}, P::kTextColor, false);
 
-  GameObject& track = scene.CreateObject("Track", &speed.transform());
-  auto& trackRect = engine::RectTransform::Of(track);
-  trackRect.SetAnchors({0.0f, 0.18f}, {1.0f, 0.18f});
-  trackRect.SetSizeDelta({-24.0f, 14.0f});
-  AddImage(track, panelSprite, Color::Hex(0x141a2e)).SetRaycastTarget(false);
-  GameObject& fill = scene.CreateObject("Fill", &track.transform());
-  engine::RectTransform::Of(fill).SetSizeDelta({});
-  AddImage(fill, panelSprite, Color::Hex(0x4aa8ff)).SetRaycastTarget(false);
-  GameObject& handle = scene.CreateObject("Handle", &track.transform());
-  engine::RectTransform::Of(handle).SetSizeDelta({34.0f, 20.0f});
-  auto& handleImage = handle.AddComponent<engine::Image>();
-  handleImage.SetSprite(engine.graphics.GetSprite("circle"));
-  handleImage.SetRaycastTarget(false);
+  engine::Image& track =
+      kit.Rounded(speed, "Track", {0.5f, P::kTrackAt}, {}, P::kTrackSize, P::kWellColor);
+  track.SetRaycastTarget(false);
+  engine::Image& fill = kit.Rounded(track.gameObject(), "Fill", A::Center, {}, {}, P::kFillColor);
+  fill.SetRaycastTarget(false);
+  engine::Image& handle = kit.Circle(track.gameObject(), "Handle", A::Center, {}, P::kHandleSize);
 
   auto& slider = speed.AddComponent<engine::Slider>();
-  slider.SetTargetGraphic(&handleImage);
-  slider.SetFillRect(&engine::RectTransform::Of(fill));
-  slider.SetHandleRect(&engine::RectTransform::Of(handle));
+  slider.SetTargetGraphic(&handle);
+  slider.SetFillRect(&engine::RectTransform::Of(fill.gameObject()));
+  slider.SetHandleRect(&engine::RectTransform::Of(handle.gameObject()));
   slider.SetMinValue(Layout::kMinSpeed);
   slider.SetMaxValue(Layout::kMaxSpeed);
   slider.SetWholeNumbers(true);

@@ -65,26 +65,32 @@ LevelsListView& StandInScreensBuilder::BuildLevelsList(const Context& c) {
   contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   contentRect.SetPivot({0.5f, 1.0f});
   contentRect.SetAnchoredPosition({0.0f, 0.0f});
+  // Exactly the viewport's width, so the grid fits as many columns as the viewport shows.
+  contentRect.SetSizeDelta({0.0f, 0.0f});
   auto& grid = content.AddComponent<engine::GridLayoutGroup>();
   grid.SetCellSize(kTile);
   grid.SetSpacing(kTileSpacing);
+  grid.SetChildAlignment(engine::LayoutGroup::Alignment::UpperCenter);
   auto& scroll = viewport.AddComponent<engine::ScrollView>();
   scroll.SetContent(&contentRect);
   scroll.SetHorizontal(false);
   parts.scrollContent = &contentRect;
   parts.scrollView = &scroll;
 
-  UiKit* kitPtr = &kit;
-  parts.levelItem = engine::Template("Level Item", [kitPtr](GameObject& tile) {
+  // Tiles are made long after the builders are gone: the template keeps only the engine's
+  // graphics and makes a kit of its own for each tile.
+  engine::Graphics* graphics = &kit.graphics();
+  parts.levelItem = engine::Template("Level Item", [graphics](GameObject& tile) {
+    UiKit tileKit(tile.scene(), *graphics);
     auto& rect = tile.AddComponent<engine::RectTransform>();
     rect.SetSize(kTile);
     auto& bg = tile.AddComponent<engine::Image>();
-    bg.SetSprite(kitPtr->graphics().GetSprite("brick"));
+    bg.SetSprite(graphics->GetSprite("brick"));
     bg.SetColor(C::SurfaceRaised);
     auto& button = tile.AddComponent<engine::Button>();
     engine::Label& number =
-        kitPtr->Text(tile, "Number", "", F::Heading, A::Center, {0.0f, 12.0f}, {140.0f, 70.0f});
-    engine::Label& stars = kitPtr->Text(tile, "Stars", "", F::Caption, A::Bottom, {0.0f, 26.0f},
+        tileKit.Text(tile, "Number", "", F::Heading, A::Center, {0.0f, 12.0f}, {140.0f, 70.0f});
+    engine::Label& stars = tileKit.Text(tile, "Stars", "", F::Caption, A::Bottom, {0.0f, 26.0f},
                                         {140.0f, 36.0f}, C::Gold);
     tile.AddComponent<LevelItem>().Setup(&button, &bg, &number, &stars);
   });

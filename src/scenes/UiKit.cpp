@@ -52,6 +52,17 @@ GameObject& UiKit::Box(GameObject& parent, std::string name, Vec2 anchor, Vec2 p
   return go;
 }
 
+GameObject& UiKit::Band(GameObject& parent, std::string name, float along, float offset,
+                        float height, float inset) {
+  GameObject& go = scene_.CreateObject(std::move(name), &parent.transform());
+  engine::RectTransform& rt = go.AddComponent<engine::RectTransform>();
+  rt.SetAnchors({0.0f, along}, {1.0f, along});
+  rt.SetPivot({0.5f, along});
+  rt.SetSizeDelta({-2.0f * inset, height});
+  rt.SetAnchoredPosition({0.0f, offset});
+  return go;
+}
+
 engine::Image& UiKit::Backdrop(GameObject& parent, std::string name, Color color) {
   GameObject& go = Stretched(parent, std::move(name));
   go.AddComponent<FillCanvas>();
@@ -70,6 +81,14 @@ engine::Image& UiKit::Card(GameObject& parent, std::string name, Vec2 anchor, Ve
 engine::Image& UiKit::Rounded(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos,
                               Vec2 size, Color color) {
   GameObject& go = Box(parent, std::move(name), anchor, pos, size);
+  engine::Image& image = go.AddComponent<engine::Image>();
+  image.SetSprite(graphics_.GetSprite("panel"));
+  image.SetType(engine::Image::Type::Sliced);
+  image.SetColor(color);
+  return image;
+}
+
+engine::Image& UiKit::RoundedFill(GameObject& go, Color color) {
   engine::Image& image = go.AddComponent<engine::Image>();
   image.SetSprite(graphics_.GetSprite("panel"));
   image.SetType(engine::Image::Type::Sliced);
@@ -107,6 +126,16 @@ engine::Image& UiKit::Icon(GameObject& parent, std::string name, std::string_vie
   engine::Image& image = go.AddComponent<engine::Image>();
   image.SetSprite(graphics_.GetSprite(sprite));
   image.SetPreserveAspect(true);
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+engine::Image& UiKit::Circle(GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+                             Color color) {
+  GameObject& go = Box(parent, std::move(name), anchor, pos, size);
+  engine::Image& image = go.AddComponent<engine::Image>();
+  image.SetSprite(graphics_.GetSprite("circle"));
   image.SetColor(color);
   image.SetRaycastTarget(false);
   return image;

@@ -69,6 +69,7 @@ class UiKit {
     static constexpr engine::Vec2 Right{1.0f, 0.5f};
     static constexpr engine::Vec2 TopLeft{0.0f, 1.0f};
     static constexpr engine::Vec2 TopRight{1.0f, 1.0f};
+    static constexpr engine::Vec2 BottomLeft{0.0f, 0.0f};
   };
   static constexpr float kPressedScale = 0.94f;
 
@@ -82,6 +83,12 @@ class UiKit {
   // A fixed-size element at `anchor` of its parent, no graphic.
   engine::GameObject& Box(engine::GameObject& parent, std::string name, engine::Vec2 anchor,
                           engine::Vec2 pos, engine::Vec2 size);
+  // A strip across its parent (less `inset` at each side), `height` tall, that keeps to one
+  // height of the parent whatever the parent's size: `along` 1 hangs its top edge from the
+  // parent's top, 0 stands its bottom edge on the parent's bottom; `offset` moves it up from
+  // there. No graphic.
+  engine::GameObject& Band(engine::GameObject& parent, std::string name, float along, float offset,
+                           float height, float inset = 0.0f);
   // A solid colour over the whole canvas, past the safe area (screen backdrops, dimmers).
   engine::Image& Backdrop(engine::GameObject& parent, std::string name, engine::Color color);
   // A rounded card with a soft shadow below it.
@@ -90,12 +97,18 @@ class UiKit {
   // A rounded rectangle without shadow.
   engine::Image& Rounded(engine::GameObject& parent, std::string name, engine::Vec2 anchor,
                          engine::Vec2 pos, engine::Vec2 size, engine::Color color);
+  // Paints an element that is already placed as a rounded rectangle without shadow.
+  engine::Image& RoundedFill(engine::GameObject& go, engine::Color color);
   // A capsule: round ends whatever the width.
   engine::GameObject& Pill(engine::GameObject& parent, std::string name, engine::Vec2 anchor,
                            engine::Vec2 pos, engine::Vec2 size, engine::Color color);
   engine::Image& Icon(engine::GameObject& parent, std::string name, std::string_view sprite,
                       engine::Vec2 anchor, engine::Vec2 pos, float size,
                       engine::Color color = Colors::Text);
+  // A plain circle (an ellipse where `size` is not square) that takes no input.
+  engine::Image& Circle(engine::GameObject& parent, std::string name, engine::Vec2 anchor,
+                        engine::Vec2 pos, engine::Vec2 size,
+                        engine::Color color = engine::Color::White());
   engine::Label& Text(engine::GameObject& parent, std::string name, std::string text,
                       float fontSize, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
                       engine::Color color = Colors::Text, bool bold = true,

@@ -49,6 +49,8 @@ class GameView : public BaseView {
   void ShowBoostPopup();
   void HideBoostPopup();
 
+  // What the steps counter shows.
+  const engine::Label* StepsNumberLabel() const { return _stepsNumber.Get(); }
   engine::GameObject* TopPanel() const { return _topPanel.Get(); }
   salvo::GameProgressBar* GameProgressBar() const { return _progressBar.Get(); }
   salvo::AimHintView* AimHintView() const { return _aimHintView.Get(); }

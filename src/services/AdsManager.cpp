@@ -59,7 +59,7 @@ void AdsManager::Update() {
 }
 
 void AdsManager::Record(ServiceCall call) {
-  Logger::Log("Ads: " + call.ToString());
+  Logger::Log(Logger::Level::Info, [&] { return "Ads: " + call.ToString(); });
   _calls.push_back(std::move(call));
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> AnalyticsManager::EventNames() const {
 }
 
 void AnalyticsManager::Record(SentEvent event) {
-  Logger::Log("Analytics: " + event.name);
+  Logger::Info("Analytics: ", event.name);
   _sent.push_back(std::move(event));
 }
 

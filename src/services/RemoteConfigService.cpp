@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/JsonText.h"
+#include "engine/platform/AssetFolder.h"
 
 namespace salvo {
 
@@ -41,7 +42,7 @@ RemoteValue FromJson(const Json& j, const std::string& source) {
 }  // namespace
 
 std::filesystem::path RemoteConfigService::DefaultDefaultsPath() {
-  return std::filesystem::path(SALVO_ASSET_DIR) / "config" / "remote_defaults.json";
+  return engine::AssetFolder::Path() / "config" / "remote_defaults.json";
 }
 
 RemoteConfigService::RemoteConfigService(Options options) : options_(std::move(options)) {

@@ -1,7 +1,5 @@
 #include "services/RemoteServiceManager.h"
 
-#include <string>
-
 #include "engine/core/Ref.h"
 #include "util/Logger.h"
 
@@ -22,8 +20,8 @@ void RemoteServiceManager::Init() {
   _service->CheckAndFixDependencies([self](EDependencyStatus status) {
     if (!self) return;
     if (status != EDependencyStatus::AVAILABLE) {
-      Logger::Log("Remote config: could not resolve all dependencies: " +
-                  std::string(DependencyStatusName(status)));
+      Logger::Info("Remote config: could not resolve all dependencies: ",
+                   DependencyStatusName(status));
       return;
     }
     self->_service->DefaultAppInstance();

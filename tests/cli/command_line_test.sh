@@ -125,6 +125,22 @@ check_exit_codes() {
     [ -s "$work/$picture.png" ] || fail "no $picture.png was saved"
   done
 
+  # The diagnostic log: off unless asked for; --log FILE or SALVO_LOG=FILE, the flag first.
+  local log="$work/game.log" envlog="$work/env.log"
+  expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data"
+  [ ! -e "$log" ] && [ ! -e "$envlog" ] || fail "a log was written without being asked for"
+  expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data" --log "$log"
+  grep -q ' INFO Assets: ' "$log" || fail "--log wrote no log lines: $(head -c 300 "$log")"
+  [ ! -e "$log" ] || [ "$(stat -c %a "$log")" = 600 ] || fail "the log file can be read by others"
+  SALVO_LOG="$envlog" expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data"
+  grep -q ' INFO Assets: ' "$envlog" || fail "SALVO_LOG wrote no log lines"
+  rm -f "$log" "$envlog"
+  SALVO_LOG="$envlog" expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data" --log="$log"
+  [ -s "$log" ] && [ ! -e "$envlog" ] || fail "--log did not win over SALVO_LOG"
+  expect 2 "--log names a file that cannot be written" "$salvo" --headless --autoplay 0 \
+    --data-dir "$data" --log "$work/no-such-folder/game.log"
+  expect 2 usage "$salvo" --headless --autoplay 0 --log
+
   # The catalogue tool: help and parse errors only (a real run rewrites the shipped catalogue).
   expect 0 help "$catalogue" --help
   expect 2 usage "$catalogue" --seed

@@ -9,13 +9,16 @@
 // and place, and nothing is written.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "engine/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/RunOptions.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/CatalogueBuild.h"
@@ -32,6 +35,8 @@ constexpr Flag kFlags[] = {
      "the levels folder to read and write (default: the shipped one)", "a folder"},
     {"--seed", Takes::VALUE, "N", "seed of the generated levels (0 to 4294967295)", "a number"},
     {"--no-thumbs", Takes::NOTHING, "", "leave the thumbnails out", ""},
+    {"--assets", Takes::VALUE, "DIR",
+     "the assets folder (default: the installed one, else the source tree's)", "a folder"},
     {"--sheet", Takes::VALUE, "FILE.png", "draw a contact sheet of the layouts instead of writing",
      "a file name"},
     {"--help", Takes::NOTHING, "", "print this list of flags and exit", ""},
@@ -44,6 +49,9 @@ std::string Usage() {
          engine::FlagLines(kFlags);
 }
 
+// The build reads the game's settings from the assets; the layouts may be elsewhere (--levels).
+constexpr std::string_view kAssetFiles[] = {"config/settings.json"};
+
 bool ParseSeed(const std::string& text, std::uint32_t& seed) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, seed);
@@ -54,7 +62,7 @@ bool ParseSeed(const std::string& text, std::uint32_t& seed) {
 
 int main(int argc, char** argv) {
   salvo::CatalogueBuild::Options options;
-  options.levelsFolder = salvo::LevelCatalogueLoader::DefaultFolder();
+  std::optional<std::string> levels, assets;
   std::string sheet;
   std::string flagError;
   std::optional<std::vector<engine::GivenFlag>> given =
@@ -68,7 +76,9 @@ int main(int argc, char** argv) {
       std::printf("%s", Usage().c_str());
       return 0;
     } else if (flag.name == "--levels") {
-      options.levelsFolder = *flag.value;
+      levels = flag.value;
+    } else if (flag.name == "--assets") {
+      assets = flag.value;
     } else if (flag.name == "--seed") {
       if (!ParseSeed(*flag.value, options.seed)) {
         std::fprintf(stderr, "salvo-catalogue: --seed takes a whole number from 0 to 4294967295\n");
@@ -80,6 +90,16 @@ int main(int argc, char** argv) {
       options.thumbnails = false;
     }
   }
+
+  std::optional<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, flagError);
+  if (!folder) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", flagError.c_str());
+    return 2;
+  }
+  engine::AssetFolder::Set(*folder);
+  options.levelsFolder =
+      levels ? std::filesystem::path(*levels) : salvo::LevelCatalogueLoader::DefaultFolder();
 
   // The grid step is the game's own block size.
   salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());

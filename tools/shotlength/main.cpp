@@ -1,6 +1,6 @@
 // salvo-shotlength: how long one shot lasts on every level of the shipped catalogue.
 //
-//   salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS]
+//   salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS] [--assets DIR]
 //
 // Each level is spawned as the game spawns it (the field mode's level play: bricks count
 // contacts and break, special bricks break their neighbours); then one full burst is fired
@@ -13,13 +13,17 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "engine/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
@@ -32,11 +36,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kSpawnLimit = 60.0;  // game seconds for a level's bricks to appear
 constexpr double kLongShot = 30.0;
 constexpr double kTimeTolerance = 1e-3;  // the game clock sums float frame times
+constexpr std::string_view kAssetFiles[] = {"config/settings.json", "levels/levels_db.json",
+                                            "levels/content.json"};
 
 int Usage() {
   std::fprintf(stderr,
                "usage: salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] "
-               "[--limit SECONDS]\n");
+               "[--limit SECONDS] [--assets DIR]\n");
   return 2;
 }
 
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
   int first = 1, last = -1;
   std::vector<double> aims = {3.0, 60.0, 90.0, 120.0, 177.0};
   double limit = 1200.0;
+  std::optional<std::string> assets;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -135,10 +142,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "salvo-shotlength: --limit takes game seconds above 0\n");
         return 2;
       }
+    } else if (arg == "--assets" && hasValue) {
+      assets = argv[++i];
     } else {
       return Usage();
     }
   }
+  std::string assetsError;
+  std::optional<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, assetsError);
+  if (!folder) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n", assetsError.c_str());
+    return 2;
+  }
+  engine::AssetFolder::Set(*folder);
 
   salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
   if (!settings) {

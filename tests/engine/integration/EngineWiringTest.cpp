@@ -163,6 +163,51 @@ TEST_F(EngineWiringTest, WorldPressesNeedACameraAndFollowTheLayerMask) {
   EXPECT_EQ(log, (Log{"wall:Down", "wall:Up", "wall:Click"}));
 }
 
+// Overlapping colliders: the object drawn on top takes the press, whichever entered the world
+// last; an object that draws nothing (a touch area) lies under every drawn one.
+TEST_F(EngineWiringTest, WherePressableCollidersOverlapTheOneDrawnOnTopTakesThePress) {
+  Camera& camera = MakeCamera();
+  engine.input.Events().SetWorldPicker(Physics2DRaycaster(engine, camera, 1u << 5));
+  Log log;
+  GameObject& low = Collider("low", {0.0f, 0.0f}, {1, 1}, 5);
+  low.AddComponent<SpriteRenderer>().SetSortingOrder(10);
+  low.AddComponent<Recorder>(&log);
+  GameObject& high = Collider("high", {0.0f, 0.0f}, {1, 1}, 5);
+  high.AddComponent<SpriteRenderer>().SetSortingOrder(40);
+  high.AddComponent<Recorder>(&log);
+  engine.Frame(kDt);
+  // A touch area over both, entering the world after them, as a touch zone shown again does.
+  GameObject& area = Collider("area", {0.0f, 0.0f}, {6, 6}, 5);
+  area.AddComponent<Recorder>(&log);
+  engine.Frame(kDt);
+
+  Vec2 centre = camera.WorldToScreenPoint({0.0f, 0.0f});
+  Tap(centre);
+  EXPECT_EQ(log, (Log{"high:Down", "high:Up", "high:Click"}));
+
+  // Hidden, it no longer covers the one below; equal orders go to the later one.
+  log.clear();
+  high.SetActive(false);
+  Tap(centre);
+  EXPECT_EQ(log, (Log{"low:Down", "low:Up", "low:Click"}));
+  log.clear();
+  GameObject& twin = Collider("twin", {0.0f, 0.0f}, {1, 1}, 5);
+  twin.AddComponent<SpriteRenderer>().SetSortingOrder(10);
+  twin.AddComponent<Recorder>(&log);
+  engine.Frame(kDt);
+  Tap(centre);
+  EXPECT_EQ(log, (Log{"twin:Down", "twin:Up", "twin:Click"}));
+
+  // Beside the drawn ones only the area is there; off the mask nothing is.
+  log.clear();
+  Tap(camera.WorldToScreenPoint({2.0f, 2.0f}));
+  EXPECT_EQ(log, (Log{"area:Down", "area:Up", "area:Click"}));
+  log.clear();
+  engine.input.Events().SetWorldPicker(Physics2DRaycaster(engine, camera, 1u << 6));
+  Tap(centre);
+  EXPECT_TRUE(log.empty());
+}
+
 struct DragCase {
   const char* name;
   bool world;

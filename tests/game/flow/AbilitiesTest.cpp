@@ -1,4 +1,8 @@
 // The abilities and the stop-balls button through the real scene.
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "field/SpriteButton.h"
 #include "field/StopBallsHintView.h"
 #include "game/flow/GameSceneFixture.h"
@@ -8,9 +12,27 @@ namespace {
 
 class AbilitiesTest : public GameSceneFixture {
  protected:
-  void Use(EAbility ability) {
-    game.abilities->OnAbility.Invoke(ability);
-    Run(0.2f);
+  SpriteButton* AbilityButton(EAbility ability) const {
+    return game.abilities->AbilitiesButtons().at(static_cast<size_t>(ability));
+  }
+  // Clicks the ability's button where the player sees it (held down for `hold` seconds, or a
+  // quick click), then lets its press animation play out.
+  void Use(EAbility ability, float hold = 0.0f) {
+    SpriteButton* button = AbilityButton(ability);
+    ASSERT_NE(button, nullptr);
+    // Pressable once it has popped in far enough to be seen.
+    ASSERT_TRUE(RunUntil(
+        [button] {
+          return button->gameObject().ActiveInHierarchy() &&
+                 button->transform().LocalScale().x >= 0.5f * AbilitiesButtonsView::SHOWN_SCALE;
+        },
+        2.0f))
+        << "the button is not offered";
+    if (hold > 0.0f)
+      HoldScreen(ScreenOfWorld(button->transform()), hold);
+    else
+      TapWorld(button->transform());
+    Run(0.6f);
   }
   bool ButtonsShown() const {
     const auto& buttons = game.abilities->AbilitiesButtons();
@@ -109,7 +131,7 @@ TEST_F(AbilitiesTest, StoppingTheBallsWhileTheHintPlaysStoresItsFlagAndOtherwise
   Drag({2.0f, 3.0f});
   hint->Show();  // as the game timer offers it in a long burst
   ASSERT_TRUE(hint->IsPlaying());
-  game.abilities->OnStopBalls.Invoke();
+  ClickStopBalls();
   EXPECT_TRUE(Storage().IsBallStopHintShown());
   EXPECT_FALSE(game.abilities->StopBallsGameObject()->ActiveSelf());
 }
@@ -140,8 +162,111 @@ TEST_F(AbilitiesTest, WithTheSwitchOffTheButtonsStayHiddenAndTapsReachNoHandler)
   Start();
   PlayFromMain();
   EXPECT_FALSE(ButtonsShown());
+  // A click where the button would be, and the event itself, change nothing.
+  TapWorld(AbilityButton(EAbility::INCREASE_BALLS_PLUS_50)->transform());
   game.abilities->OnAbility.Invoke(EAbility::INCREASE_BALLS_PLUS_50);
+  Run(0.6f);
   EXPECT_EQ(Balls().Burst(), resources.configs.BallsPerShot());
+}
+
+struct ClickCase {
+  const char* name;
+  EAbility ability;
+  float hold;  // seconds the button is held; 0: press and release before one frame
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AbilityClicks : public AbilitiesTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// Every ability button answers the mouse as the window delivers it, once per click.
+TEST_P(AbilityClicks, AClickOnTheButtonUsesItsAbilityOnce) {
+  const ClickCase& c = GetParam();
+  AddLevel({{5, 1, 8}, {3, 1, 400}});
+  Start();
+  PlayFromMain();
+  if (c.ability == EAbility::LINE_DOWN) ShootAndStop();  // something to move back down
+  std::vector<EAbility> used;
+  game.abilities->OnAbility.Add(engine::HandlerId::Key(this, 1), *game.abilities,
+                                [&](EAbility a) { used.push_back(a); });
+  float panel = PanelY();
+  Use(c.ability, c.hold);
+  EXPECT_EQ(used, std::vector<EAbility>{c.ability});
+  switch (c.ability) {
+    case EAbility::BOMB:
+      EXPECT_EQ(Balls().Burst(), 1);
+      EXPECT_EQ(Cannon().Type(), ECannon::BOMB);
+      break;
+    case EAbility::LINE_DOWN:
+      EXPECT_LT(PanelY(), panel - 0.05f);
+      break;
+    case EAbility::DEVIDE_NUMBER_TWICE:
+      ASSERT_NE(BrickAt(5, 1), nullptr);
+      EXPECT_EQ(BrickAt(5, 1)->Toughness, 4);
+      break;
+    case EAbility::INCREASE_BALLS_PLUS_50:
+      EXPECT_EQ(Balls().Burst(), GameSceneContext::INCREASE_BALLS_AMOUNT);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, AbilityClicks,
+    ::testing::Values(ClickCase{"BombQuick", EAbility::BOMB, 0.0f},
+                      ClickCase{"BombHeld", EAbility::BOMB, 0.3f},
+                      ClickCase{"LineDownQuick", EAbility::LINE_DOWN, 0.0f},
+                      ClickCase{"LineDownHeld", EAbility::LINE_DOWN, 0.3f},
+                      ClickCase{"HalveQuick", EAbility::DEVIDE_NUMBER_TWICE, 0.0f},
+                      ClickCase{"HalveHeld", EAbility::DEVIDE_NUMBER_TWICE, 0.3f},
+                      ClickCase{"MoreBallsQuick", EAbility::INCREASE_BALLS_PLUS_50, 0.0f},
+                      ClickCase{"MoreBallsHeld", EAbility::INCREASE_BALLS_PLUS_50, 0.3f}),
+    [](const ::testing::TestParamInfo<ClickCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AbilitiesTest, AQuickOrHeldClickOnTheStopButtonDuringAShotRecallsTheBalls) {
+  AddLevel({{5, 1, 100000}});
+  Start();
+  PlayFromMain();
+  for (float hold : {0.0f, 0.3f}) {
+    SCOPED_TRACE(hold);
+    WaitForAiming();
+    Drag({2.0f, 3.0f});
+    engine::GameObject* stop = game.abilities->StopBallsGameObject();
+    ASSERT_TRUE(RunUntil([&] { return stop->ActiveInHierarchy() && !Balls().Balls().empty(); }));
+    if (hold > 0.0f)
+      HoldScreen(ScreenOfWorld(stop->transform()), hold);
+    else
+      TapWorld(stop->transform());
+    EXPECT_FALSE(stop->ActiveSelf());
+    // The balls come home and the shot ends well before a burst of 50 could.
+    EXPECT_TRUE(
+        RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }, 3.0f));
+  }
+}
+
+// The rate screen hides the touch zone and shows it again over the field: the buttons it
+// covers stay pressable.
+TEST_F(AbilitiesTest, TheButtonsStillTakeClicksAfterTheRateScreenHasComeAndGone) {
+  remote->longs[Remote::RATE_MODAL_LEVEL_KEY] = 1;
+  AddLevel({{5, 1, 8}, {3, 1, 400}});
+  Start();
+  PlayFromMain();
+  ShootAndStop();
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::RATE); }, 3.0f));
+  Run(0.5f);
+  Tap(ButtonOf(EView::RATE, "Later Button"));
+  ASSERT_TRUE(RunUntil(
+      [&] { return !IsOpen(EView::RATE) && TouchZone().gameObject().ActiveSelf(); }, 3.0f));
+  Run(0.5f);
+  Use(EAbility::DEVIDE_NUMBER_TWICE);
+  ASSERT_NE(BrickAt(5, 1), nullptr);
+  EXPECT_EQ(BrickAt(5, 1)->Toughness, 4);
+  // And a drag still aims and fires.
+  int before = Context().UsedSteps();
+  WaitForAiming();
+  Drag({0.0f, 2.0f});
+  EXPECT_EQ(Context().UsedSteps(), before + 1);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 // The real game scene, built as the game builds it, run headless with a fake remote service,
-// stores in memory (or in a folder) and levels made by the test. Drags and taps go through the
-// engine's input, as a player's would.
+// stores in memory (or in a folder) and levels made by the test. Drags and taps go the window's
+// way: SDL mouse events in window pixels, turned into the engine's by SdlInput, all of a frame's
+// events before that frame, as the window's loop does.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,9 @@
 #include "content/BrickInStorage.h"
 #include "content/LevelBricksInStorage.h"
 #include "engine/Engine.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Viewport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +67,9 @@ struct TestBrick {
 class GameSceneFixture : public ::testing::Test {
  protected:
   static constexpr float DT = 1.0f / 60.0f;
+  // Wider than the screen's aspect: the screen (540 x 960) sits letterboxed in it, as in a
+  // window the player has resized.
+  static constexpr engine::Vec2 WINDOW{640.0f, 960.0f};
 
   GameSceneFixture() {
     // The shipped remote defaults, with the first start going to the main screen.
@@ -82,7 +89,10 @@ class GameSceneFixture : public ::testing::Test {
                         {Remote::IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY, true}};
   }
 
-  ~GameSceneFixture() override { engine.reset(); }
+  ~GameSceneFixture() override {
+    sdl.reset();
+    engine.reset();
+  }
 
   // Settings: the shipped file with `changes` merged in.
   void SetSettings(const nlohmann::json& changes) {
@@ -120,7 +130,9 @@ class GameSceneFixture : public ::testing::Test {
     if (!keepStores) stores = InMemoryPlayerStores();
     resources.settings = stores.settings.get();
     resources.credentials = stores.credentials.get();
+    sdl.reset();
     engine = std::make_unique<engine::Engine>();
+    sdl = std::make_unique<engine::SdlInput>(*engine);
     GameSceneBuilder::Options options;
     options.remoteService = remote;
     game = GameSceneBuilder::Build(*engine, resources, options);
@@ -165,24 +177,71 @@ class GameSceneFixture : public ::testing::Test {
     return n;
   }
 
-  void Pointer(engine::PointerEvent::Type type, engine::Vec2 screen) {
-    engine::PointerEvent e;
-    e.type = type;
-    e.position = screen;
-    engine->input.Push(e);
+  // Where a screen point lies in the window, in SDL's whole mouse pixels.
+  engine::Vec2 ToWindow(engine::Vec2 screen) const {
+    const engine::Screen& s = engine->screen;
+    engine::Viewport v = engine::Viewport::Fit(
+        WINDOW, {static_cast<float>(s.Width()), static_cast<float>(s.Height())});
+    engine::Vec2 at = v.ScreenToTarget(screen);
+    return {std::round(at.x), std::round(at.y)};
+  }
+  // Queues the mouse event the window would get for `type` at a screen point; it reaches the
+  // game with the next frame.
+  void QueueMouse(engine::PointerEvent::Type type, engine::Vec2 screen) {
+    engine::Vec2 at = ToWindow(screen);
+    SDL_Event e{};
+    if (type == engine::PointerEvent::Type::Move) {
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = static_cast<Sint32>(at.x);
+      e.motion.y = static_cast<Sint32>(at.y);
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.type = type == engine::PointerEvent::Type::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.clicks = 1;
+      e.button.x = static_cast<Sint32>(at.x);
+      e.button.y = static_cast<Sint32>(at.y);
+    }
+    sdlQueue.push_back(e);
+  }
+  // One turn of the window's loop: every queued event, then one frame.
+  void PumpFrame() {
+    for (const SDL_Event& e : sdlQueue)
+      sdl->Handle(e, WINDOW);
+    sdlQueue.clear();
     engine->Frame(DT);
   }
+  void Pointer(engine::PointerEvent::Type type, engine::Vec2 screen) {
+    QueueMouse(type, screen);
+    PumpFrame();
+  }
+  // A quick click: press and release arrive before the same frame.
   void TapScreen(engine::Vec2 at) {
+    QueueMouse(engine::PointerEvent::Type::Down, at);
+    QueueMouse(engine::PointerEvent::Type::Up, at);
+    PumpFrame();
+  }
+  // A click held down for `seconds` before the release.
+  void HoldScreen(engine::Vec2 at, float seconds) {
     Pointer(engine::PointerEvent::Type::Down, at);
+    Run(seconds);
     Pointer(engine::PointerEvent::Type::Up, at);
   }
-  void Tap(engine::Button* button) {
-    ASSERT_NE(button, nullptr);
+  engine::Vec2 ScreenOf(engine::Button* button) const {
     auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
     auto* canvas = button->gameObject().GetComponentInParent<engine::Canvas>();
     engine::Rect r = rect->CanvasRect();
-    TapScreen(canvas->CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}));
+    return canvas->CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
   }
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    TapScreen(ScreenOf(button));
+  }
+  // A button on the play field, pressed where the player sees it through the camera.
+  engine::Vec2 ScreenOfWorld(const engine::Transform& t) const {
+    return game.field.camera->WorldToScreenPoint(t.Position());
+  }
+  void TapWorld(const engine::Transform& t) { TapScreen(ScreenOfWorld(t)); }
   // A drag from above the cannon towards `worldTarget`, released there.
   void Drag(engine::Vec2 worldTarget) {
     engine::Camera& camera = *game.field.camera;
@@ -211,13 +270,20 @@ class GameSceneFixture : public ::testing::Test {
     ASSERT_TRUE(RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }));
     Run(0.5f);
   }
-  // Fires and recalls the balls at once with the stop-balls button's event.
+  // Fires and recalls the balls at once with a click on the stop-balls button.
   void ShootAndStop() {
     WaitForAiming();
     Drag({2.0f, 3.0f});
-    game.abilities->OnStopBalls.Invoke();
+    ClickStopBalls();
     ASSERT_TRUE(RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }));
     Run(0.4f);
+  }
+  void ClickStopBalls() {
+    engine::GameObject* stop = game.abilities->StopBallsGameObject();
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return stop->ActiveInHierarchy(); }, 2.0f));
+    TapWorld(stop->transform());
+    ASSERT_FALSE(stop->ActiveSelf()) << "the click on the stop-balls button did not reach it";
   }
   static engine::GameObject* FindChild(engine::GameObject& root, const std::string& name) {
     if (root.Name() == name) return &root;
@@ -241,6 +307,8 @@ class GameSceneFixture : public ::testing::Test {
   PlayerStores stores;
   std::optional<testing::TempFolder> settingsFolder;
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::SdlInput> sdl;
+  std::vector<SDL_Event> sdlQueue;
   GameSceneBuilder::GameScene game;
 };
 

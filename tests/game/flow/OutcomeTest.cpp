@@ -3,6 +3,7 @@
 #include "engine/ui/Slider.h"
 #include "game/flow/GameSceneFixture.h"
 #include "screens/GameProgressBar.h"
+#include "screens/GameView.h"
 #include "screens/LevelsListView.h"
 
 namespace salvo::testing {
@@ -91,6 +92,48 @@ TEST_F(OutcomeTest, StepsLostThenABrickOnThePanelInTheWarningZoneIsBothAndTheCon
   EXPECT_TRUE(HasEvent("continue_lvl_1"));
   EXPECT_TRUE(HasEvent("continue_lvl_1_line_error"));
 }
+
+class MoveDownPlatform : public OutcomeTest, public ::testing::WithParamInterface<float> {};
+
+// The panel rises into a brick shot by shot; the fail screen's "Move down platform", clicked
+// quickly or held, takes the player back to the field with the panel three steps lower.
+TEST_P(MoveDownPlatform, TheContinueClickClosesTheFailScreenAndLowersThePanel) {
+  remote->longs[Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY] = 100;  // one cell a shot
+  AddLevel({{5, 12, 100000}});
+  Start();
+  PlayFromMain();
+  for (int i = 0; i < 10 && !IsOpen(EView::FAIL); ++i)
+    ShootAndStop();
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::FAIL); }, 2.0f));
+  ASSERT_EQ(Context().LostVariant(), ELostVariant::BOTTOM_PANEL);
+  Run(0.5f);
+  FailView* fail = game.views->GetView<FailView>(EView::FAIL);
+  ASSERT_EQ(fail->FailButtonTextLabel()->Text(), "Move down platform");
+  const float panel = PanelY();
+  const float step = resources.configs.BlockSize();
+  if (GetParam() > 0.0f)
+    HoldScreen(ScreenOf(fail->FreeContinueButton()), GetParam());
+  else
+    Tap(fail->FreeContinueButton());
+  Run(1.0f);
+  EXPECT_FALSE(IsOpen(EView::FAIL));
+  EXPECT_TRUE(IsOpen(EView::GAME));
+  EXPECT_NEAR(PanelY(), panel - 3.0f * step, 1e-3f);
+  EXPECT_EQ(Context().LostVariant(), ELostVariant::NONE);
+  // The counter shows the steps this attempt has left, not the whole budget.
+  EXPECT_EQ(game.views->GetView<GameView>(EView::GAME)->StepsNumberLabel()->Text(),
+            std::to_string(Context().TotalSteps() - Context().UsedSteps()));
+  // The field plays on from there.
+  int before = Context().UsedSteps();
+  ShootAndStop();
+  EXPECT_EQ(Context().UsedSteps(), before + 1);
+  EXPECT_FALSE(IsOpen(EView::FAIL));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, MoveDownPlatform, ::testing::Values(0.0f, 0.4f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                           return std::string(p.param > 0.0f ? "Held" : "Quick");
+                         });
 
 TEST_F(OutcomeTest,
        AContinueOfFiveStepsAfterAllTwentyFiveShowsFiveLeftAndTheBarAtTwentyOfTwentyFive) {

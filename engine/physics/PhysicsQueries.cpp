@@ -1,0 +1,184 @@
+// Queries of the world between steps: the aim line's circle cast, rays, and the collider under
+// a pointer. They reuse the world's scratch lists, so a warmed-up query allocates nothing.
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Box2DGlue.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/ShapeCast.h"
+#include "engine/physics/ShapeLimits.h"
+
+namespace engine {
+
+using box2d_glue::ColliderOf;
+using box2d_glue::FromB2;
+using box2d_glue::Gather;
+using box2d_glue::ToB2;
+
+namespace {
+
+// Casts longer than this are cut: the field is a few units across.
+constexpr float kMaxCastDistance = 1.0e4f;
+
+// The unit direction and the distance of a cast, cut to the longest; none for a cast that
+// goes nowhere.
+struct CastPath {
+  Vec2 dir;
+  float distance;
+};
+std::optional<CastPath> PathOf(Vec2 origin, Vec2 direction, float distance) {
+  Vec2 dir = direction.Normalized();
+  if (dir == Vec2{} || !(distance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+    return std::nullopt;
+  return CastPath{dir, std::min(distance, kMaxCastDistance)};
+}
+
+bool InMask(const Collider2D& c, std::uint32_t mask) {
+  return (mask >> (static_cast<unsigned>(c.gameObject().Layer()) & 31u)) & 1u;
+}
+
+}  // namespace
+
+RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                   std::uint32_t layerMask) {
+  RaycastHit2D best;
+  std::optional<CastPath> path = PathOf(origin, direction, distance);
+  if (!path) return best;
+  Vec2 dir = path->dir;
+  distance = path->distance;
+  radius = shape_limits::ClampExtent(radius);
+  Vec2 end = origin + dir * distance;
+  b2AABB box;
+  box.lowerBound.Set(std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius);
+  box.upperBound.Set(std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius);
+  queryScratch_.clear();
+  Gather gather(queryScratch_);
+  world_->QueryAABB(&gather, box);
+  // Cheap slab test of the centre's path against each bounding box grown by the radius;
+  // the exact casts then run nearest first and stop behind the best hit.
+  castScratch_.clear();
+  for (b2Fixture* f : queryScratch_) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
+    const b2AABB& fat = f->GetAABB(0);
+    float tmin = 0.0f, tmax = distance;
+    bool miss = false;
+    for (int axis = 0; axis < 2 && !miss; ++axis) {
+      float o = axis == 0 ? origin.x : origin.y;
+      float d = axis == 0 ? dir.x : dir.y;
+      float lo = (axis == 0 ? fat.lowerBound.x : fat.lowerBound.y) - radius;
+      float hi = (axis == 0 ? fat.upperBound.x : fat.upperBound.y) + radius;
+      if (std::fabs(d) < 1e-9f) {
+        miss = o < lo || o > hi;
+        continue;
+      }
+      float t1 = (lo - o) / d, t2 = (hi - o) / d;
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+      miss = tmin > tmax;
+    }
+    if (!miss) castScratch_.emplace_back(tmin, f);
+  }
+  std::sort(castScratch_.begin(), castScratch_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  float bestDistance = distance;
+  for (const auto& [entry, f] : castScratch_) {
+    if (entry > bestDistance) break;
+    Collider2D* c = ColliderOf(f);
+    CircleCastResult r = CastCircle(*f, origin, radius, dir, distance, entry <= 0.0f);
+    if (!r.hit || r.distance > bestDistance || (best && r.distance == bestDistance)) continue;
+    bestDistance = r.distance;
+    best.collider = c;
+    best.rigidbody = c->attached_;
+    best.point = r.point;
+    best.normal = r.normal;
+    best.distance = r.distance;
+    best.fraction = r.distance / distance;
+    best.centroid = origin + dir * r.distance;
+  }
+  return best;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                std::uint32_t layerMask) {
+  std::optional<CastPath> path = PathOf(origin, direction, distance);
+  if (!path) return {};
+  struct Closest final : b2RayCastCallback {
+    std::uint32_t mask;
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 1.0f;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+      Collider2D* c = ColliderOf(f);
+      if (!c || !InMask(*c, mask)) return -1.0f;  // ignore and go on
+      fixture = f;
+      point = p;
+      normal = n;
+      fraction = fr;
+      return fr;
+    }
+  } cb;
+  cb.mask = layerMask;
+  world_->RayCast(&cb, ToB2(origin), ToB2(origin + path->dir * path->distance));
+  RaycastHit2D best;
+  if (!cb.fixture) return best;
+  Collider2D* c = ColliderOf(cb.fixture);
+  best.collider = c;
+  best.rigidbody = c->attached_;
+  best.point = FromB2(cb.point);
+  best.centroid = best.point;
+  best.normal = FromB2(cb.normal);
+  best.fraction = cb.fraction;
+  best.distance = cb.fraction * path->distance;
+  return best;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+  b2AABB box;
+  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
+  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
+  queryScratch_.clear();
+  Gather gather(queryScratch_);
+  world_->QueryAABB(&gather, box);
+  Collider2D* best = nullptr;
+  for (b2Fixture* f : queryScratch_) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
+    if (!f->TestPoint(ToB2(point))) continue;
+    if (!best || c->worldOrder_ > best->worldOrder_) best = c;
+  }
+  return best;
+}
+
+void Physics2D::OverlapPointAll(Vec2 point, std::uint32_t layerMask,
+                                std::vector<Collider2D*>& out) {
+  out.clear();
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+  b2AABB box;
+  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
+  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
+  queryScratch_.clear();
+  Gather gather(queryScratch_);
+  world_->QueryAABB(&gather, box);
+  for (b2Fixture* f : queryScratch_) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
+    if (!f->TestPoint(ToB2(point))) continue;
+    // A collider of several fixtures counts once.
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
+    return a->worldOrder_ < b->worldOrder_;
+  });
+}
+
+}  // namespace engine
