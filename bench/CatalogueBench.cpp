@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "catalogue/CatalogueBuild.h"
 #include "content/Configs.h"
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricksMapper.h"
@@ -13,7 +14,6 @@
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
 

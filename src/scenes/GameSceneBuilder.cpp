@@ -26,18 +26,15 @@
 #include "progress/StorageController.h"
 #include "scenes/AbilitiesButtonsBuilder.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/FailViewBuilder.h"
 #include "scenes/FieldContentCheck.h"
+#include "scenes/GameScreensBuilder.h"
+#include "scenes/MainCanvasBuilder.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
-#include "scenes/ScreensBuilder.h"
-#include "scenes/StandInScreensBuilder.h"
-#include "scenes/WinViewBuilder.h"
+#include "scenes/UiKit.h"
 #include "screens/AdaptivePositionController.h"
 #include "screens/CanvasManager.h"
-#include "screens/FailView.h"
 #include "screens/ViewManager.h"
-#include "screens/WinView.h"
 #include "services/APIManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -186,24 +183,10 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   background.Setup(&backgroundView, &coroutines, &remoteConfigs);
 
   // --- screens, in drawing order ----------------------------------------------------------------
-  ScreensBuilder screens({scene, &configs, &coroutines});
-  screens.BuildCanvas();
-  screens.BuildMain();
-  screens.BuildGame();
-  screens.BuildPause();
-  screens.BuildSettings();
-  ViewManager& views = screens.GetViewManager();
-  views.AddView(WinViewBuilder::Build(screens.Kit(), screens.SafeArea()));
-  views.AddView(FailViewBuilder::Build(screens.Kit(), screens.SafeArea()));
-  StandInScreensBuilder::Context standIns{
-      screens.Kit(), screens.SafeArea(), views,     &screens.GetCanvasManager(),
-      &coroutines,   &storage,           &analytics};
-  StandInScreensBuilder::BuildLevelsList(standIns);
-  StandInScreensBuilder::BuildRate(standIns);
-  StandInScreensBuilder::BuildDevelopment(standIns);
-  StandInScreensBuilder::BuildDebug(standIns);
-  screens.BuildVideo();
-  screens.BuildLoading();
+  UiKit kit(scene, graphics);
+  MainCanvas canvas = MainCanvasBuilder::Build(kit);
+  GameScreensBuilder::Build({kit, canvas, &configs, &coroutines, &storage, &analytics});
+  ViewManager& views = *canvas.viewManager;
 
   // --- the mediator ---------------------------------------------------------------------------
   GameObject& contextObject = scene.CreateObject("GameSceneContext");
@@ -230,7 +213,7 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
                  ._soundsManager = &sounds,
                  ._levelGeneratorManager = &generator,
                  ._backgroundManager = &background,
-                 ._canvasManager = &screens.GetCanvasManager(),
+                 ._canvasManager = canvas.canvasManager,
                  ._touchZoneController = field.touchZoneController,
                  ._moveObjectsController = &mover,
                  ._abilitiesButtonsView = &abilities,

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the built programs the way a person types them.
-#   command_line_test.sh readme     SALVO CATALOGUE README.md   the README lists exactly the flags
-#                                                               that each program's --help lists
-#   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS      what each command line ends with
+#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH   the README lists exactly
+#                                                   the flags that each program's --help lists
+#   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS SHOTLENGTH      what each command line
+#                                                   ends with
 # Needs no display: SDL's dummy video driver, and every game run keeps its data in a temp folder.
 set -uo pipefail
 what="$1"
 salvo="$2"
 catalogue="$3"
+shotlength="$5"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 failures=0
@@ -32,9 +34,12 @@ readme_flags() {
 
 check_readme() {
   local readme="$1" name program listed helped
-  for name in salvo salvo-catalogue; do
-    program="$salvo"
-    [ "$name" = salvo-catalogue ] && program="$catalogue"
+  for name in salvo salvo-catalogue salvo-shotlength; do
+    case "$name" in
+      salvo) program="$salvo" ;;
+      salvo-catalogue) program="$catalogue" ;;
+      salvo-shotlength) program="$shotlength" ;;
+    esac
     helped="$(help_flags "$program")"
     listed="$(readme_flags "$readme" "$name")"
     [ -n "$helped" ] || fail "$name --help lists no flags"
@@ -148,6 +153,35 @@ check_exit_codes() {
   expect 2 usage "$catalogue" --no-thumbs=1
   expect 2 usage "$catalogue" stray
   expect 2 "--seed takes a whole number" "$catalogue" --seed=-1 --sheet "$work/sheet.png"
+
+  # The shot length tool: help, parse errors, bad values, and one short run in both forms.
+  expect 0 help "$shotlength" --help
+  expect 0 help "$shotlength" --limit 5 -h
+  expect 2 usage "$shotlength" --level 1-2
+  expect 2 "did you mean --levels" "$shotlength" --level 1-2
+  expect 2 usage "$shotlength" --levels
+  expect 2 usage "$shotlength" --aims=
+  expect 2 usage "$shotlength" stray
+  expect 2 usage "$shotlength" --help=1
+  local levels
+  for levels in 3 0-2 5-3 1-x -1 2-; do
+    expect 2 "--levels takes FIRST-LAST" "$shotlength" --levels="$levels" --limit 1
+  done
+  expect 2 "--aims takes degrees between 0 and 180" "$shotlength" --aims 90,180 --levels 1-1
+  expect 2 "--aims takes degrees between 0 and 180" "$shotlength" --aims 60,,90 --levels 1-1
+  expect 2 "--limit takes game seconds above 0" "$shotlength" --limit 0 --levels 1-1
+  expect 2 "--assets names a folder without" "$shotlength" --assets "$work" --levels 1-1
+  local form
+  for form in space equals; do
+    if [ "$form" = space ]; then
+      expect 0 - "$shotlength" --levels 1-1 --aims 90 --limit 60 --assets "$assets"
+    else
+      expect 0 - "$shotlength" --levels=1-1 --aims=90 --limit=60 --assets="$assets"
+    fi
+    grep -qE '^level 1 aim 90: ' "$work/out" || fail "shotlength ($form): no line for the shot"
+    grep -qE '^levels 1-1, 1 shots: longest ' "$work/out" ||
+      fail "shotlength ($form): no summary: $(head -c 300 "$work/out")"
+  done
 }
 
 work="$(mktemp -d)"

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/CatalogueBuild.h"
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "engine/Engine.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RunOptions.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/CatalogueBuild.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
 

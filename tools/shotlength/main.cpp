@@ -22,13 +22,13 @@
 
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 #include "engine/Engine.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
 
 namespace {
 
@@ -39,11 +39,27 @@ constexpr double kTimeTolerance = 1e-3;  // the game clock sums float frame time
 constexpr std::string_view kAssetFiles[] = {"config/settings.json", "levels/levels_db.json",
                                             "levels/content.json"};
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] "
-               "[--limit SECONDS] [--assets DIR]\n");
-  return 2;
+using engine::Flag;
+using Takes = engine::Flag::Takes;
+
+constexpr Flag kFlags[] = {
+    {"--levels", Takes::VALUE, "FIRST-LAST",
+     "the catalogue levels to measure, e.g. 1-20 (default: all)", "a range like 1-20"},
+    {"--aims", Takes::VALUE, "A,B,...",
+     "aims in degrees between 0 and 180, 90 straight up (default 3,60,90,120,177)",
+     "a list of degrees"},
+    {"--limit", Takes::VALUE, "SECONDS",
+     "game seconds after which a shot counts as never ending (default 1200)", "a time in seconds"},
+    {"--assets", Takes::VALUE, "DIR",
+     "the assets folder (default: the installed one, else the source tree's)", "a folder"},
+    {"--help", Takes::NOTHING, "", "print this list of flags and exit", ""},
+};
+
+std::string Usage() {
+  return "usage: salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS] "
+         "[--assets DIR]\n"
+         "flags:\n" +
+         engine::FlagLines(kFlags);
 }
 
 bool ParseNumber(std::string_view text, double& out) {
@@ -113,20 +129,28 @@ int main(int argc, char** argv) {
   std::vector<double> aims = {3.0, 60.0, 90.0, 120.0, 177.0};
   double limit = 1200.0;
   std::optional<std::string> assets;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--levels" && hasValue) {
-      const std::string value = argv[++i];
+  std::string flagError;
+  std::optional<std::vector<engine::GivenFlag>> given =
+      engine::ParseFlags(argc, argv, kFlags, flagError);
+  if (!given) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n%s", flagError.c_str(), Usage().c_str());
+    return 2;
+  }
+  for (const engine::GivenFlag& flag : *given) {
+    const std::string value = flag.value.value_or(std::string());
+    if (flag.name == "--help") {
+      std::printf("%s", Usage().c_str());
+      return 0;
+    } else if (flag.name == "--levels") {
       const size_t dash = value.find('-');
       if (dash == std::string::npos || !ParseInt(value.substr(0, dash), first) ||
           !ParseInt(value.substr(dash + 1), last) || first < 1 || last < first) {
         std::fprintf(stderr, "salvo-shotlength: --levels takes FIRST-LAST, e.g. 1-380\n");
         return 2;
       }
-    } else if (arg == "--aims" && hasValue) {
+    } else if (flag.name == "--aims") {
       aims.clear();
-      std::string_view rest = argv[++i];
+      std::string_view rest = value;
       while (!rest.empty()) {
         const size_t comma = rest.find(',');
         double a = 0.0;
@@ -137,15 +161,13 @@ int main(int argc, char** argv) {
         aims.push_back(a);
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
       }
-    } else if (arg == "--limit" && hasValue) {
-      if (!ParseNumber(argv[++i], limit) || limit <= 0.0) {
+    } else if (flag.name == "--limit") {
+      if (!ParseNumber(value, limit) || limit <= 0.0) {
         std::fprintf(stderr, "salvo-shotlength: --limit takes game seconds above 0\n");
         return 2;
       }
-    } else if (arg == "--assets" && hasValue) {
-      assets = argv[++i];
-    } else {
-      return Usage();
+    } else if (flag.name == "--assets") {
+      assets = flag.value;
     }
   }
   std::string assetsError;

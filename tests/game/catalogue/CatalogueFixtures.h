@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
+#include "catalogue/CatalogueBuild.h"
 #include "content/LayoutPlacer.h"
 #include "game/content/ContentFixtures.h"
-#include "scenes/CatalogueBuild.h"
 
 namespace salvo::testing {
 

@@ -18,7 +18,7 @@
 #include "content/LevelContentPlan.h"
 #include "content/LevelDatabaseFile.h"
 #include "content/LevelLayoutFile.h"
-#include "scenes/FieldMode.h"
+#include "dev/FieldMode.h"
 #include "services/RemoteConfigService.h"
 #include "support/TempFolder.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct PassCase {
   const char* name;
   Target target;
   float speed;
+
+  // gtest shows the case by this, not as the struct's raw bytes.
+  friend void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name << " (balls at " << c.speed << " u/s)";
+  }
 };
 
 class BallPassThroughTest : public FieldFixture, public ::testing::WithParamInterface<PassCase> {

@@ -9,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/ScreensBuilder.h"
+#include "scenes/GameScreensBuilder.h"
+#include "scenes/MainCanvasBuilder.h"
+#include "scenes/UiKit.h"
 #include "screens/AnimationClips.h"
 #include "screens/CanvasManager.h"
 #include "util/CoroutineManager.h"
@@ -85,10 +87,10 @@ class CanvasFittingTest : public ::testing::Test {
     });
     engine::Scene::ConstructionScope scope(scene);
     auto& timers = scene.CreateObject("timers").AddComponent<salvo::CoroutineManager>();
-    salvo::ScreensBuilder builder({scene, nullptr, &timers});
-    builder.BuildCanvas();
-    builder.BuildGameScreens();
-    manager = &builder.GetCanvasManager();
+    salvo::UiKit kit(scene, engine.graphics);
+    salvo::MainCanvas main = salvo::MainCanvasBuilder::Build(kit);
+    salvo::GameScreensBuilder::Build({kit, main, nullptr, &timers});
+    manager = main.canvasManager;
   }
   engine::Engine engine;
   engine::Scene& scene = engine.CreateScene("game");

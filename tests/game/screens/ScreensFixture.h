@@ -10,7 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/ScreensBuilder.h"
+#include "scenes/GameScreensBuilder.h"
+#include "scenes/MainCanvasBuilder.h"
+#include "scenes/StartViewBuilder.h"
+#include "scenes/UiKit.h"
+#include "screens/StartView.h"
 #include "screens/ViewManager.h"
 #include "util/CoroutineManager.h"
 
@@ -28,12 +32,12 @@ class ScreensTest : public ::testing::Test {
     {
       engine::Scene::ConstructionScope scope(scene);
       timers = &scene.CreateObject("Coroutine Manager").AddComponent<salvo::CoroutineManager>();
-      salvo::ScreensBuilder builder({scene, &configs, timers});
-      builder.BuildCanvas();
-      builder.BuildStart();
-      builder.BuildGameScreens();
-      views = &builder.GetViewManager();
-      canvas = builder.Canvas().GetComponent<engine::Canvas>();
+      salvo::UiKit kit(scene, engine.graphics);
+      salvo::MainCanvas main = salvo::MainCanvasBuilder::Build(kit);
+      views = main.viewManager;
+      views->AddView(salvo::StartViewBuilder::Build(kit, *main.safeArea));
+      salvo::GameScreensBuilder::Build({kit, main, &configs, timers});
+      canvas = main.canvas->GetComponent<engine::Canvas>();
     }
     engine.Frame(kDt);
   }

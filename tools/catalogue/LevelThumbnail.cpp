@@ -1,4 +1,4 @@
-#include "scenes/LevelThumbnail.h"
+#include "catalogue/LevelThumbnail.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The engine's drawing on its own: bouncing balls, bricks, particles and the icon set.
-#include "scenes/DemoScene.h"
+#include "dev/DemoScene.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 #include "game/field/FieldTestKit.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
 
 namespace fieldtest {
 namespace {

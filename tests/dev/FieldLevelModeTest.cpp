@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "content/LevelCatalogueLoader.h"
+#include "dev/FieldMode.h"
+#include "dev/FieldModeController.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
 #include "game/field/FieldTestKit.h"
-#include "scenes/FieldMode.h"
-#include "scenes/FieldModeController.h"
 
 namespace fieldtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/SandboxScene.h"
+#include "dev/SandboxScene.h"
 
 #include <algorithm>
 #include <cmath>

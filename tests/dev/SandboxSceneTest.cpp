@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dev/SandboxScene.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "scenes/SandboxScene.h"
 
 namespace {
 

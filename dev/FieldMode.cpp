@@ -1,4 +1,4 @@
-#include "scenes/FieldMode.h"
+#include "dev/FieldMode.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
 #include "content/RemoteConfigsLevelValues.h"
+#include "dev/FieldModeController.h"
 #include "engine/ui/Input.h"
 #include "field/BricksController.h"
 #include "field/SpawnerBrickController.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
 #include "scenes/FieldLayoutPlacer.h"
-#include "scenes/FieldModeController.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
 #include "services/RemoteConfigService.h"

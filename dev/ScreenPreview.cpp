@@ -1,11 +1,12 @@
-#include "scenes/ScreenPreview.h"
+#include "dev/ScreenPreview.h"
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
-#include "scenes/FailViewBuilder.h"
-#include "scenes/ScreensBuilder.h"
-#include "scenes/WinViewBuilder.h"
+#include "scenes/GameScreensBuilder.h"
+#include "scenes/MainCanvasBuilder.h"
+#include "scenes/StartViewBuilder.h"
+#include "scenes/UiKit.h"
 #include "screens/FailView.h"
 #include "screens/GameProgressBar.h"
 #include "screens/GameView.h"
@@ -60,13 +61,12 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     camera.SetBackgroundColor(UiKit::Colors::BackgroundDeep);
     auto& timers = scene.CreateObject("Coroutine Manager").AddComponent<CoroutineManager>();
 
-    ScreensBuilder builder({scene, &configs, &timers});
-    builder.BuildCanvas();
-    builder.BuildStart();
-    builder.BuildGameScreens();
-    views = &builder.GetViewManager();
-    views->AddView(WinViewBuilder::Build(builder.Kit(), builder.SafeArea()));
-    views->AddView(FailViewBuilder::Build(builder.Kit(), builder.SafeArea()));
+    UiKit kit(scene, engine.graphics);
+    MainCanvas canvas = MainCanvasBuilder::Build(kit);
+    views = canvas.viewManager;
+    // The start screen belongs to the loading scene: under the game's screens, as there.
+    views->AddView(StartViewBuilder::Build(kit, *canvas.safeArea));
+    GameScreensBuilder::Build({kit, canvas, &configs, &timers});
   }
 
   if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);

@@ -1,4 +1,4 @@
-#include "scenes/CatalogueBuild.h"
+#include "catalogue/CatalogueBuild.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "catalogue/LevelThumbnail.h"
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricksMapper.h"
 #include "content/LevelContentFile.h"
@@ -21,7 +22,6 @@
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
 #include "model/FieldGeometry.h"
-#include "scenes/LevelThumbnail.h"
 
 namespace salvo {
 

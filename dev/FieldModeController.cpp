@@ -1,4 +1,4 @@
-#include "scenes/FieldModeController.h"
+#include "dev/FieldModeController.h"
 
 #include <algorithm>
 #include <cstdio>
