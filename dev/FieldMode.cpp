@@ -111,8 +111,8 @@ void FieldMode::SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase 
 engine::Result<void> FieldMode::Load() {
   if (_options.level > 0) {
     if (_catalogueSet) return {};
-    if (auto read =
-            LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(), _levels, _content);
+    if (auto read = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
+                                               _configs.BlockSize(), _levels, _content);
         !read.Ok())
       return read;
     _catalogueSet = true;

@@ -9,7 +9,6 @@
 #include "engine/core/Diagnostics.h"
 #include "field/BricksController.h"
 #include "field/SpawnerBrickController.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/FieldStyle.h"
 
 namespace salvo {

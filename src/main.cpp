@@ -341,7 +341,8 @@ int main(int argc, char** argv) {
   // So is a missing or broken level catalogue: the game never starts without its levels.
   salvo::GameSceneBuilder::Resources resources;
   if (auto loaded = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                      resources.levels, resources.content);
+                                                      settings->BlockSize(), resources.levels,
+                                                      resources.content);
       !loaded.Ok()) {
     std::fprintf(stderr, "salvo: %s\n", loaded.Error().ToString().c_str());
     return 1;

@@ -25,13 +25,13 @@ std::filesystem::path LevelCatalogueLoader::DefaultFolder() {
 }
 
 engine::Result<void> LevelCatalogueLoader::Load(const std::filesystem::path& folder,
-                                                LevelsBricksDatabase& database,
+                                                float blockSize, LevelsBricksDatabase& database,
                                                 LevelsContentDatabase& content) {
   const std::string databaseFile = (folder / DATABASE_FILE).string();
   const std::string contentFile = (folder / CONTENT_FILE).string();
   // Read into copies so that a failure leaves the caller's databases untouched.
   LevelsBricksDatabase levels;
-  if (auto read = LevelDatabaseFile::Load(databaseFile, levels); !read.Ok()) return read;
+  if (auto read = LevelDatabaseFile::Load(databaseFile, blockSize, levels); !read.Ok()) return read;
   LevelsContentDatabase entries;
   if (auto read = LevelContentFile::Load(contentFile, entries); !read.Ok()) return read;
 

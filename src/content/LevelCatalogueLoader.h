@@ -17,7 +17,8 @@ class LevelCatalogueLoader {
  public:
   static std::filesystem::path DefaultFolder();
 
-  static engine::Result<void> Load(const std::filesystem::path& folder,
+  // `blockSize`: the settings'; a database built with another is refused.
+  static engine::Result<void> Load(const std::filesystem::path& folder, float blockSize,
                                    LevelsBricksDatabase& database, LevelsContentDatabase& content);
 };
 

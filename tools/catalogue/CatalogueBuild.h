@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/BrickType.h"
+#include "content/Configs.h"
 #include "content/DynamicObjectType.h"
 #include "content/LayoutPlacer.h"
 #include "content/LevelVariantRow.h"
@@ -45,7 +46,7 @@ class CatalogueBuild {
     std::filesystem::path levelsFolder;  // holds layouts/, variants.json, random_field.json ...
     std::uint32_t seed = DEFAULT_SEED;
     int generatedLevels = GENERATED_LEVELS;
-    float blockSize = 0.432f;
+    float blockSize = Configs().BlockSize();  // the tool passes the settings' own
     bool thumbnails = true;
   };
 

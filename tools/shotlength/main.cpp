@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   salvo::LevelsBricksDatabase levels;
   salvo::LevelsContentDatabase content;
   if (auto loaded = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                      levels, content);
+                                                      settings->BlockSize(), levels, content);
       !loaded.Ok()) {
     std::fprintf(stderr, "salvo-shotlength: %s\n", loaded.Error().ToString().c_str());
     return 1;
