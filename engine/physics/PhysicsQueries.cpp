@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DGlue.h"
@@ -42,6 +43,26 @@ std::optional<CastPath> PathOf(Vec2 origin, Vec2 direction, float distance) {
 
 bool InMask(const Collider2D& c, std::uint32_t mask) {
   return (mask >> (static_cast<unsigned>(c.gameObject().Layer()) & 31u)) & 1u;
+}
+
+// Calls visit with each enabled collider in the mask that holds the point, once per fixture of
+// it that does. Gathers into the world's scratch list, so it allocates nothing once warmed up.
+template <typename Visit>
+void ForEachColliderAt(b2World& world, std::vector<b2Fixture*>& scratch, Vec2 point,
+                       std::uint32_t layerMask, Visit visit) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+  b2AABB box;
+  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
+  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
+  scratch.clear();
+  Gather gather(scratch);
+  world.QueryAABB(&gather, box);
+  for (b2Fixture* f : scratch) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
+    if (!f->TestPoint(ToB2(point))) continue;
+    visit(c);
+  }
 }
 
 }  // namespace
@@ -142,40 +163,20 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-  b2AABB box;
-  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
-  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
-  queryScratch_.clear();
-  Gather gather(queryScratch_);
-  world_->QueryAABB(&gather, box);
   Collider2D* best = nullptr;
-  for (b2Fixture* f : queryScratch_) {
-    Collider2D* c = ColliderOf(f);
-    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
-    if (!f->TestPoint(ToB2(point))) continue;
+  ForEachColliderAt(*world_, queryScratch_, point, layerMask, [&best](Collider2D* c) {
     if (!best || c->worldOrder_ > best->worldOrder_) best = c;
-  }
+  });
   return best;
 }
 
 void Physics2D::OverlapPointAll(Vec2 point, std::uint32_t layerMask,
                                 std::vector<Collider2D*>& out) {
   out.clear();
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
-  b2AABB box;
-  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
-  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
-  queryScratch_.clear();
-  Gather gather(queryScratch_);
-  world_->QueryAABB(&gather, box);
-  for (b2Fixture* f : queryScratch_) {
-    Collider2D* c = ColliderOf(f);
-    if (!c || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
-    if (!f->TestPoint(ToB2(point))) continue;
+  ForEachColliderAt(*world_, queryScratch_, point, layerMask, [&out](Collider2D* c) {
     // A collider of several fixtures counts once.
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-  }
+  });
   std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
     return a->worldOrder_ < b->worldOrder_;
   });

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/platform/DataFolder.h"
+#include "support/StoreFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,15 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::DataFolder;
 using engine::KeyValueStore;
+using salvo::testing::CutTheLastPage;
+using salvo::testing::ReadFile;
 using salvo::testing::RunningAsRoot;
+using salvo::testing::Sql;
 using salvo::testing::TempFolder;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:
@@ -45,27 +41,6 @@ class KeyValueStoreTest : public ::testing::Test {
     return RunningAsRoot() ? KeyValueStore::Access::UNWRITABLE : KeyValueStore::Access::READ_WRITE;
   }
 };
-
-// Runs one statement on the store's file behind its back; the result's first column.
-std::string Sql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::string out = "(failed)";
-  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-      int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        out = text ? text : "NULL";
-      } else if (rc == SQLITE_DONE) {
-        out.clear();
-      }
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return out;
-}
 
 struct Entry {
   std::string key;
@@ -276,10 +251,6 @@ struct DamageCase {
   const char* name;
   Damage damage;
 };
-
-void CutTheLastPage(const fs::path& file) {
-  fs::resize_file(file, fs::file_size(file) - 4096);
-}
 
 // Pages of a small store: 1 the schema, 2 the rows, 3 the index of the keys.
 void ZeroPage(const fs::path& file, int page) {

@@ -6,16 +6,14 @@
 #include <climits>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "engine/Engine.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/KeyValueStore.h"
 #include "progress/PlayerStores.h"
+#include "support/StoreFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,6 +26,9 @@ using salvo::Level;
 using salvo::LevelsList;
 using salvo::PlayerStores;
 using salvo::StorageController;
+using salvo::testing::CutTheLastPage;
+using salvo::testing::ReadFile;
+using salvo::testing::Sql;
 using salvo::testing::TempFolder;
 
 constexpr const char* kSecret = "tok-3f9a-secret";
@@ -66,22 +67,27 @@ class StorageControllerTest : public ::testing::Test {
     run.reset();
     run.emplace(dir.path(), lines, access);
   }
+  // Every value reads as if nothing were stored.
+  void ExpectTheDefaults() {
+    EXPECT_EQ(storage().CurrentLevel(), 1);
+    EXPECT_TRUE(storage().IsFirstEntrance());
+    EXPECT_EQ(storage().Stars(), 0);
+    EXPECT_TRUE(storage().GetLevels().empty());
+    EXPECT_EQ(storage().GetLevelById(1), Level(1, 0));
+    EXPECT_EQ(storage().Sound(), 1);
+    EXPECT_EQ(storage().Music(), 1);
+    EXPECT_EQ(storage().InterstitialSuccessCounter(), 0);
+    EXPECT_FALSE(storage().IsRateModalShown());
+    EXPECT_FALSE(storage().IsBallStopHintShown());
+    EXPECT_EQ(storage().UserId(), "");
+    EXPECT_EQ(storage().AccessToken(), "");
+    EXPECT_EQ(storage().RefreshToken(), "");
+  }
 };
 
 TEST_F(StorageControllerTest, NothingStoredReadsTheDefaults) {
-  EXPECT_EQ(storage().CurrentLevel(), 1);
-  EXPECT_TRUE(storage().IsFirstEntrance());
-  EXPECT_EQ(storage().Stars(), 0);
-  EXPECT_TRUE(storage().GetLevels().empty());
+  ExpectTheDefaults();
   EXPECT_EQ(storage().GetLevelById(4), Level(4, 0));
-  EXPECT_EQ(storage().Sound(), 1);
-  EXPECT_EQ(storage().Music(), 1);
-  EXPECT_EQ(storage().InterstitialSuccessCounter(), 0);
-  EXPECT_FALSE(storage().IsRateModalShown());
-  EXPECT_FALSE(storage().IsBallStopHintShown());
-  EXPECT_EQ(storage().UserId(), "");
-  EXPECT_EQ(storage().AccessToken(), "");
-  EXPECT_EQ(storage().RefreshToken(), "");
   // Reading stores nothing.
   EXPECT_FALSE(settings().HasKey("Game"));
   EXPECT_FALSE(settings().HasKey("Levels"));
@@ -198,10 +204,7 @@ TEST_P(UnreadableTextTest, ReadsAsAbsentAndIsKeptUnderABackupKey) {
   settings().SetString(c.key, c.text);
   Restart();
 
-  EXPECT_EQ(storage().CurrentLevel(), 1);
-  EXPECT_TRUE(storage().IsFirstEntrance());
-  EXPECT_EQ(storage().Stars(), 0);
-  EXPECT_EQ(storage().GetLevelById(1), Level(1, 0));
+  ExpectTheDefaults();
   const std::string backup = std::string(c.key) + ".corrupt.1";
   EXPECT_EQ(settings().GetString(backup), c.text);
   EXPECT_FALSE(settings().HasKey(c.key));
@@ -240,29 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"LevelsBadUtf8", "Levels", "{\"Levels\":[],\"\xff\":1}"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// Runs one statement on the settings file behind the store's back; the first column.
-std::string Sql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::string out = "(failed)";
-  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-      int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        out = text ? text : "NULL";
-      } else if (rc == SQLITE_DONE) {
-        out.clear();
-      }
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return out;
-}
-
-std::string ReadFile(const fs::path& file);
-
 struct WrongKindCase {
   const char* name;
   const char* key;
@@ -282,18 +262,7 @@ TEST_P(WrongKindTest, ReadsAsTheDefaultAndIsKeptAsStored) {
   const std::string asStored = Sql(file, std::string("SELECT quote(") + c.literal + ")");
   Restart();
 
-  // Every value reads as if nothing were stored.
-  EXPECT_EQ(storage().CurrentLevel(), 1);
-  EXPECT_TRUE(storage().IsFirstEntrance());
-  EXPECT_EQ(storage().Stars(), 0);
-  EXPECT_EQ(storage().GetLevelById(1), Level(1, 0));
-  EXPECT_EQ(storage().Sound(), 1);
-  EXPECT_EQ(storage().Music(), 1);
-  EXPECT_EQ(storage().InterstitialSuccessCounter(), 0);
-  EXPECT_FALSE(storage().IsRateModalShown());
-  EXPECT_FALSE(storage().IsBallStopHintShown());
-  EXPECT_EQ(storage().UserId(), "");
-  EXPECT_EQ(storage().AccessToken(), "");
+  ExpectTheDefaults();
   const std::string backup = std::string(c.key) + ".corrupt.1";
   EXPECT_FALSE(settings().HasKey(c.key));
   EXPECT_TRUE(settings().HasKey(backup));
@@ -467,10 +436,6 @@ fs::path SettingsFile(const TempFolder& dir) {
   return dir / PlayerStores::SETTINGS_FILE;
 }
 
-void CutTheLastPage(const fs::path& file) {
-  fs::resize_file(file, fs::file_size(file) - 4096);
-}
-
 TEST_F(StorageControllerTest, ADamagedStoreComesBackAsItWasAfterTheLastFinishedLevel) {
   // Two levels won, as the win flow stores them: stars, then the next level.
   storage().SetIsFirstEntrance(false);
@@ -558,13 +523,6 @@ TEST_F(StorageControllerTest, AnUnwritableStoreKeepsTheGameGoingOnValuesInMemory
   Restart();  // the file still holds what was last written
   EXPECT_EQ(storage().CurrentLevel(), 3);
   EXPECT_EQ(storage().Stars(), 2);
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST_F(StorageControllerTest, ATokenThatIsNotATextIsKeptAsideInTheCredentialStore) {
