@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "catalogue/CatalogueBuild.h"
+#include "content/Configs.h"
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricksMapper.h"
 #include "content/LevelCatalogueLoader.h"
@@ -18,17 +19,22 @@
 
 namespace {
 
-constexpr float kBlockSize = 0.432f;
+// The block size of the shipped settings, as salvo-catalogue and the game read it.
+float SettingsBlockSize() {
+  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  return settings ? settings.configs->BlockSize() : salvo::Configs().BlockSize();
+}
 
 void BM_CatalogueBuild(benchmark::State& state) {
   engine::Engine engine;
-  salvo::BrickTemplates bricks(engine.graphics, kBlockSize);
-  salvo::ObstacleTemplates obstacles(engine.graphics, kBlockSize);
+  const float blockSize = SettingsBlockSize();
+  salvo::BrickTemplates bricks(engine.graphics, blockSize);
+  salvo::ObstacleTemplates obstacles(engine.graphics, blockSize);
   salvo::FieldLayoutPlacer placer(bricks, obstacles);
   salvo::CatalogueBuild build(engine, {&placer, bricks.Table(), obstacles.Table()});
   salvo::CatalogueBuild::Options options;
   options.levelsFolder = salvo::LevelCatalogueLoader::DefaultFolder();
-  options.blockSize = kBlockSize;
+  options.blockSize = blockSize;
   size_t levels = 0;
   for (auto _ : state) {
     salvo::CatalogueBuild::Catalogue catalogue;
@@ -45,17 +51,18 @@ BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMillisecond);
 
 void BM_GetLevelBricksOfTheLargestLevel(benchmark::State& state) {
   engine::Engine engine;
+  const float blockSize = SettingsBlockSize();
   engine::Scene& scene = engine.CreateScene("game");
   engine::GameObject& host = scene.CreateObject("catalogue");
-  salvo::BrickTemplates bricks(engine.graphics, kBlockSize);
-  salvo::ObstacleTemplates obstacles(engine.graphics, kBlockSize);
+  salvo::BrickTemplates bricks(engine.graphics, blockSize);
+  salvo::ObstacleTemplates obstacles(engine.graphics, blockSize);
   salvo::LevelsPrefabsDatabase prefabs;
   salvo::LevelsBricksDatabase database;
   salvo::LevelsContentDatabase content;
   database.SetBrickTypes(bricks.Table());
   database.SetDynamicObjectTypes(obstacles.Table());
   if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     database, content)) {
+                                                     blockSize, database, content)) {
     state.SkipWithError(error->ToString().c_str());
     return;
   }

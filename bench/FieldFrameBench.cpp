@@ -25,8 +25,8 @@
 #include "field/TouchZoneController.h"
 #include "field/TouchZoneDatabase.h"
 #include "field/TouchZoneView.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/FieldStyle.h"
 #include "scenes/ObstacleTemplates.h"
@@ -37,7 +37,6 @@
 namespace {
 
 using namespace salvo;
-using G = FieldGeometry;
 
 constexpr int kBalls = 100;
 constexpr int kBrickColumns = 10;
@@ -61,6 +60,7 @@ class FieldFrame {
     engine_.graphics.SetBackend(std::make_unique<engine::NullBackend>(
         engine::Vec2{static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)}));
 
+    const FieldGeometry geometry(configs_.BlockSize());
     engine::Scene& scene = engine_.CreateScene("Field");
     PlayField field = PlayFieldBuilder::Build(scene, configs_, touchZones_);
     {
@@ -69,15 +69,15 @@ class FieldFrame {
       bricks_ = std::make_unique<BrickTemplates>(engine_.graphics, configs_.BlockSize());
       obstacles_ = std::make_unique<ObstacleTemplates>(engine_.graphics, configs_.BlockSize());
       placer_ = std::make_unique<FieldLayoutPlacer>(*bricks_, *obstacles_);
-      LevelLayoutTemplate::Make("Layout", Layout(), *placer_)
+      LevelLayoutTemplate::Make("Layout", Layout(geometry), *placer_)
           .Instantiate(scene, &field.bricks->transform());
       // The balls bounce off the bottom line instead of returning.
       field.sceneEnd->SetActive(false);
       engine::GameObject& floor = scene.CreateObject("Floor");
       floor.SetLayer(PhysicsLayers::WALL);
-      floor.transform().SetPosition({0.0f, G::kSceneEndY - 0.25f});
+      floor.transform().SetPosition({0.0f, geometry.SceneEndY() - 0.25f});
       auto& box = floor.AddComponent<engine::BoxCollider2D>();
-      box.SetSize({2.0f * G::kWallInnerX, 0.5f});
+      box.SetSize({2.0f * geometry.WallInnerX(), 0.5f});
       box.SetMaterial({0.0f, 1.0f});
     }
     // The cannon, loaded and aimed; the bricks count hits from the start.
@@ -121,7 +121,7 @@ class FieldFrame {
   int Bricks() const { return bricks_placed_; }
 
  private:
-  static LevelLayout Layout() {
+  static LevelLayout Layout(const FieldGeometry& geometry) {
     LevelLayout layout;
     for (int row = 0; row < kBrickRows; ++row)
       for (int column = 0; column < kBrickColumns; ++column) {
@@ -129,9 +129,8 @@ class FieldFrame {
         // Every other row shifted by a column, so no straight channel runs through.
         brick.column = column + (row % 2);
         brick.row = row;
-        engine::Vec2 centre =
-            G::CellCentre(static_cast<float>(brick.column), static_cast<float>(row), G::kBlockSize);
-        brick.position = {centre.x, centre.y, 0.0f};
+        brick.position = Vec3::FromXY(
+            geometry.CellCentre(static_cast<float>(brick.column), static_cast<float>(row)));
         brick.number = kToughness;
         layout.bricks.push_back(brick);
       }

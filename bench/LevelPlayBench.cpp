@@ -27,7 +27,8 @@ void BM_LevelPlayedByTheBuiltInPlayer(benchmark::State& state) {
     salvo::GameSceneBuilder::Resources resources;
     resources.configs = *settings.configs;
     if (salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                          resources.levels, resources.content)) {
+                                          resources.configs.BlockSize(), resources.levels,
+                                          resources.content)) {
       state.SkipWithError("no level catalogue");
       return;
     }

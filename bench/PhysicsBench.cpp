@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "content/Configs.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -24,9 +25,10 @@ namespace {
 using namespace engine;
 
 constexpr int kBalls = 100;
-constexpr float kBallRadius = 0.056f;
+// The game's ball and brick sizes: the settings' defaults.
+const float kBallRadius = salvo::Configs().BallRadius();
 constexpr float kBallSpeed = 15.0f;
-constexpr float kBrick = 0.432f;
+const float kBrick = salvo::Configs().BlockSize();
 constexpr int kBrickColumns = 10;
 constexpr int kBrickRows = 8;
 constexpr int kObstacles = 4;

@@ -112,8 +112,9 @@ void FieldMode::SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase 
 std::optional<std::string> FieldMode::Load() {
   if (_options.level > 0) {
     if (_catalogueSet) return std::nullopt;
-    if (auto error = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
-                                                _resources.levels, _resources.content))
+    if (auto error =
+            LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(), _configs.BlockSize(),
+                                       _resources.levels, _resources.content))
       return error->ToString();
     _catalogueSet = true;
     return std::nullopt;

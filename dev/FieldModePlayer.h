@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Input.h"
-#include "flow/Enums.h"
+#include "model/ELostVariant.h"
 #include "scenes/GameSceneBuilder.h"
 
 namespace salvo {

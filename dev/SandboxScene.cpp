@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Configs.h"
 #include "content/PhysicsLayers.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/SafeAreaContainer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "model/FieldGeometry.h"
 #include "scenes/UiKit.h"
 
 namespace salvo {
@@ -39,7 +41,9 @@ using engine::Vec2;
 
 // The sandbox's layout and tuning, in world units unless said otherwise.
 struct Layout {
-  static constexpr float kCameraSize = 4.8f;     // 5.4 x 9.6 units on a 9:16 screen
+  // The game field's camera and bottom line, so that the sandbox frames like the game. It
+  // reads no settings: the field is the one of the settings' default block size.
+  static inline const FieldGeometry kField{Configs().BlockSize()};
   static constexpr float kViewHalfWidth = 2.7f;  // narrower screens see more height instead
   static constexpr Color kBackground = Color::Hex(0x141a2e);
 
@@ -59,7 +63,6 @@ struct Layout {
   static constexpr int kMaxNumber = 49;
 
   static constexpr Vec2 kLauncher{0.0f, -3.75f};
-  static constexpr float kLineY = -4.05f;
   static constexpr float kLineThickness = 0.06f;
   static constexpr Color kLineColor = Color::Hex(0xff5d73, 0.8f);
 
@@ -193,8 +196,8 @@ class FitCamera : public engine::Component {
     auto* camera = gameObject().GetComponent<engine::Camera>();
     if (!camera) return;
     float aspect = camera->Aspect();
-    float size = aspect > 0.0f ? Layout::kViewHalfWidth / aspect : Layout::kCameraSize;
-    camera->SetOrthographicSize(std::max(Layout::kCameraSize, size));
+    float size = aspect > 0.0f ? Layout::kViewHalfWidth / aspect : Layout::kField.CameraSize();
+    camera->SetOrthographicSize(std::max(Layout::kField.CameraSize(), size));
   }
 };
 
@@ -392,7 +395,7 @@ void BuildField(engine::Scene& scene, Director& director) {
 
   GameObject& line = scene.CreateObject("Bottom Line");
   line.SetLayer(PhysicsLayers::BOTTOM);
-  line.transform().SetPosition({0.0f, Layout::kLineY});
+  line.transform().SetPosition({0.0f, Layout::kField.SceneEndY()});
   auto& lineSprite = line.AddComponent<engine::SpriteRenderer>();
   lineSprite.SetSprite(white);
   lineSprite.SetSize({2.0f * w, Layout::kLineThickness});
@@ -488,7 +491,7 @@ void SandboxScene::Build(engine::Engine& engine, double quitAfterSeconds) {
 
   GameObject& cameraObject = scene.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.SetOrthographicSize(Layout::kCameraSize);
+  camera.SetOrthographicSize(Layout::kField.CameraSize());
   camera.SetBackgroundColor(Layout::kBackground);
   cameraObject.AddComponent<FitCamera>().LateUpdate();
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/Enums.h"
+#include "model/EView.h"
 
 namespace engine {
 class Engine;

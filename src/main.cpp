@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
   // So is a missing or broken level catalogue: the game never starts without its levels.
   salvo::GameSceneBuilder::Resources resources;
   if (auto loadError = salvo::LevelCatalogueLoader::Load(
-          salvo::LevelCatalogueLoader::DefaultFolder(), resources.levels, resources.content)) {
+          salvo::LevelCatalogueLoader::DefaultFolder(), settings.configs->BlockSize(),
+          resources.levels, resources.content)) {
     std::fprintf(stderr, "salvo: %s\n", loadError->ToString().c_str());
     return 1;
   }

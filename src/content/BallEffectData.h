@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
-#include "flow/Enums.h"
+#include "model/EBall.h"
 
 namespace salvo {
 

@@ -6,7 +6,7 @@
 
 #include "content/Quat.h"
 #include "content/Vec3.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
 
 namespace salvo {
 

@@ -2,7 +2,7 @@
 
 #include "content/MovingSource.h"
 #include "engine/core/Transform.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
 
 namespace salvo {
 

@@ -7,7 +7,7 @@
 
 #include "content/BallEffectData.h"
 #include "engine/core/Scene.h"
-#include "flow/Enums.h"
+#include "model/EBall.h"
 
 namespace salvo {
 

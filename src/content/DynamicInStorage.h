@@ -2,7 +2,7 @@
 
 #include "content/Quat.h"
 #include "content/Vec3.h"
-#include "flow/Enums.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
-#include "flow/Enums.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Transform.h"
-#include "flow/Enums.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "content/Vec3.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
 
 namespace salvo {
 

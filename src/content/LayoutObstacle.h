@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/Vec3.h"
-#include "flow/Enums.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

@@ -25,13 +25,14 @@ std::filesystem::path LevelCatalogueLoader::DefaultFolder() {
 }
 
 std::optional<ContentError> LevelCatalogueLoader::Load(const std::filesystem::path& folder,
+                                                       float blockSize,
                                                        LevelsBricksDatabase& database,
                                                        LevelsContentDatabase& content) {
   const std::string databaseFile = (folder / DATABASE_FILE).string();
   const std::string contentFile = (folder / CONTENT_FILE).string();
   // Read into copies so that a failure leaves the caller's databases untouched.
   LevelsBricksDatabase levels;
-  if (auto error = LevelDatabaseFile::Load(databaseFile, levels)) return error;
+  if (auto error = LevelDatabaseFile::Load(databaseFile, blockSize, levels)) return error;
   LevelsContentDatabase entries;
   if (auto error = LevelContentFile::Load(contentFile, entries)) return error;
 

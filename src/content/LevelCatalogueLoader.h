@@ -18,7 +18,8 @@ class LevelCatalogueLoader {
  public:
   static std::filesystem::path DefaultFolder();
 
-  static std::optional<ContentError> Load(const std::filesystem::path& folder,
+  // `blockSize`: the settings'; a database built with another is refused.
+  static std::optional<ContentError> Load(const std::filesystem::path& folder, float blockSize,
                                           LevelsBricksDatabase& database,
                                           LevelsContentDatabase& content);
 };

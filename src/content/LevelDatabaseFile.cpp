@@ -186,14 +186,27 @@ void WriteLevel(std::string& out, const LevelBricksInStorage& level, const int* 
 }  // namespace
 
 std::optional<ContentError> LevelDatabaseFile::Load(const std::filesystem::path& file,
+                                                    float blockSize,
                                                     LevelsBricksDatabase& database) {
   std::vector<LevelBricksInStorage> levels;
   std::vector<LevelVariantBricksInStorage> variants;
   auto error = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
-    R::OnlyKnown(root, {"format", "levels", "levelsVariants"}, "");
+    R::OnlyKnown(root, {"format", "blockSize", "levels", "levelsVariants"}, "");
     if (R::Int(R::Member(root, "format", ""), "/format") != FORMAT)
       R::Fail("/format", "unsupported format (this build reads " + std::to_string(FORMAT) + ")");
+    // Files from before the block size was recorded say nothing of how they were captured.
+    const Json* built = R::Optional(root, "blockSize");
+    if (!built)
+      R::Fail("/blockSize",
+              "missing: the block size the levels were built with is not recorded; "
+              "run the catalogue build");
+    // Both are the float of the same written decimal when they agree (Save writes the
+    // shortest text that reads back as the float).
+    if (R::Float(*built, "/blockSize") != blockSize)
+      R::Fail("/blockSize",
+              "built with another block size than the settings' _blockSize; run the catalogue "
+              "build");
     const Json& list = R::ArrayOf(R::Member(root, "levels", ""), "/levels",
                                   static_cast<size_t>(Ranges::LEVEL_ID.max));
     for (size_t i = 0; i < list.size(); ++i)
@@ -212,8 +225,10 @@ std::optional<ContentError> LevelDatabaseFile::Load(const std::filesystem::path&
 
 std::optional<ContentError> LevelDatabaseFile::Save(const std::filesystem::path& file,
                                                     const LevelsBricksDatabase& database,
-                                                    AtomicFile::FailAt failAt) {
-  std::string out = "{\n  \"format\": " + std::to_string(FORMAT) + ",\n  \"levels\": [";
+                                                    float blockSize, AtomicFile::FailAt failAt) {
+  std::string out = "{\n  \"format\": " + std::to_string(FORMAT) +
+                    ",\n  \"blockSize\": " + Json(R::Clean(blockSize)).dump() +
+                    ",\n  \"levels\": [";
   const auto& levels = database.Levels();
   for (size_t i = 0; i < levels.size(); ++i) {
     out += i ? ",\n" : "\n";

@@ -10,17 +10,21 @@
 namespace salvo {
 
 // The level database file (assets/levels/levels_db.json): the stored levels and variants of a
-// LevelsBricksDatabase. The format is described in assets/levels/README.md.
+// LevelsBricksDatabase, and the block size their world positions were captured at. The format
+// is described in assets/levels/README.md.
 class LevelDatabaseFile {
  public:
   static constexpr int FORMAT = 1;
 
   // Replaces the database's level lists with the file's; on an error the database is unchanged.
-  static std::optional<ContentError> Load(const std::filesystem::path& file,
+  // A file built with another block size than `blockSize` (the settings') is refused: its
+  // bricks would sit off the field's grid.
+  static std::optional<ContentError> Load(const std::filesystem::path& file, float blockSize,
                                           LevelsBricksDatabase& database);
-  // Writes the level lists atomically: a failed write keeps the old file.
+  // Writes the level lists, captured at `blockSize`, atomically: a failed write keeps the old
+  // file.
   static std::optional<ContentError> Save(const std::filesystem::path& file,
-                                          const LevelsBricksDatabase& database,
+                                          const LevelsBricksDatabase& database, float blockSize,
                                           AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
 };
 

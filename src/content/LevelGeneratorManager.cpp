@@ -27,7 +27,8 @@ int HalfRoundedToEven(int n) {
 
 }  // namespace
 
-LevelGeneratorManager::LevelGeneratorManager() : _random(std::random_device{}()) {}
+LevelGeneratorManager::LevelGeneratorManager()
+    : _blockSize(Configs().BlockSize()), _random(std::random_device{}()) {}
 
 void LevelGeneratorManager::Setup(const Configs* configs,
                                   GameDatabaseController* gameDatabaseController,

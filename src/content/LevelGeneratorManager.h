@@ -7,7 +7,7 @@
 #include "content/BrickInStorage.h"
 #include "content/Vec3.h"
 #include "engine/core/Component.h"
-#include "flow/Enums.h"
+#include "model/ENearParent.h"
 
 namespace salvo {
 
@@ -62,7 +62,7 @@ class LevelGeneratorManager : public engine::Component {
 
  private:
   const Configs* _configs = nullptr;  // only its BlockSize is read
-  float _blockSize = 0.432f;
+  float _blockSize;                   // the settings' default until a Setup gives the grid step
   GameDatabaseController* _gameDatabaseController = nullptr;
   LevelBricksMapper* _levelBricksMapper = nullptr;
   std::mt19937 _random;

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

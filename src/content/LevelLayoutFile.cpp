@@ -8,8 +8,8 @@
 #include <string>
 
 #include "content/JsonReader.h"
-#include "content/LevelGrid.h"
 #include "content/LevelKindNames.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 
@@ -58,8 +58,8 @@ class LayoutReader {
  private:
   void ReadRows(const Json& rows) {
     R::Array(rows, "/rows");
-    if (rows.size() > static_cast<size_t>(LevelGrid::MAX_ROWS))
-      R::Fail("/rows", "at most " + std::to_string(LevelGrid::MAX_ROWS) + " rows, found " +
+    if (rows.size() > static_cast<size_t>(FieldGeometry::MAX_ROWS))
+      R::Fail("/rows", "at most " + std::to_string(FieldGeometry::MAX_ROWS) + " rows, found " +
                            std::to_string(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
       const std::string place = R::Child("/rows", r);
@@ -67,8 +67,8 @@ class LayoutReader {
       std::vector<std::string> tokens;
       for (std::string token; cells >> token;)
         tokens.push_back(token);
-      if (tokens.size() != static_cast<size_t>(LevelGrid::COLUMNS))
-        R::Fail(place, "a row has " + std::to_string(LevelGrid::COLUMNS) + " cells, found " +
+      if (tokens.size() != static_cast<size_t>(FieldGeometry::COLUMNS))
+        R::Fail(place, "a row has " + std::to_string(FieldGeometry::COLUMNS) + " cells, found " +
                            std::to_string(tokens.size()));
       for (size_t c = 0; c < tokens.size(); ++c)
         ReadCell(tokens[c], static_cast<int>(c), static_cast<int>(r),
@@ -114,9 +114,9 @@ class LayoutReader {
     brick.kind = *kind;
     const int column = R::Int(R::Member(j, "col", place), R::Child(place, "col"));
     const int row = R::Int(R::Member(j, "row", place), R::Child(place, "row"));
-    if (column < 0 || column >= LevelGrid::COLUMNS)
+    if (column < 0 || column >= FieldGeometry::COLUMNS)
       R::Fail(R::Child(place, "col"), "columns run from 0 to 10");
-    if (row < 0 || row >= LevelGrid::MAX_ROWS)
+    if (row < 0 || row >= FieldGeometry::MAX_ROWS)
       R::Fail(R::Child(place, "row"), "rows run from 0 to 15");
     brick.number =
         R::IntIn(R::Member(j, "number", place), R::Child(place, "number"), Ranges::NUMBER);
@@ -136,8 +136,8 @@ class LayoutReader {
         R::Array(path[i], at);
         if (path[i].size() != 2) R::Fail(at, "expected [col, row]");
         brick.path.push_back(
-            grid_.CellCentre(R::FloatIn(path[i][0], R::Child(at, 0), Ranges::COLUMN),
-                             R::FloatIn(path[i][1], R::Child(at, 1), Ranges::ROW)));
+            Vec3::FromXY(grid_.CellCentre(R::FloatIn(path[i][0], R::Child(at, 0), Ranges::COLUMN),
+                                          R::FloatIn(path[i][1], R::Child(at, 1), Ranges::ROW))));
       }
       if (const Json* speed = R::Optional(j, "speed")) {
         brick.speed = R::FloatIn(*speed, R::Child(place, "speed"), Ranges::MOVE_SPEED);
@@ -173,7 +173,7 @@ class LayoutReader {
     if (!Ranges::COLUMN.Holds(obstacle.column))
       R::Fail(R::Child(place, "col"), "columns run from 0 to 10");
     if (!Ranges::ROW.Holds(obstacle.row)) R::Fail(R::Child(place, "row"), "rows run from 0 to 15");
-    obstacle.position = grid_.CellCentre(obstacle.column, obstacle.row);
+    obstacle.position = Vec3::FromXY(grid_.CellCentre(obstacle.column, obstacle.row));
     if (const Json* rotation = R::Optional(j, "rotation"))
       obstacle.rotation = R::FloatIn(*rotation, R::Child(place, "rotation"), Ranges::DEGREES);
     if (const Json* speed = R::Optional(j, "speed"))
@@ -188,11 +188,12 @@ class LayoutReader {
       R::Fail(place, CellName(column, row) + " already holds a brick");
     brick.column = column;
     brick.row = row;
-    brick.position = grid_.CellCentre(static_cast<float>(column), static_cast<float>(row));
+    brick.position =
+        Vec3::FromXY(grid_.CellCentre(static_cast<float>(column), static_cast<float>(row)));
     layout_.bricks.push_back(std::move(brick));
   }
 
-  LevelGrid grid_;
+  FieldGeometry grid_;
   LevelLayout layout_;
   std::set<std::pair<int, int>> taken_;
 };

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "content/LevelGrid.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 
@@ -27,7 +27,7 @@ namespace LevelRanges {
 inline constexpr LevelRange LEVEL_ID{1, 9999};
 inline constexpr LevelRange VARIANT{1, 99};
 inline constexpr LevelRange NUMBER{1, 9999};  // a brick's number (toughness)
-inline constexpr int MAX_BRICKS = LevelGrid::COLUMNS * LevelGrid::MAX_ROWS;  // one per cell
+inline constexpr int MAX_BRICKS = FieldGeometry::COLUMNS * FieldGeometry::MAX_ROWS;  // one per cell
 inline constexpr int MAX_OBSTACLES = 32;
 inline constexpr int MAX_WAYPOINTS = 32;
 
@@ -41,8 +41,8 @@ inline constexpr double QUAT_LENGTH_SLACK = 0.01;
 
 // Grid cells (layout files): the centres of the brick area; paths and obstacles may use
 // fractions.
-inline constexpr LevelRange COLUMN{0, LevelGrid::COLUMNS - 1};
-inline constexpr LevelRange ROW{0, LevelGrid::MAX_ROWS - 1};
+inline constexpr LevelRange COLUMN{0, FieldGeometry::COLUMNS - 1};
+inline constexpr LevelRange ROW{0, FieldGeometry::MAX_ROWS - 1};
 inline constexpr LevelRange DEGREES{-360, 360};  // a starting angle
 
 // Speeds: a moving brick in world units per second (it must move), an obstacle in degrees per

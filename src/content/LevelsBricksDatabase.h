@@ -7,7 +7,8 @@
 #include "content/LevelBricksInStorage.h"
 #include "content/LevelVariantBricksInStorage.h"
 #include "engine/core/Scene.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

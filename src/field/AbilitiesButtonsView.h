@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "flow/Enums.h"
+#include "model/EAbility.h"
 
 namespace salvo {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
-#include "flow/Enums.h"
+#include "model/EBall.h"
 
 namespace salvo {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
 
 namespace salvo {
 

@@ -14,7 +14,8 @@
 #include "engine/tween/Tween.h"
 #include "field/Moving.h"
 #include "field/TintedSprite.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
+#include "model/ELostVariant.h"
 
 namespace salvo {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
 
 namespace salvo {
 

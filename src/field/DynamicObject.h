@@ -2,7 +2,7 @@
 
 #include "content/DynamicSource.h"
 #include "engine/core/Component.h"
-#include "flow/Enums.h"
+#include "model/EDynamicType.h"
 
 namespace salvo {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Configs.h"
 #include "engine/Engine.h"
 #include "engine/physics/Collider2D.h"
 
@@ -9,9 +10,11 @@ namespace salvo {
 
 namespace {
 
-constexpr float kDefaultBallRadius = 0.056f;
-constexpr float kDefaultMaxCastDistance = 12.0f;
-constexpr float kDefaultDotSpacing = 0.2f;
+// Without settings the preview uses the settings' defaults.
+const Configs& DefaultConfigs() {
+  static const Configs defaults;
+  return defaults;
+}
 // Dots made up front, so the first drags allocate as little as the later ones.
 constexpr size_t kPoolReserve = 128;
 
@@ -32,8 +35,9 @@ void PathRaycaster::UpdateAim() {
 
 void PathRaycaster::RaycastPath() {
   if (!_aim || !_raySource) return;
-  const float radius = _configs ? _configs->BallRadius() : kDefaultBallRadius;
-  const float maxDistance = _configs ? _configs->MaxCastDistance() : kDefaultMaxCastDistance;
+  const Configs& settings = _configs ? *_configs : DefaultConfigs();
+  const float radius = settings.BallRadius();
+  const float maxDistance = settings.MaxCastDistance();
   const auto mask = _configs ? static_cast<std::uint32_t>(_configs->TrajectoryMask())
                              : engine::Physics2D::kAllLayers;
 
@@ -71,7 +75,7 @@ void PathRaycaster::RedrawBallRay() {
 }
 
 void PathRaycaster::DrawBallLine(engine::Vec2 start, engine::Vec2 end, bool ignoreFirst) {
-  const float spacing = _configs ? _configs->DistanceBetweenAimBalls() : kDefaultDotSpacing;
+  const float spacing = (_configs ? *_configs : DefaultConfigs()).DistanceBetweenAimBalls();
   if (!(spacing > 0.0f)) return;
   const float length = (start - end).Length();
   if (!std::isfinite(length)) return;

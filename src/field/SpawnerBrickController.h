@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
-#include "flow/Enums.h"
+#include "model/ELostVariant.h"
 
 namespace salvo {
 

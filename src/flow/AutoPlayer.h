@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Input.h"
-#include "flow/Enums.h"
+#include "model/EView.h"
 
 namespace engine {
 class Button;

@@ -11,8 +11,11 @@
 #include "engine/core/Subscriptions.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/PointerEventData.h"
-#include "flow/Enums.h"
 #include "flow/GameSceneContextReferences.h"
+#include "model/EAbility.h"
+#include "model/ELostVariant.h"
+#include "model/ESound.h"
+#include "model/EView.h"
 #include "progress/Level.h"
 
 namespace salvo {

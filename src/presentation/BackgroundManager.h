@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "flow/Enums.h"
+#include "model/EVideo.h"
 #include "presentation/BackgroundView.h"
 
 namespace salvo {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "flow/Enums.h"
+#include "model/ESound.h"
 
 namespace salvo {
 

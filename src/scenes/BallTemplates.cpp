@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "field/Ball.h"
-#include "scenes/FieldGeometry.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 
@@ -79,51 +79,52 @@ engine::Template BallTemplates::Ball(engine::Graphics& graphics, const Configs& 
   std::vector<BallData> looks = BallLooks(graphics, configs);
   const engine::Sprite* rim = graphics.GetSprite("ring");
   const float radius = configs.BallRadius();
-  return engine::Template("Ball",
-                          [looks = std::move(looks), rim, radius](engine::GameObject& root) {
-                            root.SetTag(salvo::Ball::BALL_TAG);
-                            root.SetLayer(PhysicsLayers::BALL);
+  const engine::Rect bounds = FieldGeometry(configs.BlockSize()).BallBounds();
+  return engine::Template(
+      "Ball", [looks = std::move(looks), rim, radius, bounds](engine::GameObject& root) {
+        root.SetTag(salvo::Ball::BALL_TAG);
+        root.SetLayer(PhysicsLayers::BALL);
 
-                            auto& rb = root.AddComponent<engine::Rigidbody2D>();
-                            rb.SetBodyType(engine::RigidbodyType2D::Dynamic);
-                            rb.SetGravityScale(0.0f);
-                            rb.SetFreezeRotation(true);
-                            // Continuous collision also against the hinged spinners, which are
-                            // dynamic: without it a fast ball can step over a thin blade.
-                            rb.SetBullet(true);
-                            auto& collider = root.AddComponent<engine::CircleCollider2D>();
-                            collider.SetRadius(radius);
-                            collider.SetMaterial({0.0f, 1.0f});
+        auto& rb = root.AddComponent<engine::Rigidbody2D>();
+        rb.SetBodyType(engine::RigidbodyType2D::Dynamic);
+        rb.SetGravityScale(0.0f);
+        rb.SetFreezeRotation(true);
+        // Continuous collision also against the hinged spinners, which are
+        // dynamic: without it a fast ball can step over a thin blade.
+        rb.SetBullet(true);
+        auto& collider = root.AddComponent<engine::CircleCollider2D>();
+        collider.SetRadius(radius);
+        collider.SetMaterial({0.0f, 1.0f});
 
-                            auto& trail = root.AddComponent<engine::TrailRenderer>(kTrailPoints);
-                            trail.SetTime(kTrailTime);
-                            trail.SetStartWidth(2.0f * radius * kTrailWidthInBalls);
-                            trail.SetEndWidth(0.0f);
-                            trail.SetStartColor(kWhiteBall.WithAlpha(kTrailAlpha));
-                            trail.SetEndColor(kWhiteBall.WithAlpha(0.0f));
-                            trail.SetMinVertexDistance(0.03f);
-                            trail.SetSortingOrder(TRAIL_ORDER);
+        auto& trail = root.AddComponent<engine::TrailRenderer>(kTrailPoints);
+        trail.SetTime(kTrailTime);
+        trail.SetStartWidth(2.0f * radius * kTrailWidthInBalls);
+        trail.SetEndWidth(0.0f);
+        trail.SetStartColor(kWhiteBall.WithAlpha(kTrailAlpha));
+        trail.SetEndColor(kWhiteBall.WithAlpha(0.0f));
+        trail.SetMinVertexDistance(0.03f);
+        trail.SetSortingOrder(TRAIL_ORDER);
 
-                            auto& sprite = root.AddComponent<engine::SpriteRenderer>();
-                            sprite.SetSize({2.0f * radius, 2.0f * radius});
-                            sprite.SetSortingOrder(BALL_ORDER);
-                            auto& rimObject = root.scene().CreateObject("Rim", &root.transform());
-                            auto& rimSprite = rimObject.AddComponent<engine::SpriteRenderer>();
-                            rimSprite.SetSprite(rim);
-                            rimSprite.SetSize({2.0f * radius, 2.0f * radius});
-                            rimSprite.SetSortingOrder(BALL_ORDER);
-                            rimSprite.SetEnabled(false);
+        auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSize({2.0f * radius, 2.0f * radius});
+        sprite.SetSortingOrder(BALL_ORDER);
+        auto& rimObject = root.scene().CreateObject("Rim", &root.transform());
+        auto& rimSprite = rimObject.AddComponent<engine::SpriteRenderer>();
+        rimSprite.SetSprite(rim);
+        rimSprite.SetSize({2.0f * radius, 2.0f * radius});
+        rimSprite.SetSortingOrder(BALL_ORDER);
+        rimSprite.SetEnabled(false);
 
-                            auto& ball = root.AddComponent<salvo::Ball>();
-                            ball.SetRigidbody(&rb);
-                            ball.SetCircleCollider(&collider);
-                            ball.SetTrail(&trail);
-                            ball.SetBallSpriteRenderer(&sprite);
-                            ball.SetRimSpriteRenderer(&rimSprite);
-                            ball.SetBallTypes(looks);
-                            ball.SetFieldBounds(FieldGeometry::BallBounds());
-                            ball.SetBall(EBall::DEFAULT);
-                          });
+        auto& ball = root.AddComponent<salvo::Ball>();
+        ball.SetRigidbody(&rb);
+        ball.SetCircleCollider(&collider);
+        ball.SetTrail(&trail);
+        ball.SetBallSpriteRenderer(&sprite);
+        ball.SetRimSpriteRenderer(&rimSprite);
+        ball.SetBallTypes(looks);
+        ball.SetFieldBounds(bounds);
+        ball.SetBall(EBall::DEFAULT);
+      });
 }
 
 engine::Template BallTemplates::PathDot(engine::Graphics& graphics) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Configs.h"
 #include "content/PhysicsLayers.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -27,7 +28,7 @@ using engine::SpriteRenderer;
 using engine::Vec2;
 
 struct BrickTemplates::Data {
-  float blockSize = 0.432f;
+  float blockSize = 0.0f;  // set by the constructor
   engine::Ref<CoroutineManager> coroutineManager;
   std::vector<BrickStyleData> styles;
   TintedSprite whiteSprite;
@@ -265,7 +266,7 @@ BrickTemplates::BrickTemplates(engine::Graphics& graphics, float blockSize,
                                CoroutineManager* coroutineManager)
     : _data(std::make_shared<Data>()) {
   Data& d = *_data;
-  d.blockSize = blockSize > 0.0f ? blockSize : 0.432f;
+  d.blockSize = blockSize > 0.0f ? blockSize : Configs().BlockSize();
   d.coroutineManager = coroutineManager;
   d.brick = graphics.GetSprite("brick");
   d.plain = graphics.GetSprite("panel");

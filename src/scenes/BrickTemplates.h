@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "field/BrickStyleData.h"
 #include "field/TintedSprite.h"
-#include "flow/Enums.h"
+#include "model/EBrickType.h"
 
 namespace engine {
 class Graphics;

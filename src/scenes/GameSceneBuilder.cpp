@@ -1,4 +1,5 @@
 #include "scenes/GameSceneBuilder.h"
+#include "model/FieldGeometry.h"
 
 #include <utility>
 
@@ -26,7 +27,6 @@
 #include "scenes/AbilitiesButtonsBuilder.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/GameScreensBuilder.h"
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/ObstacleTemplates.h"
@@ -52,13 +52,14 @@ namespace salvo {
 namespace {
 
 using engine::GameObject;
-using G = FieldGeometry;
 
 // The background sits above the field's flat backdrop and below everything that plays.
 constexpr int kBackgroundOrder = -9;
 // Sized so that the picture covers the field at its resting scale and grows past it on a win.
-constexpr engine::Vec2 kBackgroundSize{2.0f * G::kWallInnerX / ImageView::RESET_SCALE,
-                                       2.0f * G::kCameraSize / ImageView::RESET_SCALE};
+engine::Vec2 BackgroundSize(const FieldGeometry& geometry) {
+  return {2.0f * geometry.WallInnerX() / ImageView::RESET_SCALE,
+          2.0f * geometry.CameraSize() / ImageView::RESET_SCALE};
+}
 
 // The bomb's burst, from its row of the settings.
 engine::Template BombEffect(engine::Graphics& graphics, const BallEffectData& data) {
@@ -77,11 +78,11 @@ engine::Template BombEffect(engine::Graphics& graphics, const BallEffectData& da
   });
 }
 
-engine::SpriteRenderer& BackgroundLayer(engine::Scene& scene, GameObject& parent,
-                                        const char* name) {
+engine::SpriteRenderer& BackgroundLayer(engine::Scene& scene, GameObject& parent, const char* name,
+                                        engine::Vec2 size) {
   GameObject& layer = scene.CreateObject(name, &parent.transform());
   auto& sprite = layer.AddComponent<engine::SpriteRenderer>();
-  sprite.SetSize(kBackgroundSize);
+  sprite.SetSize(size);
   sprite.SetSortingOrder(kBackgroundOrder);
   sprite.SetAlpha(0.0f);
   return sprite;
@@ -160,15 +161,19 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
 
   // --- backgrounds ----------------------------------------------------------------------------
   GameObject& backgroundRoot = scene.CreateObject("Background");
-  engine::SpriteRenderer& picture = BackgroundLayer(scene, backgroundRoot, "ImageBackground");
+  const engine::Vec2 backgroundSize = BackgroundSize(FieldGeometry(configs.BlockSize()));
+  engine::SpriteRenderer& picture =
+      BackgroundLayer(scene, backgroundRoot, "ImageBackground", backgroundSize);
   auto& image = picture.gameObject().AddComponent<ImageView>();
   image.SetSpriteRenderer(&picture);
-  engine::SpriteRenderer& levelClip = BackgroundLayer(scene, backgroundRoot, "LevelVideo");
+  engine::SpriteRenderer& levelClip =
+      BackgroundLayer(scene, backgroundRoot, "LevelVideo", backgroundSize);
   auto& levelVideo = levelClip.gameObject().AddComponent<background::VideoView>();
   levelVideo.SetSpriteRenderer(&levelClip);
   levelVideo.SetLooping(true);
   levelClip.gameObject().SetActive(false);
-  engine::SpriteRenderer& winClip = BackgroundLayer(scene, backgroundRoot, "WinVideo");
+  engine::SpriteRenderer& winClip =
+      BackgroundLayer(scene, backgroundRoot, "WinVideo", backgroundSize);
   auto& winVideo = winClip.gameObject().AddComponent<background::VideoView>();
   winVideo.SetSpriteRenderer(&winClip);
   winClip.gameObject().SetActive(false);

@@ -1,5 +1,6 @@
 #include "scenes/ObstacleTemplates.h"
 
+#include "content/Configs.h"
 #include "content/PhysicsLayers.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -29,7 +30,7 @@ constexpr float kSpinnerAngularDrag = 0.6f;
 }  // namespace
 
 struct ObstacleTemplates::Data {
-  float blockSize = 0.432f;
+  float blockSize = 0.0f;  // set by the constructor
   const engine::Sprite* bar = nullptr;
   const engine::Sprite* circle = nullptr;
 };
@@ -125,7 +126,7 @@ void BuildObstacle(GameObject& root, EDynamicType type, const ObstacleTemplates:
 
 ObstacleTemplates::ObstacleTemplates(engine::Graphics& graphics, float blockSize)
     : _data(std::make_shared<Data>()) {
-  _data->blockSize = blockSize > 0.0f ? blockSize : 0.432f;
+  _data->blockSize = blockSize > 0.0f ? blockSize : Configs().BlockSize();
   _data->bar = graphics.GetSprite("panel");
   _data->circle = graphics.GetSprite("circle");
 }

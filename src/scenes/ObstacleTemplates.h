@@ -5,7 +5,7 @@
 
 #include "content/DynamicObjectType.h"
 #include "engine/core/Scene.h"
-#include "flow/Enums.h"
+#include "model/EDynamicType.h"
 
 namespace engine {
 class Graphics;

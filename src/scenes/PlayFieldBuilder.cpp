@@ -4,8 +4,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Physics2DRaycaster.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BallTemplates.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/SceneLimitsBuilder.h"
 #include "scenes/TouchZoneTemplate.h"
 #include "scenes/WarningZoneBuilder.h"
@@ -17,7 +17,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using G = FieldGeometry;
 
 // Flat dark palette.
 constexpr Color kFieldColor = Color::Hex(0x161b2e);
@@ -78,43 +77,44 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   engine::Scene::ConstructionScope scope(scene);
   ConfigurePhysics(engine.physics);
   PlayField field;
+  const FieldGeometry g(configs.BlockSize());
 
   GameObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.transform().SetPosition(G::kCameraPosition);
+  cameraObject.transform().SetPosition(FieldGeometry::CAMERA_POSITION);
   field.camera = &cameraObject.AddComponent<engine::Camera>();
-  field.camera->SetOrthographicSize(G::kCameraSize);
+  field.camera->SetOrthographicSize(g.CameraSize());
   field.camera->SetBackgroundColor(kMarginColor);
 
-  const float innerWidth = 2.0f * G::kWallInnerX;
-  const float outerWidth = innerWidth + 2.0f * G::kWallThickness;
+  const float innerWidth = 2.0f * g.WallInnerX();
+  const float outerWidth = innerWidth + 2.0f * FieldGeometry::WALL_THICKNESS;
 
   // The field itself is a shade lighter than the margins around it.
   GameObject& backdrop = scene.CreateObject("Field");
-  const float fieldHeight = G::kTopInnerY - G::kViewBottomY;
-  backdrop.transform().SetPosition({0.0f, G::kViewBottomY + fieldHeight * 0.5f});
+  const float fieldHeight = g.TopInnerY() - g.ViewBottomY();
+  backdrop.transform().SetPosition({0.0f, g.ViewBottomY() + fieldHeight * 0.5f});
   Fill(backdrop, graphics, {innerWidth, fieldHeight}, kFieldColor, BACKDROP_ORDER);
 
-  field.sceneLimits = &SceneLimitsBuilder::Build(scene);
+  field.sceneLimits = &SceneLimitsBuilder::Build(scene, g);
 
   // The drawn frame along the inner faces.
   GameObject& limits = scene.CreateObject("Frame");
   field.frame = &limits;
-  const float frameHeight = G::kTopInnerY - G::kViewBottomY;
-  const float frameCentreY = G::kViewBottomY + frameHeight * 0.5f;
+  const float frameHeight = g.TopInnerY() - g.ViewBottomY();
+  const float frameCentreY = g.ViewBottomY() + frameHeight * 0.5f;
   GameObject& leftEdge = scene.CreateObject("LeftEdge", &limits.transform());
-  leftEdge.transform().SetPosition({-G::kWallInnerX - kFrameWidth * 0.5f, frameCentreY});
+  leftEdge.transform().SetPosition({-g.WallInnerX() - kFrameWidth * 0.5f, frameCentreY});
   Fill(leftEdge, graphics, {kFrameWidth, frameHeight}, kFrameColor, FRAME_ORDER);
   GameObject& rightEdge = scene.CreateObject("RightEdge", &limits.transform());
-  rightEdge.transform().SetPosition({G::kWallInnerX + kFrameWidth * 0.5f, frameCentreY});
+  rightEdge.transform().SetPosition({g.WallInnerX() + kFrameWidth * 0.5f, frameCentreY});
   Fill(rightEdge, graphics, {kFrameWidth, frameHeight}, kFrameColor, FRAME_ORDER);
   GameObject& topEdge = scene.CreateObject("TopEdge", &limits.transform());
-  topEdge.transform().SetPosition({0.0f, G::kTopInnerY + kFrameWidth * 0.5f});
+  topEdge.transform().SetPosition({0.0f, g.TopInnerY() + kFrameWidth * 0.5f});
   Fill(topEdge, graphics, {innerWidth + 2.0f * kFrameWidth, kFrameWidth}, kFrameColor, FRAME_ORDER);
 
   // The bottom panel: everything on it moves up together after each shot.
   GameObject& panel = scene.CreateObject("BottomPanel");
   field.bottomPanel = &panel;
-  panel.transform().SetPosition({0.0f, G::kSceneEndY});
+  panel.transform().SetPosition({0.0f, g.SceneEndY()});
   GameObject& panelFill = scene.CreateObject("Panel", &panel.transform());
   panelFill.transform().SetLocalPosition({0.0f, -kPanelDepth * 0.5f});
   Fill(panelFill, graphics, {outerWidth, kPanelDepth}, kPanelColor, PANEL_ORDER);
@@ -125,8 +125,8 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
                             {0.0f, -kSceneEndDepth * 0.5f}, {innerWidth, kSceneEndDepth});
   field.sceneEndCommon =
       &Trigger(scene, panel, "SceneEndCommon", SCENE_END_COMMON_TAG, PhysicsLayers::ZONE,
-               {0.0f, G::kSceneEndCommonOffset}, {innerWidth, kLossLineHeight});
-  field.warningZones = &WarningZoneBuilder::Build(scene, &panel.transform(), G::kSceneEndY,
+               {0.0f, FieldGeometry::SCENE_END_COMMON_OFFSET}, {innerWidth, kLossLineHeight});
+  field.warningZones = &WarningZoneBuilder::Build(scene, &panel.transform(), g.SceneEndY(),
                                                   configs.BlockSize(), &graphics);
   GameObject& mover = scene.CreateObject("MoveObjectsController");
   field.moveObjects = &mover.AddComponent<MoveObjectsController>();

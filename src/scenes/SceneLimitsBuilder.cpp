@@ -4,18 +4,19 @@
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "field/SceneLimitsView.h"
-#include "scenes/FieldGeometry.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 
-SceneLimitsView& SceneLimitsBuilder::Build(engine::Scene& scene, engine::Transform* parent) {
+SceneLimitsView& SceneLimitsBuilder::Build(engine::Scene& scene, const FieldGeometry& geometry,
+                                           engine::Transform* parent) {
   engine::Scene::ConstructionScope scope(scene);
   engine::GameObject& holder = scene.CreateObject("SceneLimitsView", parent);
   engine::GameObject& limits = scene.CreateObject("SceneLimits", &holder.transform());
-  const float t = FieldGeometry::kWallThickness;
-  const float x = FieldGeometry::kWallInnerX + t * 0.5f;
-  const float top = FieldGeometry::kTopInnerY;
-  const float bottom = FieldGeometry::kSceneEndY - 1.0f;
+  const float t = FieldGeometry::WALL_THICKNESS;
+  const float x = geometry.WallInnerX() + t * 0.5f;
+  const float top = geometry.TopInnerY();
+  const float bottom = geometry.SceneEndY() - 1.0f;
   const float height = top - bottom + 2.0f * t;
   auto wall = [&](const char* name, engine::Vec2 at, engine::Vec2 size) {
     engine::GameObject& w = scene.CreateObject(name, &limits.transform());

@@ -11,8 +11,8 @@
 #include "field/CannonView.h"
 #include "field/PathRaycaster.h"
 #include "field/TouchZoneView.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BallTemplates.h"
-#include "scenes/FieldGeometry.h"
 
 namespace salvo {
 
@@ -55,18 +55,19 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
   engine::Template pathDot = BallTemplates::PathDot(graphics);
   engine::Template centerDot = BallTemplates::CenterPathDot(graphics);
   const Configs* settings = &configs;
+  const FieldGeometry geometry(configs.BlockSize());
 
   return engine::Template("TouchZone", [=](engine::GameObject& root) {
     engine::Scene& scene = root.scene();
     root.SetLayer(PhysicsLayers::UI);
-    root.transform().SetPosition({0.0f, FieldGeometry::kSceneEndY});
+    root.transform().SetPosition({0.0f, geometry.SceneEndY()});
 
     // Drags start anywhere over the field: the zone reaches from below the view to the top.
     auto& area = root.AddComponent<engine::BoxCollider2D>();
     area.SetIsTrigger(true);
-    const float bottom = FieldGeometry::kViewBottomY - FieldGeometry::kSceneEndY - 1.0f;
-    const float top = FieldGeometry::kTopInnerY - FieldGeometry::kSceneEndY;
-    const float width = 2.0f * (FieldGeometry::kWallInnerX + FieldGeometry::kWallThickness);
+    const float bottom = geometry.ViewBottomY() - geometry.SceneEndY() - 1.0f;
+    const float top = geometry.TopInnerY() - geometry.SceneEndY();
+    const float width = 2.0f * (geometry.WallInnerX() + FieldGeometry::WALL_THICKNESS);
     area.SetSize({width, top - bottom});
     area.SetOffset({0.0f, (top + bottom) * 0.5f});
 
@@ -74,7 +75,7 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
     dots.SetActive(false);
 
     auto& wrap = scene.CreateObject("CannonWrap", &root.transform());
-    wrap.transform().SetLocalPosition({0.0f, FieldGeometry::kCannonOffset});
+    wrap.transform().SetLocalPosition({0.0f, FieldGeometry::CANNON_OFFSET});
     auto& ringObject = scene.CreateObject("Ring", &wrap.transform());
     auto& ringSprite = ringObject.AddComponent<engine::SpriteRenderer>();
     ringSprite.SetSprite(ring);

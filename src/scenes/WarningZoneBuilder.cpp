@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "field/WarningZoneController.h"
 #include "field/WarningZoneView.h"
-#include "scenes/FieldGeometry.h"
+#include "model/FieldGeometry.h"
 #include "scenes/FieldStyle.h"
 
 namespace salvo {
@@ -19,7 +19,7 @@ WarningZoneView& MakeZone(engine::Scene& scene, engine::Transform* parent, const
   zone.SetTag(tag);
   zone.SetLayer(PhysicsLayers::ZONE);
   const float height = cells * blockSize;
-  const float width = 2.0f * FieldGeometry::kWallInnerX;
+  const float width = 2.0f * FieldGeometry(blockSize).WallInnerX();
   // Bottom edge on the loss line: the zone grows upward from it when sized.
   zone.transform().SetPosition({0.0f, lossLineY + height * 0.5f});
   auto& collider = zone.AddComponent<engine::BoxCollider2D>();

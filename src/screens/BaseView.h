@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "flow/Enums.h"
+#include "model/EView.h"
 #include "screens/IBaseView.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "flow/Enums.h"
+#include "model/ELostVariant.h"
 #include "screens/BaseView.h"
 
 namespace engine {

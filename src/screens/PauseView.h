@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "flow/Enums.h"
+#include "model/ESound.h"
 #include "screens/BaseView.h"
 
 namespace engine {

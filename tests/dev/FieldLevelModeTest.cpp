@@ -59,8 +59,9 @@ class FieldLevelModeTest : public ::testing::Test {
   static void SetUpTestSuite() {
     levels_ = new LevelsBricksDatabase();
     content_ = new LevelsContentDatabase();
-    auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                   *levels_, *content_);
+    auto error =
+        salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                          ShippedSettings().BlockSize(), *levels_, *content_);
     ASSERT_FALSE(error) << error->ToString();
   }
   static void TearDownTestSuite() {

@@ -13,7 +13,6 @@
 #include "content/LevelContentPlan.h"
 #include "content/LevelDatabaseFile.h"
 #include "content/LevelGeneratorManager.h"
-#include "content/LevelGrid.h"
 #include "content/LevelKindNames.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
@@ -22,6 +21,7 @@
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 
@@ -94,14 +94,14 @@ std::optional<ContentError> CheckCaptured(const LayoutFile& file,
                             " obstacles, but " + std::to_string(captured.bricks.size()) + " and " +
                             std::to_string(obstacles) +
                             " were captured: a template lacks its brick or obstacle part"};
-  const LevelGrid grid(blockSize);
+  const FieldGeometry grid(blockSize);
   for (const BrickInStorage& brick : captured.bricks) {
-    const float column = grid.ColumnOf(brick.position);
-    const float row = grid.RowOf(brick.position);
+    const float column = grid.ColumnOf(brick.position.x);
+    const float row = grid.RowOf(brick.position.y);
     const bool onCell = std::fabs(column - std::round(column)) < GRID_SLACK &&
                         std::fabs(row - std::round(row)) < GRID_SLACK;
-    if (!onCell || column < -GRID_SLACK || column > LevelGrid::COLUMNS - 1 + GRID_SLACK ||
-        row < -GRID_SLACK || row > LevelGrid::MAX_ROWS - 1 + GRID_SLACK) {
+    if (!onCell || column < -GRID_SLACK || column > FieldGeometry::COLUMNS - 1 + GRID_SLACK ||
+        row < -GRID_SLACK || row > FieldGeometry::MAX_ROWS - 1 + GRID_SLACK) {
       char where[96];
       std::snprintf(where, sizeof where, "brick at x %.3f, y %.3f", brick.position.x,
                     brick.position.y);
@@ -279,7 +279,8 @@ std::optional<ContentError> CatalogueBuild::Write(const Options& options,
     }
   }
 
-  if (auto error = LevelDatabaseFile::Save(folder / DATABASE_FILE, catalogue.database)) {
+  if (auto error =
+          LevelDatabaseFile::Save(folder / DATABASE_FILE, catalogue.database, options.blockSize)) {
     RemoveQuietly(staging);
     return error;
   }
@@ -318,8 +319,8 @@ std::optional<ContentError> CatalogueBuild::DrawSheet(const Catalogue& catalogue
                                                       const fs::path& file) {
   constexpr int COLUMNS = 10;
   constexpr float CELL = 16.0f;
-  constexpr float THUMB_W = 11.0f * CELL;
-  constexpr float THUMB_H = 16.0f * CELL;
+  constexpr float THUMB_W = static_cast<float>(FieldGeometry::COLUMNS) * CELL;
+  constexpr float THUMB_H = static_cast<float>(FieldGeometry::MAX_ROWS) * CELL;
   constexpr float LABEL = 26.0f;
   constexpr float GAP = 12.0f;
   constexpr float TITLE = 44.0f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/BrickType.h"
+#include "content/Configs.h"
 #include "content/ContentError.h"
 #include "content/DynamicObjectType.h"
 #include "content/LayoutPlacer.h"
@@ -46,7 +47,7 @@ class CatalogueBuild {
     std::filesystem::path levelsFolder;  // holds layouts/, variants.json, random_field.json ...
     std::uint32_t seed = DEFAULT_SEED;
     int generatedLevels = GENERATED_LEVELS;
-    float blockSize = 0.432f;
+    float blockSize = Configs().BlockSize();  // the tool passes the settings' own
     bool thumbnails = true;
   };
 

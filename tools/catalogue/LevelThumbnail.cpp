@@ -8,6 +8,7 @@
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "model/FieldGeometry.h"
 #include "scenes/FieldStyle.h"
 
 namespace salvo {
@@ -27,11 +28,11 @@ constexpr float TILE_SHARE = 0.84f;
 struct Mapping {
   Rect box;
   float cell;
-  float blockSize;
+  FieldGeometry geometry;
   // Pixel centre of a world point; rows grow downwards on screen.
   Vec2 operator()(Vec3 world) const {
-    const float column = world.x / blockSize + 5.0f;
-    const float row = 7.0f - world.y / blockSize;
+    const float column = geometry.ColumnOf(world.x);
+    const float row = geometry.RowOf(world.y);
     return {box.x + (column + 0.5f) * cell, box.y + (row + 0.5f) * cell};
   }
 };
@@ -97,7 +98,10 @@ Color LevelThumbnail::TileColor(EBrickType /*kind*/, int toughness) {
 
 void LevelThumbnail::Draw(engine::Painter& painter, engine::SpriteAtlas& atlas, Rect box,
                           const LevelBricksInStorage& level, float blockSize, bool numbers) {
-  const Mapping map{box, std::min(box.width / 11.0f, box.height / 16.0f), blockSize};
+  constexpr float columns = static_cast<float>(FieldGeometry::COLUMNS);
+  constexpr float rows = static_cast<float>(FieldGeometry::MAX_ROWS);
+  const Mapping map{box, std::min(box.width / columns, box.height / rows),
+                    FieldGeometry(blockSize)};
   const engine::Sprite* tile = atlas.GetSprite("brick");
   const engine::Sprite* circle = atlas.GetSprite("circle");
   const engine::Sprite* white = atlas.GetSprite("white");
@@ -105,7 +109,7 @@ void LevelThumbnail::Draw(engine::Painter& painter, engine::SpriteAtlas& atlas, 
   Quad(painter, nullptr, {box.x + box.width * 0.5f, box.y + box.height * 0.5f},
        {box.width * 0.5f, box.height * 0.5f}, 0.0f, Color::Hex(FIELD));
   // Faint column lines help read positions on the contact sheet.
-  for (int column = 1; column < 11; ++column)
+  for (int column = 1; column < FieldGeometry::COLUMNS; ++column)
     Quad(painter, nullptr, {box.x + column * map.cell, box.y + box.height * 0.5f},
          {0.5f, box.height * 0.5f}, 0.0f, Color::Hex(GRID));
 

@@ -6,6 +6,7 @@
 
 #include "content/LevelBricksInStorage.h"
 #include "engine/core/Math.h"
+#include "model/FieldGeometry.h"
 
 namespace engine {
 class CaptureBackend;
@@ -21,10 +22,10 @@ namespace salvo {
 // capture, so no display is needed.
 class LevelThumbnail {
  public:
-  // One grid cell is 12 pixels: the 11 x 16 field fills the picture exactly.
+  // One grid cell is 12 pixels: the whole grid of the field fills the picture exactly.
   static constexpr int CELL_PIXELS = 12;
-  static constexpr int WIDTH = 11 * CELL_PIXELS;
-  static constexpr int HEIGHT = 16 * CELL_PIXELS;
+  static constexpr int WIDTH = FieldGeometry::COLUMNS * CELL_PIXELS;
+  static constexpr int HEIGHT = FieldGeometry::MAX_ROWS * CELL_PIXELS;
 
   // The background of the field area.
   static engine::Color FieldColor();

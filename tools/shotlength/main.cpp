@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
   }
   salvo::LevelsBricksDatabase levels;
   salvo::LevelsContentDatabase content;
-  if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     levels, content)) {
+  if (auto error =
+          salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                            settings.configs->BlockSize(), levels, content)) {
     std::fprintf(stderr, "salvo-shotlength: %s\n", error->ToString().c_str());
     return 1;
   }

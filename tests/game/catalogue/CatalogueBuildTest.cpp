@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "content/Configs.h"
+#include "content/LevelCatalogueLoader.h"
 #include "content/LevelContentFile.h"
 #include "content/LevelDatabaseFile.h"
-#include "content/LevelGrid.h"
 #include "content/LevelLayoutFile.h"
 #include "game/catalogue/CatalogueFixtures.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
@@ -45,7 +48,8 @@ TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
   ASSERT_FALSE(build.Run(OptionsFor(folder)));
 
   LevelsBricksDatabase database;
-  ASSERT_FALSE(LevelDatabaseFile::Load(folder.path() / "levels_db.json", database));
+  ASSERT_FALSE(LevelDatabaseFile::Load(folder.path() / "levels_db.json",
+                                       OptionsFor(folder).blockSize, database));
   LevelsContentDatabase content;
   ASSERT_FALSE(LevelContentFile::Load(folder.path() / "content.json", content));
 
@@ -82,6 +86,34 @@ TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
   EXPECT_TRUE(database.GetLevelVariant(36, 1));
 }
 
+// The database says which block size its positions were captured at; the game, whose
+// settings have another, refuses it at start with the file and the field.
+TEST_F(CatalogueBuildTest, TheDatabaseKeepsItsBlockSizeAndAnotherFieldRefusesIt) {
+  LevelFolder folder("block");
+  CatalogueBuild::Options options = OptionsFor(folder);
+  options.blockSize = 0.3f;
+  auto built = build.Run(options);
+  ASSERT_FALSE(built) << built->ToString();
+  const fs::path file = folder.path() / "levels_db.json";
+
+  LevelsBricksDatabase database;
+  ASSERT_FALSE(LevelDatabaseFile::Load(file, 0.3f, database));
+  // The bricks were placed on the grid of that block size.
+  const BrickInStorage& brick = database.Levels()[0].bricks[0];
+  const FieldGeometry grid(0.3f);
+  EXPECT_NEAR(grid.ColumnOf(brick.position.x), std::round(grid.ColumnOf(brick.position.x)), 1e-3f);
+
+  LevelsContentDatabase content;
+  auto error = LevelCatalogueLoader::Load(folder.path(), Configs().BlockSize(), database, content);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->file, file.string());
+  EXPECT_EQ(error->place, "/blockSize");
+  EXPECT_NE(error->message.find("_blockSize"), std::string::npos) << error->ToString();
+  // The message names the field, never the values.
+  EXPECT_EQ(error->ToString().find("0.3"), std::string::npos) << error->ToString();
+  EXPECT_EQ(error->ToString().find("0.432"), std::string::npos) << error->ToString();
+}
+
 TEST_F(CatalogueBuildTest, StoresBricksInPlacingOrderWithTheirWorldValues) {
   LevelFolder folder("order");
   WriteText(folder.path() / "layouts" / "level_001.json", R"({
@@ -95,7 +127,7 @@ TEST_F(CatalogueBuildTest, StoresBricksInPlacingOrderWithTheirWorldValues) {
   const LevelBricksInStorage& level = *catalogue.database.GetLevel(1);
   ASSERT_EQ(level.bricks.size(), 4u);
   // Band of ten first (3, 5, 5 before 12), then bottom row first, then right to left.
-  const LevelGrid grid(0.432f);
+  const FieldGeometry grid(0.432f);
   EXPECT_EQ(level.bricks[0].toughness, 3);
   EXPECT_EQ(level.bricks[0].brickType, EBrickType::MOVING);
   ASSERT_TRUE(level.bricks[0].waypoints);

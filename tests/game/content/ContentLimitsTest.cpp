@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The block size the databases of these tests are written with, the shipped settings' one.
+constexpr float BLOCK_SIZE = 0.432f;
+
 // Reads one file the way a loader of the game or of the catalogue tool does; the error text as
 // it would be printed, or nothing when the file loads.
 using Loader = std::function<std::optional<std::string>(const fs::path& file)>;
@@ -42,7 +45,7 @@ const char* GOOD_BRICK =
 
 const Loader DATABASE = [](const fs::path& file) {
   LevelsBricksDatabase database;
-  return Printed(LevelDatabaseFile::Load(file, database));
+  return Printed(LevelDatabaseFile::Load(file, BLOCK_SIZE, database));
 };
 // The game at start: levels_db.json and content.json of one folder; the one of the two that
 // the case does not write is a good one (never written over an existing file).
@@ -52,10 +55,11 @@ const Loader CATALOGUE = [](const fs::path& file) {
     std::ofstream(folder / "content.json", std::ios::binary) << GOOD_CONTENT;
   if (!fs::exists(folder / "levels_db.json"))
     std::ofstream(folder / "levels_db.json", std::ios::binary)
-        << R"({"format": 1, "levels": [{"levelId": 1, "bricks": [)" << GOOD_BRICK << "]}]}";
+        << R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [)"
+        << GOOD_BRICK << "]}]}";
   LevelsBricksDatabase database;
   LevelsContentDatabase content;
-  return Printed(LevelCatalogueLoader::Load(folder, database, content));
+  return Printed(LevelCatalogueLoader::Load(folder, BLOCK_SIZE, database, content));
 };
 const Loader CONTENT = [](const fs::path& file) {
   LevelsContentDatabase content;
@@ -164,9 +168,13 @@ TEST_F(ContentLimitsTest, ANumberBeyondADoubleIsALoadErrorWithItsPlace) {
       std::string(GOOD_BRICK).replace(std::string(GOOD_BRICK).find("3}"), 2, "\n           1e400}");
   const std::vector<FileCase> cases{
       {"database", &DATABASE, "levels_db.json",
-       R"({"format": 1, "levels": [{"levelId": 1, "bricks": [)" + brick + "]}]}", ""},
+       R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [)" + brick +
+           "]}]}",
+       ""},
       {"catalogue database", &CATALOGUE, "levels_db.json",
-       "{\"format\": 1,\n \"levels\": [{\"levelId\": 1e400, \"bricks\": []}]}", ""},
+       "{\"format\": 1, \"blockSize\": 0.432,\n \"levels\": [{\"levelId\": 1e400, \"bricks\": "
+       "[]}]}",
+       ""},
       {"catalogue content", &CATALOGUE, "content.json",
        "{\"levels\": [\n  {\"id\": 1e400, \"image\": \"level_001\"}]}", ""},
       {"content list", &CONTENT, "content.json", "{\"levels\": [{\"id\":\n -1e400}]}", ""},
@@ -205,7 +213,8 @@ TEST_F(ContentLimitsTest, ANumberBeyondADoubleIsALoadErrorWithItsPlace) {
 
 // A level database of one level holding `brick` (and `extra` members on the level).
 std::string DatabaseWith(const std::string& brick, const std::string& extra = "") {
-  return R"({"format": 1, "levels": [{"levelId": 1, "bricks": [)" + brick + "]" + extra + "}]}";
+  return R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [)" + brick +
+         "]" + extra + "}]}";
 }
 std::string Brick(const std::string& position, const std::string& rest = "") {
   return R"({"brickType": "default", "position": )" + position +
@@ -334,9 +343,10 @@ TEST_F(ContentLimitsTest, ValuesOutOfTheirRangeAreRefusedNamingFileAndField) {
       {"more bricks than cells", &DATABASE, "levels_db.json", DatabaseWith(ManyBricks(177)),
        "/levels/0/bricks: at most 176"},
       {"level id huge", &DATABASE, "levels_db.json",
-       R"({"format": 1, "levels": [{"levelId": 2000000000, "bricks": []}]})", "/levels/0/levelId"},
+       R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 2000000000, "bricks": []}]})",
+       "/levels/0/levelId"},
       {"variant number huge", &DATABASE, "levels_db.json",
-       R"({"format": 1, "levels": [],
+       R"({"format": 1, "blockSize": 0.432, "levels": [],
            "levelsVariants": [{"levelId": 1, "variant": 1000, "bricks": []}]})",
        "/levelsVariants/0/variant"},
       {"game start, brick off the field", &CATALOGUE, "levels_db.json",
@@ -467,8 +477,8 @@ TEST_F(ContentLimitsTest, MessagesNameTheFieldButNeverTheValue) {
       {"database unterminated", &DATABASE, "levels_db.json", "{\"format\": \"" + V,
        "not valid JSON"},
       {"database level out of order", &CATALOGUE, "levels_db.json",
-       R"({"format": 1, "levels": [{"levelId": 4321, "bricks": [)" + std::string(GOOD_BRICK) +
-           "]}]}",
+       R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 4321, "bricks": [)" +
+           std::string(GOOD_BRICK) + "]}]}",
        "/levels/0/levelId"},
       {"content id out of order", &CATALOGUE, "content.json",
        R"({"levels": [{"id": 4321, "image": "level_001"}]})", "/levels/0/id"},

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/LevelGrid.h"
 #include "content/LevelLayout.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelVariantRow.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 namespace {
@@ -145,9 +145,9 @@ bool Overlap(Vec3 a, Vec3 b) {
 }
 
 TEST(LayoutAssets, MovingBricksStayOnTheFieldAndClearOfOtherBricks) {
-  const LevelGrid grid(BLOCK);
+  const FieldGeometry grid(BLOCK);
   const float left = grid.CellCentre(0, 0).x - 0.001f;
-  const float right = grid.CellCentre(LevelGrid::COLUMNS - 1, 0).x + 0.001f;
+  const float right = grid.CellCentre(FieldGeometry::COLUMNS - 1, 0).x + 0.001f;
   for (const auto& [file, layout] : PlayableLayouts()) {
     std::vector<std::pair<const LayoutBrick*, std::vector<Vec3>>> movers;
     for (const auto& brick : layout.bricks)
@@ -158,7 +158,7 @@ TEST(LayoutAssets, MovingBricksStayOnTheFieldAndClearOfOtherBricks) {
                                 ", row " + std::to_string(mover->row);
       for (const Vec3& p : points)
         ASSERT_TRUE(p.x >= left && p.x <= right && p.y <= grid.CellCentre(0, 0).y + 0.001f &&
-                    p.y >= grid.CellCentre(0, LevelGrid::MAX_ROWS - 1).y - 0.001f)
+                    p.y >= grid.CellCentre(0, FieldGeometry::MAX_ROWS - 1).y - 0.001f)
             << where << " leaves the field";
       for (const auto& other : layout.bricks) {
         if (&other == mover || other.kind == EBrickType::MOVING) continue;

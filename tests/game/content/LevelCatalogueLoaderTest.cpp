@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelLayoutFile.h"
 
@@ -17,7 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* GOOD_DATABASE = R"({"format": 1, "levels": [
+// The block size the databases of these tests are written with, the shipped settings' one.
+constexpr float BLOCK_SIZE = 0.432f;
+
+const char* GOOD_DATABASE = R"({"format": 1, "blockSize": 0.432, "levels": [
   {"levelId": 1, "bricks": [{"brickType": "default", "position": [0, 0, 0],
                              "rotation": [0, 0, 0, 1], "toughness": 3}]},
   {"levelId": 2, "bricks": [{"brickType": "explosion_vertical", "position": [0.432, 0, 0],
@@ -52,7 +56,7 @@ TEST_F(LevelCatalogueLoaderTest, AGoodPairLoadsAndKeepsTheTemplateTables) {
   LevelsBricksDatabase database;
   database.SetBrickTypes({{EBrickType::DEFAULT, engine::Template("brick", [](auto&) {})}});
   LevelsContentDatabase content;
-  ASSERT_FALSE(LevelCatalogueLoader::Load(folder_, database, content));
+  ASSERT_FALSE(LevelCatalogueLoader::Load(folder_, BLOCK_SIZE, database, content));
   ASSERT_EQ(database.Levels().size(), 2u);
   EXPECT_EQ(database.GetLevel(2)->bricks[0].brickType, EBrickType::EXPLOSION_VERTICAL);
   EXPECT_TRUE(database.GetLevelVariant(1, 1));
@@ -82,7 +86,7 @@ TEST_P(LevelCatalogueBrokenTest, IsRefusedWithFileAndPlaceAndChangesNothing) {
   LevelsContentDatabase content;
   content.LevelsConst().push_back(LevelConst());
 
-  auto error = LevelCatalogueLoader::Load(folder_, database, content);
+  auto error = LevelCatalogueLoader::Load(folder_, BLOCK_SIZE, database, content);
   ASSERT_TRUE(error);
   const std::string message = error->ToString();
   EXPECT_NE(message.find(broken.file), std::string::npos) << message;
@@ -97,25 +101,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Broken{"MissingDatabase", "levels_db.json", nullptr, "levels_db.json"},
         Broken{"MissingContent", "content.json", nullptr, "content.json"},
-        Broken{"DatabaseNotJson", "levels_db.json", "{\"format\": 1, \"levels\": [", "line"},
+        Broken{"DatabaseNotJson", "levels_db.json",
+               "{\"format\": 1, \"blockSize\": 0.432, \"levels\": [", "line"},
         Broken{"ContentNotJson", "content.json", "levels: none", "line"},
-        Broken{"NoLevels", "levels_db.json", R"({"format": 1, "levels": []})", "no levels"},
-        Broken{"LevelIdsOutOfOrder", "levels_db.json",
-               R"({"format": 1, "levels": [{"levelId": 2, "bricks": [{"brickType": "default",
+        Broken{"NoLevels", "levels_db.json", R"({"format": 1, "blockSize": 0.432, "levels": []})",
+               "no levels"},
+        // Built for another field: every brick would sit off the settings' grid.
+        Broken{
+            "BuiltWithAnotherBlockSize", "levels_db.json",
+            R"({"format": 1, "blockSize": 0.3, "levels": [{"levelId": 1, "bricks": [{"brickType": "default",
                   "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 3}]}]})",
-               "/levels/0/levelId"},
-        Broken{"LevelWithoutBricks", "levels_db.json",
+            "/blockSize: built with another block size than the settings' _blockSize"},
+        Broken{"BlockSizeNotRecorded", "levels_db.json",
                R"({"format": 1, "levels": [{"levelId": 1, "bricks": [{"brickType": "default",
+                  "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 3}]}]})",
+               "/blockSize: missing"},
+        Broken{"BlockSizeNotANumber", "levels_db.json",
+               R"({"format": 1, "blockSize": "0.432", "levels": []})",
+               "/blockSize: expected a number"},
+        Broken{
+            "LevelIdsOutOfOrder", "levels_db.json",
+            R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 2, "bricks": [{"brickType": "default",
+                  "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 3}]}]})",
+            "/levels/0/levelId"},
+        Broken{
+            "LevelWithoutBricks", "levels_db.json",
+            R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [{"brickType": "default",
                   "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 3}]},
                   {"levelId": 2, "bricks": []}]})",
-               "/levels/1/bricks"},
-        Broken{"VariantOfNoLevel", "levels_db.json",
-               R"({"format": 1, "levels": [{"levelId": 1, "bricks": [{"brickType": "default",
+            "/levels/1/bricks"},
+        Broken{
+            "VariantOfNoLevel", "levels_db.json",
+            R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [{"brickType": "default",
                   "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 3}]},
                   {"levelId": 2, "bricks": [{"brickType": "default",
                   "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 3}]}],
                   "levelsVariants": [{"levelId": 5, "variant": 1, "bricks": []}]})",
-               "/levelsVariants/0/levelId"},
+            "/levelsVariants/0/levelId"},
         Broken{"ContentShort", "content.json", R"({"levels": [{"id": 1}]})",
                "1 entries for 2 levels"},
         Broken{"ContentIdsWrong", "content.json", R"({"levels": [{"id": 1}, {"id": 3}]})",
@@ -127,7 +149,10 @@ TEST(ShippedLevelCatalogue, LoadsAndCoversEveryLayoutAndTheGeneratedLevels) {
   LevelsBricksDatabase database;
   LevelsContentDatabase content;
   const fs::path folder = LevelCatalogueLoader::DefaultFolder();
-  auto error = LevelCatalogueLoader::Load(folder, database, content);
+  Configs::LoadResult settings = Configs::Load(Configs::DefaultSettingsPath());
+  ASSERT_TRUE(settings) << settings.error;
+  // Built with the shipped settings' block size.
+  auto error = LevelCatalogueLoader::Load(folder, settings.configs->BlockSize(), database, content);
   ASSERT_FALSE(error) << error->ToString();
   std::vector<fs::path> layouts;
   ASSERT_FALSE(LevelLayoutFile::ListLayouts(folder / "layouts", layouts));

@@ -12,15 +12,18 @@
 #include "content/AtomicFile.h"
 #include "content/LevelContentFile.h"
 #include "content/LevelDatabaseFile.h"
-#include "content/LevelGrid.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
 #include "game/content/ContentFixtures.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The block size the databases of these tests are written with, the shipped settings' one.
+constexpr float BLOCK_SIZE = 0.432f;
 
 class LevelFilesTest : public ::testing::Test {
  protected:
@@ -75,13 +78,13 @@ LevelsBricksDatabase SampleDatabase() {
 TEST_F(LevelFilesTest, DatabaseRoundTripKeepsEveryRecord) {
   LevelsBricksDatabase db = SampleDatabase();
   fs::path file = dir / "levels_db.json";
-  ASSERT_FALSE(LevelDatabaseFile::Save(file, db));
+  ASSERT_FALSE(LevelDatabaseFile::Save(file, db, BLOCK_SIZE));
   const std::string text = Read(file);
   EXPECT_NE(text.find("[-2.16,3.024,0.0]"), std::string::npos) << text;  // short, exact floats
   EXPECT_EQ(text.find("waypoints"), text.rfind("waypoints"));            // on the moving brick only
 
   LevelsBricksDatabase loaded;
-  ASSERT_FALSE(LevelDatabaseFile::Load(file, loaded));
+  ASSERT_FALSE(LevelDatabaseFile::Load(file, BLOCK_SIZE, loaded));
   EXPECT_EQ(loaded.Levels(), db.Levels());
   EXPECT_EQ(loaded.LevelsVariants(), db.LevelsVariants());
   EXPECT_FALSE(loaded.Levels()[1].dynamicObjects);
@@ -92,7 +95,8 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
   const std::string brick =
       R"({"brickType": "default", "position": [0, 0, 0], "rotation": [0, 0, 0, 1], "toughness": 5})";
   auto withBrick = [](const std::string& b) {
-    return R"({"format": 1, "levels": [{"levelId": 1, "bricks": [)" + b + "]}]}";
+    return R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [)" + b +
+           "]}]}";
   };
   auto replace = [&](const std::string& from, const std::string& to) {
     std::string b = brick;
@@ -106,7 +110,8 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
   };
   for (
       const Case& c : std::vector<Case>{
-          {"{\"format\": 1,\n \"levels\": [}", "line 2, column 13", "not valid JSON"},
+          {"{\"format\": 1, \"blockSize\": 0.432,\n \"levels\": [}", "line 2, column 13",
+           "not valid JSON"},
           {"", "line 1, column 1", "not valid JSON"},
           {replace("5}", "\"5\"}"), "/levels/0/bricks/0/toughness", "expected a whole number"},
           {replace("5}", "0}"), "/levels/0/bricks/0/toughness", "must be from 1 to 9999"},
@@ -120,16 +125,16 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
           {replace("\"toughness\"", "\"toughnes\""), "/levels/0/bricks/0/toughnes",
            "unknown member"},
           {R"({"format": 2, "levels": []})", "/format", "unsupported format"},
-          {R"({"format": 1, "levels": {}})", "/levels", "expected a list"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": {}})", "/levels", "expected a list"},
           {R"([1, 2])", "/", "expected an object"},
-          {R"({"format": 1, "levels": [], "levelsVariants": [{"levelId": 1, "bricks": []}]})",
+          {R"({"format": 1, "blockSize": 0.432, "levels": [], "levelsVariants": [{"levelId": 1, "bricks": []}]})",
            "/levelsVariants/0", "missing \"variant\""},
-          {R"({"format": 1, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "wheel"}]}]})",
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "wheel"}]}]})",
            "/levels/0/dynamicObjects/0/dynamicType", "unknown obstacle kind"},
       }) {
     fs::path file = Write("levels_db.json", c.text);
     LevelsBricksDatabase db = SampleDatabase();
-    auto error = LevelDatabaseFile::Load(file, db);
+    auto error = LevelDatabaseFile::Load(file, BLOCK_SIZE, db);
     ASSERT_TRUE(error) << c.text;
     EXPECT_EQ(error->file, file.string());
     EXPECT_EQ(error->place, c.place) << error->ToString();
@@ -139,11 +144,11 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
   }
 
   LevelsBricksDatabase db;
-  auto missing = LevelDatabaseFile::Load(dir / "absent.json", db);
+  auto missing = LevelDatabaseFile::Load(dir / "absent.json", BLOCK_SIZE, db);
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->file, (dir / "absent.json").string());
   EXPECT_NE(missing->message.find("cannot open"), std::string::npos);
-  auto folder = LevelDatabaseFile::Load(dir, db);
+  auto folder = LevelDatabaseFile::Load(dir, BLOCK_SIZE, db);
   ASSERT_TRUE(folder);
   EXPECT_NE(folder->message.find("folder"), std::string::npos);
 }
@@ -152,7 +157,7 @@ TEST_F(LevelFilesTest, AFailedWriteKeepsTheOldFile) {
   fs::path file = Write("levels_db.json", "old contents");
   for (AtomicFile::FailAt step :
        {AtomicFile::FailAt::WRITE, AtomicFile::FailAt::SYNC, AtomicFile::FailAt::RENAME}) {
-    auto error = LevelDatabaseFile::Save(file, SampleDatabase(), step);
+    auto error = LevelDatabaseFile::Save(file, SampleDatabase(), BLOCK_SIZE, step);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->file, file.string());
     EXPECT_EQ(Read(file), "old contents");
@@ -383,10 +388,10 @@ TEST_F(LevelFilesTest, LayoutFileToPlayableLevelThroughTheDatabaseFile) {
   build.controller.SetupVariantLevels();
   build.controller.SetupLevels();
   fs::path dbFile = dir / "levels_db.json";
-  ASSERT_FALSE(LevelDatabaseFile::Save(dbFile, build.bricksDatabase));
+  ASSERT_FALSE(LevelDatabaseFile::Save(dbFile, build.bricksDatabase, BLOCK_SIZE));
 
   CatalogueFixture game;
-  ASSERT_FALSE(LevelDatabaseFile::Load(dbFile, game.bricksDatabase));
+  ASSERT_FALSE(LevelDatabaseFile::Load(dbFile, BLOCK_SIZE, game.bricksDatabase));
   auto view = game.controller.GetLevelBricks(1);
   ASSERT_TRUE(view);
   ASSERT_EQ(view->bricks.size(), 3u);
@@ -406,7 +411,7 @@ TEST_F(LevelFilesTest, ShippedRandomFieldAndVariantTableRead) {
   LevelLayout field;
   auto error = LevelLayoutFile::Load(levels / "random_field.json", 0.432f, field);
   ASSERT_FALSE(error) << error->ToString();
-  EXPECT_GE(field.bricks.size(), static_cast<size_t>(14 * LevelGrid::COLUMNS));
+  EXPECT_GE(field.bricks.size(), static_cast<size_t>(14 * FieldGeometry::COLUMNS));
   EXPECT_TRUE(field.obstacles.empty());
   for (const LayoutBrick& brick : field.bricks)
     EXPECT_EQ(brick.kind, EBrickType::DEFAULT);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/LevelGeneratorManager.h"
-#include "content/LevelGrid.h"
 #include "game/content/ContentFixtures.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo::testing {
 namespace {
@@ -16,11 +16,11 @@ constexpr int FIELD_NUMBER = 7;
 
 engine::Template FullField() {
   std::vector<Piece> pieces;
-  LevelGrid grid(CELL);
-  for (int row = 0; row < LevelGrid::MAX_ROWS; ++row)
-    for (int column = 0; column < LevelGrid::COLUMNS; ++column)
-      pieces.push_back({grid.CellCentre(static_cast<float>(column), static_cast<float>(row)).XY(),
-                        FIELD_NUMBER});
+  FieldGeometry grid(CELL);
+  for (int row = 0; row < FieldGeometry::MAX_ROWS; ++row)
+    for (int column = 0; column < FieldGeometry::COLUMNS; ++column)
+      pieces.push_back(
+          {grid.CellCentre(static_cast<float>(column), static_cast<float>(row)), FIELD_NUMBER});
   return LayoutOf(std::move(pieces));
 }
 
@@ -49,11 +49,11 @@ class GeneratorTest : public ::testing::Test, public CatalogueFixture {
 TEST_F(GeneratorTest, FieldCandidatesRunFromTheTopRowRightToLeft) {
   std::vector<BrickInStorage> field = generator.GetBricks();
   ASSERT_EQ(field.size(), 176u);
-  LevelGrid grid(CELL);
-  EXPECT_EQ(field.front().position, grid.CellCentre(10, 0));
-  EXPECT_EQ(field[1].position, grid.CellCentre(9, 0));
-  EXPECT_EQ(field[11].position, grid.CellCentre(10, 1));
-  EXPECT_EQ(field.back().position, grid.CellCentre(0, 15));
+  FieldGeometry grid(CELL);
+  EXPECT_EQ(field.front().position, Vec3::FromXY(grid.CellCentre(10, 0)));
+  EXPECT_EQ(field[1].position, Vec3::FromXY(grid.CellCentre(9, 0)));
+  EXPECT_EQ(field[11].position, Vec3::FromXY(grid.CellCentre(10, 1)));
+  EXPECT_EQ(field.back().position, Vec3::FromXY(grid.CellCentre(0, 15)));
   EXPECT_EQ(scene.Roots().size(), 1u);  // the field was only visited
 }
 

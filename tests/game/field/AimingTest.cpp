@@ -73,7 +73,8 @@ TEST_F(FieldSceneTest, ObliqueContactReflectsOnceAndNeedsNoSecondCast) {
   AimAndDraw(30.0f);
   ASSERT_EQ(raycaster->SegmentsTraversed(), 3);
   const auto& seg = raycaster->Segments();
-  EXPECT_NEAR(seg[1].x, salvo::FieldGeometry::kWallInnerX - configs.BallRadius(), 2e-3);
+  EXPECT_NEAR(seg[1].x,
+              salvo::FieldGeometry(configs.BlockSize()).WallInnerX() - configs.BallRadius(), 2e-3);
   EXPECT_LT(seg[2].x, seg[1].x);
   EXPECT_GT(seg[2].y, seg[1].y);
 }

@@ -9,7 +9,6 @@
 
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricksMapper.h"
-#include "content/LevelGrid.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
 #include "field/Brick.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Configs.h"
 #include "content/PhysicsLayers.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -12,8 +13,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BrickTemplates.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/ObstacleTemplates.h"
 #include "util/CoroutineManager.h"
 
@@ -23,7 +24,8 @@ namespace salvo::testing {
 class FieldFixture : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.02f;
-  static constexpr float kBlock = FieldGeometry::kBlockSize;
+  static inline const float kBlock = Configs().BlockSize();
+  static inline const FieldGeometry kField{kBlock};
 
   FieldFixture() {
     engine.physics.SetGravity({0.0f, 0.0f});

@@ -113,7 +113,7 @@ TEST_F(WarningZoneTest, SizeGrowsFromTheFirstHeightAndNeverAccumulates) {
 }
 
 TEST_F(WarningZoneTest, BuiltZonesSitOnTheLossLineAndSwitchTogether) {
-  const float lossLine = FieldGeometry::kSceneEndY;
+  const float lossLine = kField.SceneEndY();
   WarningZoneController& zones = WarningZoneBuilder::Build(scene, nullptr, lossLine, kBlock);
   WarningZoneView& warning = *zones.WarningZone();
   WarningZoneView& distance = *zones.WarningDistanceZone();
@@ -139,7 +139,7 @@ TEST_F(WarningZoneTest, BuiltZonesSitOnTheLossLineAndSwitchTogether) {
 }
 
 TEST_F(WarningZoneTest, ABrickReachedByTheRisingZonesPulsesAndReportsItsDistance) {
-  const float lossLine = FieldGeometry::kSceneEndY;
+  const float lossLine = kField.SceneEndY();
   engine::GameObject& panel = scene.CreateObject("BottomPanel");
   WarningZoneController& zones =
       WarningZoneBuilder::Build(scene, &panel.transform(), lossLine, kBlock);
@@ -167,7 +167,7 @@ TEST_F(WarningZoneTest, ABrickReachedByTheRisingZonesPulsesAndReportsItsDistance
 TEST(SceneLimitsTest, SwitchesTheWallsAsOne) {
   engine::Engine engine;
   engine::Scene& scene = engine.CreateScene("field");
-  SceneLimitsView& limits = SceneLimitsBuilder::Build(scene);
+  SceneLimitsView& limits = SceneLimitsBuilder::Build(scene, FieldGeometry(Configs().BlockSize()));
   ASSERT_NE(limits.SceneLimits(), nullptr);
   std::vector<engine::BoxCollider2D*> walls;
   limits.SceneLimits()->GetComponentsInChildren(walls);
@@ -185,7 +185,7 @@ TEST(SceneLimitsTest, SwitchesTheWallsAsOne) {
   float innerRight = 1e9f;
   for (auto* wall : walls)
     if (wall->Bounds().x > 0.0f) innerRight = std::min(innerRight, wall->Bounds().x);
-  EXPECT_NEAR(innerRight, FieldGeometry::kWallInnerX, 1e-4f);
+  EXPECT_NEAR(innerRight, FieldGeometry(Configs().BlockSize()).WallInnerX(), 1e-4f);
 }
 
 }  // namespace

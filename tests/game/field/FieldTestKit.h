@@ -14,8 +14,8 @@
 #include "field/Ball.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
+#include "model/FieldGeometry.h"
 #include "scenes/BallTemplates.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/PlayFieldBuilder.h"
 
 namespace fieldtest {

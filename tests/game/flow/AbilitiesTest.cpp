@@ -39,7 +39,7 @@ class AbilitiesTest : public GameSceneFixture {
     return !buttons.empty() && buttons[0]->gameObject().ActiveSelf();
   }
   Brick* BrickAt(float column, float row) {
-    engine::Vec2 at = FieldGeometry::CellCentre(column, row);
+    engine::Vec2 at = FieldGeometry(resources.configs.BlockSize()).CellCentre(column, row);
     for (const auto& brick : Bricks().LevelBricks())
       if (brick && engine::Vec2::Distance(brick->transform().Position(), at) < 0.05f)
         return brick.Get();
@@ -94,7 +94,7 @@ TEST_F(AbilitiesTest, TheBombFiresOneBallBreaksAroundItAndLeavesThePanelWhereItI
   EXPECT_EQ(Balls().Burst(), 1);
   EXPECT_EQ(Cannon().Type(), ECannon::BOMB);
   float panel = PanelY();
-  Shoot(FieldGeometry::CellCentre(5, 3));
+  Shoot(FieldGeometry(resources.configs.BlockSize()).CellCentre(5, 3));
   EXPECT_EQ(BrickAt(5, 3), nullptr);
   EXPECT_EQ(BrickAt(4, 3), nullptr);
   EXPECT_EQ(BrickAt(6, 3), nullptr);

@@ -38,9 +38,9 @@
 #include "field/TouchZoneController.h"
 #include "field/TouchZoneView.h"
 #include "flow/GameSceneContext.h"
+#include "model/FieldGeometry.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/GameSceneBuilder.h"
 #include "screens/BaseView.h"
 #include "screens/FailView.h"
@@ -111,7 +111,7 @@ class GameSceneFixture : public ::testing::Test {
   void AddLevel(const std::vector<TestBrick>& bricks) {
     std::vector<BrickInStorage> stored;
     for (const TestBrick& b : bricks) {
-      engine::Vec2 at = FieldGeometry::CellCentre(b.column, b.row);
+      engine::Vec2 at = FieldGeometry(resources.configs.BlockSize()).CellCentre(b.column, b.row);
       stored.emplace_back(b.type, Vec3{at.x, at.y, 0.0f}, Quat(), b.toughness);
     }
     int id = static_cast<int>(resources.levels.Levels().size()) + 1;

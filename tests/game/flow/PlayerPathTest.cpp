@@ -82,7 +82,7 @@ TEST_F(PlayerPathTest, AFreshPlayerPlaysThroughTheGameAndFindsTheSameProgressNex
   // Level 1, straight from the launch: aim by dragging, release, and win.
   WaitForAiming();
   EXPECT_EQ(Context().CurrentLevel(), 1);
-  Drag(FieldGeometry::CellCentre(5, 4));
+  Drag(FieldGeometry(resources.configs.BlockSize()).CellCentre(5, 4));
   ASSERT_EQ(Context().UsedSteps(), 1) << "the drag did not fire";
   WaitForWinAndClose();
   EXPECT_EQ(Storage().CurrentLevel(), 2);
@@ -128,7 +128,7 @@ TEST_F(PlayerPathTest, AFreshPlayerPlaysThroughTheGameAndFindsTheSameProgressNex
   EXPECT_EQ(Balls().Burst(), 1);
   EXPECT_EQ(Cannon().Type(), ECannon::BOMB);
   WaitForAiming();
-  Drag(FieldGeometry::CellCentre(5, 4));
+  Drag(FieldGeometry(resources.configs.BlockSize()).CellCentre(5, 4));
   WaitForWinAndClose();
   EXPECT_EQ(Storage().CurrentLevel(), 2);  // a replay moves nothing on
   EXPECT_GE(Storage().GetLevelStars(1), starsOfLevel1);

@@ -23,12 +23,13 @@ class RemoteBoundsTest : public GameSceneFixture, public ::testing::WithParamInt
   // The panel may rise towards the bricks and go below its start by one cell at most; the
   // cannon stays on screen.
   void ExpectInField(float start) const {
+    const FieldGeometry field(resources.configs.BlockSize());
     const float rise = PanelY() - start;
-    EXPECT_GE(rise, -FieldGeometry::kBlockSize - 1e-3f);
-    EXPECT_LE(rise, FieldGeometry::kTopInnerY - FieldGeometry::kSceneEndY);
+    EXPECT_GE(rise, -field.BlockSize() - 1e-3f);
+    EXPECT_LE(rise, field.TopInnerY() - field.SceneEndY());
     const float cannon = TouchZone().CannonTransform()->Position().y;
-    EXPECT_GE(cannon, FieldGeometry::kViewBottomY);
-    EXPECT_LE(cannon, FieldGeometry::kTopInnerY);
+    EXPECT_GE(cannon, field.ViewBottomY());
+    EXPECT_LE(cannon, field.TopInnerY());
   }
 };
 

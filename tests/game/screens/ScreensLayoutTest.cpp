@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Configs.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CaptureBackend.h"
@@ -20,10 +21,10 @@
 #include "field/AbilitiesButtonsView.h"
 #include "field/SpriteButton.h"
 #include "field/StopBallsHintView.h"
+#include "model/FieldGeometry.h"
 #include "scenes/AbilitiesButtonsBuilder.h"
 #include "scenes/AimHintBuilder.h"
 #include "scenes/FailViewBuilder.h"
-#include "scenes/FieldGeometry.h"
 #include "scenes/UiKit.h"
 #include "scenes/WinViewBuilder.h"
 #include "screens/AimHintView.h"
@@ -69,7 +70,7 @@ class ScreensLayoutTest : public ::testing::Test {
     engine.screen.SetDesktop(720, 1280, 96.0f);
     engine::Scene::ConstructionScope scope(scene);
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(salvo::FieldGeometry::kCameraSize);
+    camera.SetOrthographicSize(salvo::FieldGeometry(salvo::Configs().BlockSize()).CameraSize());
     camera.SetBackgroundColor(salvo::UiKit::Colors::BackgroundDeep);
     canvas = &scene.CreateObject("Canvas");
     canvas->AddComponent<engine::RectTransform>();
