@@ -1,9 +1,11 @@
 #include "dev/FieldModePlayer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "content/GameDatabaseController.h"
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/render/Camera.h"
 #include "field/SpawnerBallController.h"
 #include "field/SpawnerBrickController.h"
@@ -178,7 +180,7 @@ engine::Routine FieldModePlayer::AutoplayRoutine(int shots) {
     }};
     co_await fired;
     if (!_shooting && _shotsDone < done) {
-      std::fprintf(stderr, "field: autoplay shot %d did not fire\n", done);
+      engine::Diagnostics::Warn("field: autoplay shot " + std::to_string(done) + " did not fire");
       break;
     }
     engine::WaitUntil ended{[this, done] { return _shotsDone >= done; }};
