@@ -1,6 +1,6 @@
 // One whole frame of the real play field: 100 balls in flight among 80 numbered bricks, with the
-// real field, ball, brick and touch-zone templates and the field mode's wiring. Headless (null
-// backend: everything but the drawing), and with the drawing through the software capture
+// real field, ball, brick and touch-zone templates, the cannon wired as the game wires it. Headless
+// (null backend: everything but the drawing), and with the drawing through the software capture
 // backend. The bricks are too tough to break and the bottom line is made solid, so the balls
 // keep flying and the frame stays the same frame after frame.
 //
@@ -9,20 +9,26 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "content/Configs.h"
 #include "content/LevelLayout.h"
 #include "content/LevelLayoutTemplate.h"
 #include "content/PhysicsLayers.h"
-#include "dev/FieldModeController.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/NullBackend.h"
+#include "field/Brick.h"
+#include "field/SceneLimitsView.h"
+#include "field/SpawnerBallController.h"
+#include "field/TouchZoneController.h"
 #include "field/TouchZoneDatabase.h"
+#include "field/TouchZoneView.h"
 #include "model/FieldGeometry.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"
+#include "scenes/FieldStyle.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
 #include "support/AllocationCounter.h"
@@ -74,18 +80,33 @@ class FieldFrame {
       box.SetSize({2.0f * geometry.WallInnerX(), 0.5f});
       box.SetMaterial({0.0f, 1.0f});
     }
-    controller_ = &scene.CreateObject("FieldMode").AddComponent<FieldModeController>();
-    controller_->Setup(field, configs_, {});
-    controller_->TrackBricks();
+    // The cannon, loaded and aimed; the bricks count hits from the start.
+    spawner_ = field.ballSpawner;
+    TouchZoneView* view = field.touchZoneController->SpawnView();
+    spawner_->SetAim(view->Aim());
+    spawner_->SetCannonTransform(view->CannonTransform());
+    spawner_->SetBallType(EBall::DEFAULT);
+    spawner_->SetTrailRenderer(true);
+    spawner_->SetCannonCanShoot(true);
+    field.touchZoneController->SetActive(true);
+    field.sceneLimits->SetActive(true);
+    std::vector<Brick*> bricks;
+    field.bricks->GetComponentsInChildren(bricks, true);
+    for (Brick* brick : bricks) {
+      // As the brick spawner leaves them once they have appeared.
+      brick->transform().SetLocalScale({FieldStyle::kBrickRestScale, FieldStyle::kBrickRestScale});
+      brick->Setup(brick->Toughness);
+      brick->SetIsBricksActive(true);
+    }
+    bricks_placed_ = static_cast<int>(bricks.size());
     engine_.Frame(kFrame);
 
-    // Fired as the cannon fires, then left until every ball is out.
-    spawner_ = field.ballSpawner;
+    // Fired as the cannon fires, then left until every ball is out; the recall of a shot that
+    // runs too long is kept out.
     spawner_->SetBurst(kBalls);
-    if (TouchZoneView* view = controller_->View()) view->CannonTransform()->SetRotation(kShotAngle);
+    spawner_->SetShotTimeLimit(false);
+    view->CannonTransform()->SetRotation(kShotAngle);
     spawner_->InitShooting();
-    // Its events stay wired; only its recall of a shot that runs too long is kept out.
-    controller_->SetEnabled(false);
     for (int i = 0; i < 60 * 60 && spawner_->BallsToGenerate() > 0; ++i)
       engine_.Frame(kFrame);
     // Past the balls' long-flight timers, which end once in a ball's life.
@@ -97,7 +118,7 @@ class FieldFrame {
 
   engine::Engine& Engine() { return engine_; }
   int BallsInFlight() const { return static_cast<int>(spawner_->Balls().size()); }
-  int Bricks() const { return controller_->BricksLeft(); }
+  int Bricks() const { return bricks_placed_; }
 
  private:
   static LevelLayout Layout(const FieldGeometry& geometry) {
@@ -123,7 +144,7 @@ class FieldFrame {
   std::unique_ptr<ObstacleTemplates> obstacles_;
   std::unique_ptr<FieldLayoutPlacer> placer_;
   engine::Engine engine_;
-  FieldModeController* controller_ = nullptr;
+  int bricks_placed_ = 0;
   SpawnerBallController* spawner_ = nullptr;
 };
 

@@ -1,27 +1,16 @@
 #include "dev/FieldMode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "content/GameDatabaseController.h"
-#include "content/LevelBricksMapper.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
-#include "content/RemoteConfigsLevelValues.h"
-#include "dev/FieldModeController.h"
-#include "engine/ui/Input.h"
-#include "field/BricksController.h"
-#include "field/SpawnerBrickController.h"
-#include "scenes/BrickTemplates.h"
-#include "scenes/FieldContentCheck.h"
+#include "dev/FieldModePlayer.h"
+#include "progress/StorageController.h"
 #include "scenes/FieldLayoutPlacer.h"
-#include "scenes/ObstacleTemplates.h"
-#include "scenes/PlayFieldBuilder.h"
-#include "services/RemoteConfigService.h"
-#include "services/RemoteConfigsManager.h"
-#include "services/RemoteServiceManager.h"
-#include "util/CoroutineManager.h"
 
 namespace salvo {
 
@@ -103,16 +92,17 @@ FieldMode::FieldMode(const Configs& configs, Options options, Output output)
 FieldMode::~FieldMode() = default;
 
 void FieldMode::SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase content) {
-  _levels = std::move(levels);
-  _content = std::move(content);
+  _resources.levels = std::move(levels);
+  _resources.content = std::move(content);
   _catalogueSet = true;
 }
 
 engine::Result<void> FieldMode::Load() {
   if (_options.level > 0) {
     if (_catalogueSet) return {};
-    if (auto read = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
-                                               _configs.BlockSize(), _levels, _content);
+    if (auto read =
+            LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(), _configs.BlockSize(),
+                                       _resources.levels, _resources.content);
         !read.Ok())
       return read;
     _catalogueSet = true;
@@ -122,89 +112,49 @@ engine::Result<void> FieldMode::Load() {
 }
 
 void FieldMode::Build(engine::Engine& engine, const engine::RunOptions& run) {
-  engine::Scene& scene = engine.CreateScene("Field");
-  // The field takes the whole screen: pointers anywhere on it reach the touch zone.
-  engine.input.Events().SetViewportSource([&engine] {
-    return engine::Rect{0.0f, 0.0f, static_cast<float>(engine.screen.Width()),
-                        static_cast<float>(engine.screen.Height())};
+  _stores = InMemoryPlayerStores();
+  _resources.settings = _stores.settings.get();
+  _resources.credentials = _stores.credentials.get();
+  _resources.configs = _configs;
+  _resources.configs.SetSteps(std::max(FIELD_STEPS, _options.autoplayShots + 1));
+  GameSceneBuilder::Options sceneOptions;
+  sceneOptions.remoteOverride = _options.remoteFile;
+  _game = GameSceneBuilder::Build(engine, _resources, sceneOptions);
+  // A player who has been here before and has answered the rate screen: the scene starts on
+  // the main screen, and nothing but the level's own end stops the shots.
+  _game.storage->SetIsFirstEntrance(false);
+  _game.storage->SetIsRateModalShown(true);
+  if (_options.level == 0) CaptureLayout();
+
+  engine::Scene& scene = *_game.scene;
+  _player = &scene.CreateObject("FieldMode").AddComponent<FieldModePlayer>();
+  _player->Setup(_game, _output);
+  const int level = _options.level > 0 ? _options.level : 1;
+  _player->PlayLevel(level, [this, level](int levels) {
+    _error = "level " + std::to_string(level) + " does not exist: the catalogue has levels 1 to " +
+             std::to_string(levels);
   });
 
-  PlayField field = PlayFieldBuilder::Build(scene, _configs, _touchZones);
-  BricksController* bricksController = nullptr;
-  CoroutineManager* coroutines = nullptr;
-  {
-    engine::Scene::ConstructionScope scope(scene);
-    coroutines = &scene.CreateObject("CoroutineManager").AddComponent<CoroutineManager>();
-    bricksController = &scene.CreateObject("BricksController").AddComponent<BricksController>();
-    _brickTemplates = std::make_unique<BrickTemplates>(engine.graphics, _configs.BlockSize());
-    _obstacleTemplates = std::make_unique<ObstacleTemplates>(engine.graphics, _configs.BlockSize());
-    FieldContentCheck::Verify(engine, *_brickTemplates, _configs);
-    if (_options.level == 0) {
-      _placer = std::make_unique<FieldLayoutPlacer>(*_brickTemplates, *_obstacleTemplates);
-      LevelLayoutTemplate::Make("Layout", _layout, *_placer)
-          .Instantiate(scene, &field.bricks->transform());
-    }
-  }
-
-  _controller = &scene.CreateObject("FieldMode").AddComponent<FieldModeController>();
-  _controller->Setup(field, _configs, _output);
-  _controller->SetBricksController(bricksController);
-  if (_options.level > 0)
-    BuildLevel(scene, field, *coroutines);
-  else
-    _controller->TrackBricks();
-
   if (_options.autoplayShots > 0) {
-    _controller->Autoplay(_options.autoplayShots);
+    _player->Autoplay(_options.autoplayShots);
   } else if (run.headless && run.frames < 0 && run.seconds < 0.0 && run.screenshotPath.empty()) {
     scene.CreateObject("QuitAfter").AddComponent<QuitAfter>(HEADLESS_SECONDS);
   }
-  if (_options.demoDragAngle) _controller->HoldDrag(*_options.demoDragAngle);
+  if (_options.demoDragAngle) _player->HoldDrag(*_options.demoDragAngle);
 }
 
-void FieldMode::BuildLevel(engine::Scene& scene, const PlayField& field,
-                           CoroutineManager& coroutines) {
-  engine::Scene::ConstructionScope scope(scene);
-  engine::GameObject& level = scene.CreateObject("Level");
-
-  RemoteConfigService::Options remote;
-  remote.overrideFile = _options.remoteFile;
-  auto& remoteService =
-      level.AddComponent<RemoteServiceManager>(std::make_shared<RemoteConfigService>(remote));
-  auto& remoteConfigs = level.AddComponent<RemoteConfigsManager>();
-  remoteConfigs.SetRemoteServiceManager(&remoteService);
-  _levelValues = std::make_unique<RemoteConfigsLevelValues>(remoteConfigs);
-
-  _levels.SetBrickTypes(_brickTemplates->Table());
-  _levels.SetDynamicObjectTypes(_obstacleTemplates->Table());
-  auto& mapper = level.AddComponent<LevelBricksMapper>();
-  auto& catalogue = level.AddComponent<GameDatabaseController>();
-  mapper.SetGameDatabaseController(&catalogue);
-  catalogue.Setup(&_prefabs, &_levels, &_content, &mapper, _levelValues.get());
-
-  auto& spawner = level.AddComponent<SpawnerBrickController>();
-  spawner.Setup(&catalogue, &remoteConfigs, &coroutines, &field.bricks->transform());
-  _controller->UseSpawner(spawner);
-
-  // The catalogue's answers follow the remote values: ask only once they are in.
-  const int number = _options.level;
-  FieldModeController* controller = _controller;
-  engine::Ref<GameDatabaseController> catalogueRef(&catalogue);
-  engine::Ref<RemoteConfigsManager> remoteRef(&remoteConfigs);
-  remoteService.OnFetchedRemoteConfigs.Add(
-      engine::HandlerId::Key(this), remoteService,
-      [this, number, controller, catalogueRef, remoteRef] {
-        if (!catalogueRef || !remoteRef) return;
-        remoteRef->SetupRemoteValues();
-        const int percent = number == 1 ? remoteRef->FirstLevelMoveUpBottomPercent()
-                                        : remoteRef->MoveUpBottomPercent();
-        if (controller->PlayLevel(*catalogueRef, number, percent)) return;
-        _error = "level " + std::to_string(number) +
-                 " does not exist: the catalogue has levels 1 to " +
-                 std::to_string(catalogueRef->AmountOfLevels());
-        catalogueRef->engine().Quit();
-      });
-  remoteService.Init();
+void FieldMode::CaptureLayout() {
+  // Placed through the real templates and captured by the catalogue, as the catalogue build
+  // makes a level record of a hand-made layout.
+  _placer = std::make_unique<FieldLayoutPlacer>(*_resources.bricks, *_resources.obstacles);
+  std::vector<engine::Template> layouts;
+  layouts.push_back(LevelLayoutTemplate::Make("Layout", _layout, *_placer));
+  _resources.prefabs.SetLevelPrefabs(std::move(layouts));
+  _game.catalogue->LevelsBricksDatabase().ClearLevels();
+  _game.catalogue->SetupLevels();
+  LevelConst entry;
+  entry.Id = 1;
+  _resources.content.LevelsConst() = {entry};
 }
 
 }  // namespace salvo

@@ -8,27 +8,22 @@
 
 #include "content/Configs.h"
 #include "content/LevelLayout.h"
-#include "content/LevelsBricksDatabase.h"
-#include "content/LevelsContentDatabase.h"
-#include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
 #include "engine/core/Result.h"
 #include "engine/platform/RunOptions.h"
-#include "field/TouchZoneDatabase.h"
-#include "scenes/PlayField.h"
+#include "progress/PlayerStores.h"
+#include "scenes/GameSceneBuilder.h"
 
 namespace salvo {
 
-class BrickTemplates;
-class CoroutineManager;
 class FieldLayoutPlacer;
-class FieldModeController;
-class LevelRemoteValues;
-class ObstacleTemplates;
+class FieldModePlayer;
 
-// `salvo --field LAYOUT.json` or `salvo --field --level N`: the play field with one layout's
-// bricks and obstacles, or with level N of the shipped catalogue spawned as the game spawns
-// it, to aim and shoot before the level flow exists. Options after --field:
+// `salvo --field LAYOUT.json` or `salvo --field --level N`: the game scene, built by the game's
+// own builder and played by its own mediator, going straight to one level: the layout file's
+// bricks and obstacles, captured as the catalogue build captures them, or level N of the
+// shipped catalogue. The player's data stays in memory, the step budget does not run out and
+// the rate screen is taken as shown, so play goes on shot after shot. Options after --field:
 //   --level N            play level number N (the remote values pick its layout)
 //   --remote FILE        remote values over the shipped defaults (with --level)
 //   --autoplay-shots N   fire N shots at angles spread from 30 to 150 degrees, print one JSON
@@ -53,6 +48,9 @@ class FieldMode {
   FieldMode(const FieldMode&) = delete;
   FieldMode& operator=(const FieldMode&) = delete;
 
+  // The step budget of a field run: the most the settings allow.
+  static constexpr int FIELD_STEPS = 999;
+
   // The catalogue already loaded by the caller (level mode); without it Load reads the shipped
   // one itself.
   void SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase content);
@@ -62,14 +60,17 @@ class FieldMode {
   // A level number the catalogue has no record for stops the engine and sets Error().
   void Build(engine::Engine& engine, const engine::RunOptions& run);
 
-  FieldModeController* Controller() const { return _controller; }
+  FieldModePlayer* Player() const { return _player; }
+  // What was built (after Build).
+  const GameSceneBuilder::GameScene& Game() const { return _game; }
   // Why the run could not play (empty while it can).
   const std::string& Error() const { return _error; }
 
  private:
   static constexpr double HEADLESS_SECONDS = 3.0;
 
-  void BuildLevel(engine::Scene& scene, const PlayField& field, CoroutineManager& coroutines);
+  // The layout file as the only level of the scene's catalogue.
+  void CaptureLayout();
 
   const Configs& _configs;
   Options _options;
@@ -77,15 +78,12 @@ class FieldMode {
   std::string _error;
   LevelLayout _layout;
   bool _catalogueSet = false;
-  LevelsBricksDatabase _levels;
-  LevelsContentDatabase _content;
-  LevelsPrefabsDatabase _prefabs;
-  std::unique_ptr<LevelRemoteValues> _levelValues;
-  TouchZoneDatabase _touchZones;
-  std::unique_ptr<BrickTemplates> _brickTemplates;
-  std::unique_ptr<ObstacleTemplates> _obstacleTemplates;
+  // The scene reads these as long as it lives: they go after the engine.
+  PlayerStores _stores;
+  GameSceneBuilder::Resources _resources;
   std::unique_ptr<FieldLayoutPlacer> _placer;
-  FieldModeController* _controller = nullptr;
+  GameSceneBuilder::GameScene _game;
+  FieldModePlayer* _player = nullptr;
 };
 
 }  // namespace salvo

@@ -57,6 +57,8 @@ class Configs {
   float GenerationPeriod() const { return _generationPeriod; }
   int TrajectoryMask() const { return _trajectoryMask; }
   int Steps() const { return _steps; }
+  // Before a scene is built only: the field mode plays with a budget that does not run out.
+  void SetSteps(int steps) { _steps = steps; }
   int BallsPerShot() const { return _ballsPerShot; }
   const std::vector<BallEffectData>& BallEffects() const { return _ballEffects; }
   float MaxCastDistance() const { return _maxCastDistance; }

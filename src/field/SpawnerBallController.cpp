@@ -25,7 +25,7 @@ void SpawnerBallController::InitShooting() {
 
 engine::Routine SpawnerBallController::BurstRoutine() {
   StopShotTimeLimit();
-  _shotTimeLimit = engine().routines.Start(*this, ShotTimeLimit());
+  if (_isShotTimeLimit) _shotTimeLimit = engine().routines.Start(*this, ShotTimeLimit());
   OnShootingStarted.Invoke();
   _ballsToGenerate = _burst;
   const float period = _configs ? _configs->GenerationPeriod() : kDefaultGenerationPeriod;

@@ -43,6 +43,8 @@ class SpawnerBallController : public engine::Component {
   void DestroyAllBalls();
   void Reset();
   void SetBallType(EBall type) { _ballType = type; }
+  // On in the game; tools that time a shot's own length switch the recall at MAX_SHOT_TIME off.
+  void SetShotTimeLimit(bool state) { _isShotTimeLimit = state; }
   void SetTrailRenderer(bool state) { _isTrailRenderer = state; }
 
   bool CannonCanShoot() const { return _cannonCanShoot; }
@@ -87,6 +89,7 @@ class SpawnerBallController : public engine::Component {
   bool _isAllDestroyed = false;
   EBall _ballType = EBall::DEFAULT;
   bool _isTrailRenderer = false;
+  bool _isShotTimeLimit = true;
   std::vector<engine::Ref<Ball>> _balls;
   engine::RoutineHandle _shotTimeLimit;
 };

@@ -12,7 +12,7 @@
 
 #include "content/LevelCatalogueLoader.h"
 #include "dev/FieldMode.h"
-#include "dev/FieldModeController.h"
+#include "dev/FieldModePlayer.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
 #include "game/field/FieldTestKit.h"
@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using salvo::Brick;
 using salvo::FieldMode;
-using salvo::FieldModeController;
+using salvo::FieldModePlayer;
 using salvo::LevelsBricksDatabase;
 using salvo::LevelsContentDatabase;
 
@@ -111,7 +111,7 @@ class FieldLevelModeTest : public ::testing::Test {
   // Bricks still standing in the scene (not breaking).
   static int StandingBricks(engine::Engine& engine) {
     int standing = 0;
-    for (engine::Component* component : engine.FindScene("Field")->AllComponents())
+    for (engine::Component* component : engine.FindScene("Game")->AllComponents())
       if (auto* brick = dynamic_cast<Brick*>(component)) standing += brick->CanDestroy();
     return standing;
   }
@@ -146,7 +146,7 @@ TEST_F(FieldLevelModeTest, LevelOneIsSpawnedFromTheCatalogueAndPlayedShotByShot)
   std::vector<std::string> lines = Run({"--field", "--level", "1", "--autoplay-shots", "3"},
                                        [&](engine::Engine& engine, FieldMode& mode) {
                                          standing = StandingBricks(engine);
-                                         left = mode.Controller()->BricksLeft();
+                                         left = mode.Player()->BricksLeft();
                                        });
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(CheckShots(lines, bricks), left);
@@ -164,16 +164,21 @@ TEST_F(FieldLevelModeTest, NoShotIsFiredBeforeTheLevelHasFinishedAppearing) {
   engine::Engine engine;
   mode.Build(engine, engine::RunOptions{});
   const size_t records = levels_->GetLevel(12)->bricks.size();
-  // The last brick appears (records - 1) x the interval in; the finish comes a second later.
-  const double finish = static_cast<double>(records - 1) * configs_.TimeToSpawn() + 1.0;
-  engine.Advance(finish - 0.1, 1.0 / 60.0);
-  EXPECT_EQ(mode.Controller()->BricksLeft(), static_cast<int>(records));
-  EXPECT_FALSE(mode.Controller()->FieldReady());
-  EXPECT_TRUE(mode.Controller()->View()->BlockDragging());
-  EXPECT_EQ(engine.FindScene("Field")->FindComponent<salvo::Ball>(), nullptr);
+  // The level comes after the game's loading overlay; the last brick appears (records - 1) x
+  // the interval after the first, and the finish a second later. Until then nothing fires.
+  const double earliest = static_cast<double>(records - 1) * configs_.TimeToSpawn() + 1.0;
+  const double limit = earliest + 10.0;
+  while (!mode.Player()->FieldReady() && engine.time.GameTime() < limit) {
+    ASSERT_TRUE(mode.Player()->View() == nullptr || mode.Player()->View()->BlockDragging());
+    ASSERT_EQ(engine.FindScene("Game")->FindComponent<salvo::Ball>(), nullptr)
+        << "a shot at " << engine.time.GameTime() << " s";
+    engine.Frame(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(mode.Player()->FieldReady());
+  EXPECT_GE(engine.time.GameTime(), earliest);
+  EXPECT_EQ(mode.Player()->BricksLeft(), static_cast<int>(records));
   engine.Advance(0.5, 1.0 / 60.0);
-  EXPECT_TRUE(mode.Controller()->FieldReady());
-  EXPECT_NE(engine.FindScene("Field")->FindComponent<salvo::Ball>(), nullptr) << "the shot started";
+  EXPECT_NE(engine.FindScene("Game")->FindComponent<salvo::Ball>(), nullptr) << "the shot started";
 }
 
 TEST_F(FieldLevelModeTest, ALevelWithoutARecordIsReportedAndNothingIsPlayed) {

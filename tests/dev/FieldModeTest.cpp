@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dev/FieldMode.h"
-#include "dev/FieldModeController.h"
+#include "dev/FieldModePlayer.h"
 #include "game/field/FieldTestKit.h"
 
 namespace fieldtest {
@@ -15,11 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using salvo::FieldMode;
-using salvo::FieldModeController;
+using salvo::FieldModePlayer;
 
-// Two short rows of soft bricks and a mill, small enough for a few shots to matter.
+// Two short rows of bricks and a mill, small enough for a few shots to matter; the far row is
+// too tough for four shots to clear.
 constexpr const char* kSmallLayout = R"({
   "note": "test field",
+  "rows": [
+    ".  .  .  .  .  .  .  .  .  .  .",
+    "90 .  60 .  140 . 60 .  90 .  30",
+    ".  .  .  .  .  .  .  .  .  .  .",
+    ".  8  .  c5 .  15 .  h5 .  8  ."
+  ],
+  "obstacles": [ { "kind": "mill", "col": 5, "row": 8, "speed": 45 } ]
+})";
+// The same field with soft far bricks: the first shot breaks them all and wins the level.
+constexpr const char* kSoftLayout = R"({
   "rows": [
     ".  .  .  .  .  .  .  .  .  .  .",
     "9  .  6  .  14 .  6  .  9  .  3",
@@ -35,13 +46,14 @@ class FieldModeTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("salvo_field_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     layout_ = dir_ / "small.json";
-    std::ofstream(layout_) << kSmallLayout;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the field mode headless the way `salvo --field ... --autoplay-shots N` does.
-  std::vector<std::string> Autoplay(int shots, double maxSeconds = 400.0) {
+  std::vector<std::string> Autoplay(int shots, double maxSeconds = 400.0,
+                                    const char* layout = kSmallLayout) {
     std::vector<std::string> lines;
+    std::ofstream(layout_) << layout;
     FieldMode::Options options;
     options.layout = layout_.string();
     options.autoplayShots = shots;
@@ -56,7 +68,7 @@ class FieldModeTest : public ::testing::Test {
       for (long long i = 0; i < limit && !engine.QuitRequested(); ++i)
         engine.Frame(1.0f / 60.0f);
       EXPECT_TRUE(engine.QuitRequested()) << "autoplay did not finish";
-      remaining_ = mode.Controller()->BricksLeft();
+      remaining_ = mode.Player()->BricksLeft();
     }
     return lines;
   }
@@ -88,6 +100,16 @@ TEST_F(FieldModeTest, AutoplayPrintsOneLinePerShotAndTheCountsAddUp) {
   }
   EXPECT_GT(contacts, 0);
   EXPECT_EQ(remaining_, left);
+}
+
+TEST_F(FieldModeTest, AWonLevelEndsTheAutoplayWithTheWinningShot) {
+  std::vector<std::string> lines = Autoplay(4, 400.0, kSoftLayout);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(lines.size(), 4u) << "the autoplay went on after the win";
+  nlohmann::json last = nlohmann::json::parse(lines.back());
+  EXPECT_EQ(last["shot"], static_cast<int>(lines.size())) << lines.back();
+  EXPECT_EQ(last["bricks_left"], 0) << lines.back();
+  EXPECT_EQ(remaining_, 0);
 }
 
 TEST_F(FieldModeTest, AutoplayIsDeterministic) {
@@ -128,10 +150,10 @@ TEST_F(FieldModeTest, OptionsAreCheckedAndABadLayoutIsNamed) {
 }
 
 TEST(FieldModeAngles, AutoplaySpreadsItsShotsAcrossTheField) {
-  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(0, 1), 90.0f);
-  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(0, 5), 30.0f);
-  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(2, 5), 90.0f);
-  EXPECT_FLOAT_EQ(FieldModeController::AutoplayAngle(4, 5), 150.0f);
+  EXPECT_FLOAT_EQ(FieldModePlayer::AutoplayAngle(0, 1), 90.0f);
+  EXPECT_FLOAT_EQ(FieldModePlayer::AutoplayAngle(0, 5), 30.0f);
+  EXPECT_FLOAT_EQ(FieldModePlayer::AutoplayAngle(2, 5), 90.0f);
+  EXPECT_FLOAT_EQ(FieldModePlayer::AutoplayAngle(4, 5), 150.0f);
 }
 
 }  // namespace

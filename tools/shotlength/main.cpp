@@ -23,7 +23,7 @@
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "dev/FieldMode.h"
-#include "dev/FieldModeController.h"
+#include "dev/FieldModePlayer.h"
 #include "engine/Engine.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/RunOptions.h"
@@ -98,20 +98,17 @@ Shot Measure(const salvo::Configs& configs, const salvo::LevelsBricksDatabase& l
   run.headless = true;
   run.frames = 0;  // the caller drives the frames
   mode.Build(engine, run);
-  salvo::FieldModeController* controller = mode.Controller();
-  if (!controller || !mode.Error().empty()) return shot;
-  for (double t = 0.0; t < kSpawnLimit && !controller->FieldReady(); t += kFrame)
+  salvo::FieldModePlayer* player = mode.Player();
+  if (!player || !mode.Error().empty()) return shot;
+  for (double t = 0.0; t < kSpawnLimit && !player->FieldReady(); t += kFrame)
     engine.Frame(kFrame);
-  salvo::TouchZoneView* view = controller->View();
-  if (!controller->FieldReady() || !view) return shot;
+  salvo::TouchZoneView* view = player->View();
+  if (!player->FieldReady() || !view) return shot;
   shot.spawned = true;
 
-  // The measured shot runs on the balls' own rules, without the field mode's recall.
-  controller->SetEnabled(false);
-  salvo::SpawnerBallController* found =
-      controller->scene().FindComponent<salvo::SpawnerBallController>();
-  if (!found) return shot;
-  salvo::SpawnerBallController& spawner = *found;
+  // The measured shot runs on the balls' own rules, without the recall of long shots.
+  salvo::SpawnerBallController& spawner = *mode.Game().field.ballSpawner;
+  spawner.SetShotTimeLimit(false);
   bool ended = false;
   spawner.OnAllBallDestroyed.Add(engine::HandlerId::Key(&ended), [&ended] { ended = true; });
   view->CannonTransform()->SetRotation(static_cast<float>(aim));
