@@ -21,8 +21,9 @@ namespace {
 
 // The block size of the shipped settings, as salvo-catalogue and the game read it.
 float SettingsBlockSize() {
-  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
-  return settings ? settings.configs->BlockSize() : salvo::Configs().BlockSize();
+  engine::Result<salvo::Configs> settings =
+      salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  return settings.Ok() ? settings->BlockSize() : salvo::Configs().BlockSize();
 }
 
 void BM_CatalogueBuild(benchmark::State& state) {
@@ -38,8 +39,8 @@ void BM_CatalogueBuild(benchmark::State& state) {
   size_t levels = 0;
   for (auto _ : state) {
     salvo::CatalogueBuild::Catalogue catalogue;
-    if (auto error = build.Build(options, catalogue)) {
-      state.SkipWithError(error->ToString().c_str());
+    if (auto error = build.Build(options, catalogue); !error.Ok()) {
+      state.SkipWithError(error.Error().ToString().c_str());
       return;
     }
     levels = catalogue.database.Levels().size();
@@ -62,8 +63,9 @@ void BM_GetLevelBricksOfTheLargestLevel(benchmark::State& state) {
   database.SetBrickTypes(bricks.Table());
   database.SetDynamicObjectTypes(obstacles.Table());
   if (auto error = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                                     blockSize, database, content)) {
-    state.SkipWithError(error->ToString().c_str());
+                                                     blockSize, database, content);
+      !error.Ok()) {
+    state.SkipWithError(error.Error().ToString().c_str());
     return;
   }
   auto& mapper = host.AddComponent<salvo::LevelBricksMapper>();

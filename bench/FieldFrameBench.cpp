@@ -48,8 +48,8 @@ constexpr double kWarmUpSeconds = 10.0;
 class FieldFrame {
  public:
   explicit FieldFrame(bool render) {
-    Configs::LoadResult loaded = Configs::Load(Configs::DefaultSettingsPath());
-    if (loaded) configs_ = *loaded.configs;
+    engine::Result<Configs> loaded = Configs::Load(Configs::DefaultSettingsPath());
+    if (loaded.Ok()) configs_ = *loaded;
     engine_.screen.SetDesktop(kScreenWidth, kScreenHeight, 96.0f);
     engine_.graphics.SetBackend(std::make_unique<engine::NullBackend>(
         engine::Vec2{static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)}));

@@ -15,9 +15,10 @@ namespace {
 
 void BM_LevelPlayedByTheBuiltInPlayer(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
-  if (!settings) {
-    state.SkipWithError(settings.error.c_str());
+  engine::Result<salvo::Configs> settings =
+      salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings.Ok()) {
+    state.SkipWithError(settings.Error().ToString().c_str());
     return;
   }
   double simulated = 0.0;
@@ -25,10 +26,11 @@ void BM_LevelPlayedByTheBuiltInPlayer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     salvo::GameSceneBuilder::Resources resources;
-    resources.configs = *settings.configs;
-    if (salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                          resources.configs.BlockSize(), resources.levels,
-                                          resources.content)) {
+    resources.configs = *settings;
+    if (!salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                           resources.configs.BlockSize(), resources.levels,
+                                           resources.content)
+             .Ok()) {
       state.SkipWithError("no level catalogue");
       return;
     }

@@ -53,8 +53,9 @@ class QuitAfter : public engine::Component {
 
 }  // namespace
 
-std::optional<FieldMode::Options> FieldMode::Parse(const std::vector<std::string>& rest,
-                                                   std::string& error) {
+engine::Result<std::optional<FieldMode::Options>> FieldMode::Parse(
+    const std::vector<std::string>& rest) {
+  auto refused = [](std::string why) { return engine::Error{"", "", std::move(why)}; };
   Options options;
   bool field = false;
   for (size_t i = 0; i < rest.size(); ++i) {
@@ -65,29 +66,20 @@ std::optional<FieldMode::Options> FieldMode::Parse(const std::vector<std::string
       if (hasValue && rest[i + 1].rfind("--", 0) != 0) options.layout = rest[++i];
       field = true;
     } else if (arg == "--level") {
-      if (!hasValue || !ParseInt(rest[i + 1], options.level) || options.level < 1) {
-        error = "--level needs a level number, 1 or more";
-        return std::nullopt;
-      }
+      if (!hasValue || !ParseInt(rest[i + 1], options.level) || options.level < 1)
+        return refused("--level needs a level number, 1 or more");
       ++i;
     } else if (arg == "--remote") {
-      if (!hasValue) {
-        error = "--remote needs a file of remote values";
-        return std::nullopt;
-      }
+      if (!hasValue) return refused("--remote needs a file of remote values");
       options.remoteFile = rest[++i];
     } else if (arg == "--autoplay-shots") {
-      if (!hasValue || !ParseInt(rest[i + 1], options.autoplayShots) || options.autoplayShots < 1) {
-        error = "--autoplay-shots needs a whole number of shots, 1 or more";
-        return std::nullopt;
-      }
+      if (!hasValue || !ParseInt(rest[i + 1], options.autoplayShots) || options.autoplayShots < 1)
+        return refused("--autoplay-shots needs a whole number of shots, 1 or more");
       ++i;
     } else if (arg == "--demo-drag") {
       float angle = 0.0f;
-      if (!hasValue || !ParseFloat(rest[i + 1], angle)) {
-        error = "--demo-drag needs an angle in degrees";
-        return std::nullopt;
-      }
+      if (!hasValue || !ParseFloat(rest[i + 1], angle))
+        return refused("--demo-drag needs an angle in degrees");
       options.demoDragAngle = angle;
       ++i;
     }
@@ -95,18 +87,14 @@ std::optional<FieldMode::Options> FieldMode::Parse(const std::vector<std::string
   if (!field) {
     if (options.autoplayShots > 0 || options.demoDragAngle || options.level > 0 ||
         !options.remoteFile.empty())
-      error = "--autoplay-shots, --demo-drag, --level and --remote need --field";
-    return std::nullopt;
+      return refused("--autoplay-shots, --demo-drag, --level and --remote need --field");
+    return std::optional<Options>();
   }
-  if (options.layout.empty() == (options.level == 0)) {
-    error = "--field needs a layout file or --level N, not both";
-    return std::nullopt;
-  }
-  if (!options.remoteFile.empty() && options.level == 0) {
-    error = "--remote goes with --field --level N";
-    return std::nullopt;
-  }
-  return options;
+  if (options.layout.empty() == (options.level == 0))
+    return refused("--field needs a layout file or --level N, not both");
+  if (!options.remoteFile.empty() && options.level == 0)
+    return refused("--remote goes with --field --level N");
+  return std::optional<Options>(std::move(options));
 }
 
 FieldMode::FieldMode(const Configs& configs, Options options, Output output)
@@ -120,18 +108,17 @@ void FieldMode::SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase 
   _catalogueSet = true;
 }
 
-std::optional<std::string> FieldMode::Load() {
+engine::Result<void> FieldMode::Load() {
   if (_options.level > 0) {
-    if (_catalogueSet) return std::nullopt;
-    if (auto error = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
-                                                _configs.BlockSize(), _levels, _content))
-      return error->ToString();
+    if (_catalogueSet) return {};
+    if (auto read = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
+                                               _configs.BlockSize(), _levels, _content);
+        !read.Ok())
+      return read;
     _catalogueSet = true;
-    return std::nullopt;
+    return {};
   }
-  if (auto error = LevelLayoutFile::Load(_options.layout, _configs.BlockSize(), _layout))
-    return error->ToString();
-  return std::nullopt;
+  return LevelLayoutFile::Load(_options.layout, _configs.BlockSize(), _layout);
 }
 
 void FieldMode::Build(engine::Engine& engine, const engine::RunOptions& run) {

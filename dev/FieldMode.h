@@ -12,6 +12,7 @@
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
+#include "engine/core/Result.h"
 #include "engine/platform/RunOptions.h"
 #include "field/TouchZoneDatabase.h"
 #include "scenes/PlayField.h"
@@ -44,8 +45,8 @@ class FieldMode {
   };
   using Output = std::function<void(const std::string& line)>;
 
-  // Nothing when `rest` has no --field; otherwise the options, or an error message.
-  static std::optional<Options> Parse(const std::vector<std::string>& rest, std::string& error);
+  // Nothing when `rest` has no --field; otherwise the options, or why they cannot be used.
+  static engine::Result<std::optional<Options>> Parse(const std::vector<std::string>& rest);
 
   FieldMode(const Configs& configs, Options options, Output output);
   ~FieldMode();
@@ -56,7 +57,7 @@ class FieldMode {
   // one itself.
   void SetCatalogue(LevelsBricksDatabase levels, LevelsContentDatabase content);
   // Reads the layout file (or the catalogue); an error names the file and the place.
-  std::optional<std::string> Load();
+  engine::Result<void> Load();
   // Makes the scene (after Load). Headless runs with no other end stop after a few seconds.
   // A level number the catalogue has no record for stops the engine and sets Error().
   void Build(engine::Engine& engine, const engine::RunOptions& run);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "content/GameDatabaseController.h"
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 #include "field/BricksController.h"
 #include "field/SpawnerBrickController.h"
 #include "scenes/FieldStyle.h"
@@ -304,7 +306,7 @@ engine::Routine FieldModeController::AutoplayRoutine(int shots) {
     }};
     co_await fired;
     if (!_shooting && _shotsDone < done) {
-      std::fprintf(stderr, "field: autoplay shot %d did not fire\n", done);
+      engine::Diagnostics::Warn("field: autoplay shot " + std::to_string(done) + " did not fire");
       break;
     }
     engine::WaitUntil ended{[this, done] { return _shotsDone >= done; }};

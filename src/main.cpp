@@ -24,6 +24,7 @@
 #include "progress/PlayerStores.h"
 #include "scenes/GameSceneBuilder.h"
 #include "util/Logger.h"
+#include "util/WarningSink.h"
 
 namespace {
 
@@ -122,14 +123,14 @@ std::string Usage() {
   return engine::RunOptions::Usage(kHeader, flags);
 }
 
-int BadCommandLine(const std::string& error) {
-  std::fprintf(stderr, "salvo: %s\n%s", error.c_str(), Usage().c_str());
+int BadCommandLine(const std::string& why) {
+  std::fprintf(stderr, "salvo: %s\n%s", why.c_str(), Usage().c_str());
   return 2;
 }
 
 // A run that is refused for what its flags ask, not for how they are written.
-int Refused(const std::string& error) {
-  std::fprintf(stderr, "salvo: %s (salvo --help lists the flags)\n", error.c_str());
+int Refused(const std::string& why) {
+  std::fprintf(stderr, "salvo: %s (salvo --help lists the flags)\n", why.c_str());
   return 2;
 }
 
@@ -161,15 +162,15 @@ std::string Where(unsigned modes) {
 
 // The mode the flags ask for, or an error when they name two or a flag that means nothing in
 // it.
-std::optional<Mode> ChooseMode(const engine::RunOptions& options, std::string& error) {
+engine::Result<Mode> ChooseMode(const engine::RunOptions& options) {
   Mode mode = GAME;
   for (const engine::GivenFlag& given : options.given) {
     for (Mode asked : {FIELD, SANDBOX, DEMO, SCREEN}) {
       if (given.name != ModeFlag(asked)) continue;
       if (mode != GAME && mode != asked) {
-        error = std::string(ModeFlag(mode)) + " and " + ModeFlag(asked) +
-                " are two modes; give one of them";
-        return std::nullopt;
+        return engine::Error{"", "",
+                             std::string(ModeFlag(mode)) + " and " + ModeFlag(asked) +
+                                 " are two modes; give one of them"};
       }
       mode = asked;
     }
@@ -177,35 +178,39 @@ std::optional<Mode> ChooseMode(const engine::RunOptions& options, std::string& e
   for (const engine::GivenFlag& given : options.given) {
     const GameFlag* g = FindGameFlag(given.name);
     if (g && !(g->modes & mode)) {
-      error = given.name + " works only " + Where(g->modes) +
-              (mode == GAME ? std::string() : std::string(", not with ") + ModeFlag(mode));
-      return std::nullopt;
+      return engine::Error{
+          "", "",
+          given.name + " works only " + Where(g->modes) +
+              (mode == GAME ? std::string() : std::string(", not with ") + ModeFlag(mode))};
     }
   }
   return mode;
 }
 
-// Why a headless run in `mode` would never end, or nothing when something ends it.
-std::optional<std::string> EndlessHeadless(Mode mode, const engine::RunOptions& options) {
-  if (!options.headless) return std::nullopt;
+// Fine when something ends a headless run in `mode`, or why it would never end.
+engine::Result<void> EndsWhenHeadless(Mode mode, const engine::RunOptions& options) {
+  if (!options.headless) return {};
   switch (mode) {
     case GAME:
-      if (options.Limited() || options.Has("--autoplay")) return std::nullopt;
-      return "a headless game never ends by itself: add --autoplay N, --screenshot FILE, "
-             "--frames N or --seconds S";
+      if (options.Limited() || options.Has("--autoplay")) return {};
+      return engine::Error{"", "",
+                           "a headless game never ends by itself: add --autoplay N, --screenshot "
+                           "FILE, --frames N or --seconds S"};
     case SCREEN:
-      if (options.Limited()) return std::nullopt;
-      return "a headless --screen never ends by itself: add --screenshot FILE, --frames N or "
-             "--seconds S";
+      if (options.Limited()) return {};
+      return engine::Error{"", "",
+                           "a headless --screen never ends by itself: add --screenshot FILE, "
+                           "--frames N or --seconds S"};
     case DEMO:
-      if (!options.screenshotPath.empty()) return std::nullopt;
-      return "--headless --demo draws only into a picture: add --screenshot FILE (and --at "
-             "SECONDS)";
+      if (!options.screenshotPath.empty()) return {};
+      return engine::Error{"", "",
+                           "--headless --demo draws only into a picture: add --screenshot FILE "
+                           "(and --at SECONDS)"};
     case FIELD:    // quits after its shots, or after a few seconds
     case SANDBOX:  // quits after ten seconds
       break;
   }
-  return std::nullopt;
+  return {};
 }
 
 bool ParseCount(const std::string& text, int& out) {
@@ -220,8 +225,8 @@ int RunField(const salvo::Configs& configs, salvo::GameSceneBuilder::Resources& 
     std::fflush(stdout);
   });
   if (field.level > 0) mode.SetCatalogue(std::move(resources.levels), std::move(resources.content));
-  if (std::optional<std::string> loadError = mode.Load()) {
-    std::fprintf(stderr, "salvo: %s\n", loadError->c_str());
+  if (engine::Result<void> loaded = mode.Load(); !loaded.Ok()) {
+    std::fprintf(stderr, "salvo: %s\n", loaded.Error().ToString().c_str());
     return 1;
   }
   engine::App app(options);
@@ -269,6 +274,8 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Warnings from anywhere below reach the terminal and the log.
+  salvo::InstallWarningSink();
   // The command line first: --help and a mistyped flag need no files.
   std::string error;
   const std::vector<Flag> programFlags = ProgramFlags();
@@ -279,26 +286,31 @@ int main(int argc, char** argv) {
     std::printf("%s", Usage().c_str());
     return 0;
   }
-  std::optional<Mode> mode = ChooseMode(*options, error);
-  if (!mode) return Refused(error);
+  engine::Result<Mode> mode = ChooseMode(*options);
+  if (!mode.Ok()) return Refused(mode.Error().ToString());
 
   std::optional<salvo::FieldMode::Options> field;
   std::optional<salvo::EView> screen;
   std::optional<std::filesystem::path> dataDir;
   int levels = 0;
   switch (*mode) {
-    case FIELD:
-      field = salvo::FieldMode::Parse(options->rest, error);
-      if (!field) return Refused(error);
+    case FIELD: {
+      auto parsed = salvo::FieldMode::Parse(options->rest);
+      if (!parsed.Ok()) return Refused(parsed.Error().ToString());
+      field = std::move(parsed).Value();
+      if (!field) return Refused("--field needs a layout file or --level N, not both");
       break;
+    }
     case SCREEN:
       screen = salvo::ScreenPreview::Parse(options->Value("--screen").value_or(""));
       if (!screen)
         return Refused(std::string("--screen takes one of: ") + salvo::ScreenPreview::Names());
       break;
-    case GAME:
-      dataDir = salvo::PlayerStores::DataDirArgument(options->rest, error);
-      if (!error.empty()) return Refused(error);
+    case GAME: {
+      auto given = salvo::PlayerStores::DataDirArgument(options->rest);
+      if (!given.Ok()) return Refused(given.Error().ToString());
+      dataDir = std::move(given).Value();
+    }
       if (std::optional<std::string> autoplay = options->Value("--autoplay");
           autoplay && !ParseCount(*autoplay, levels))
         return Refused("--autoplay takes a number of levels");
@@ -307,8 +319,8 @@ int main(int argc, char** argv) {
     case DEMO:
       break;
   }
-  if (std::optional<std::string> endless = EndlessHeadless(*mode, *options))
-    return Refused(*endless);
+  if (engine::Result<void> ends = EndsWhenHeadless(*mode, *options); !ends.Ok())
+    return Refused(ends.Error().ToString());
 
   // The flag wins over SALVO_LOG; a log asked for by name that cannot be written is refused.
   if (std::optional<std::string> log = options->Value("--log"); log && !salvo::Logger::Open(*log))
@@ -320,24 +332,26 @@ int main(int argc, char** argv) {
   salvo::Logger::Info("Assets: ", assets->string());
 
   // A broken settings file is a packaging fault: say which file and field, and stop.
-  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
-  if (!settings) {
-    std::fprintf(stderr, "salvo: %s\n", settings.error.c_str());
+  engine::Result<salvo::Configs> settings =
+      salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings.Ok()) {
+    std::fprintf(stderr, "salvo: %s\n", settings.Error().ToString().c_str());
     return 1;
   }
   // So is a missing or broken level catalogue: the game never starts without its levels.
   salvo::GameSceneBuilder::Resources resources;
-  if (auto loadError = salvo::LevelCatalogueLoader::Load(
-          salvo::LevelCatalogueLoader::DefaultFolder(), settings.configs->BlockSize(),
-          resources.levels, resources.content)) {
-    std::fprintf(stderr, "salvo: %s\n", loadError->ToString().c_str());
+  if (auto loaded = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                                      settings->BlockSize(), resources.levels,
+                                                      resources.content);
+      !loaded.Ok()) {
+    std::fprintf(stderr, "salvo: %s\n", loaded.Error().ToString().c_str());
     return 1;
   }
-  resources.configs = *settings.configs;
+  resources.configs = *settings;
 
   switch (*mode) {
     case FIELD:
-      return RunField(*settings.configs, resources, *field, *options);
+      return RunField(*settings, resources, *field, *options);
     case SCREEN: {
       engine::App app(*options);
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {

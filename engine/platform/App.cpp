@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/WindowBackend.h"
@@ -53,7 +54,7 @@ void App::ScreenshotDue(double timeAfterFrame) {
       std::printf("screenshot saved: %s\n", path.c_str());
     } else {
       screenshotFailed_ = true;
-      std::fprintf(stderr, "screenshot %s failed: %s\n", path.c_str(), error.c_str());
+      Diagnostics::Warn("screenshot " + path + " failed: " + error);
     }
   });
 }
@@ -62,9 +63,10 @@ int App::Finish() {
   if (engine_->ExitCode() != 0) return engine_->ExitCode();
   if (!options_.screenshotPath.empty() &&
       (!screenshotRequested_ || engine_->graphics.ScreenshotPending())) {
-    std::fprintf(stderr, "screenshot %s not taken: the run ended at %.3f s, before --at %.3f\n",
-                 options_.screenshotPath.c_str(), engine_->time.UnscaledTime(),
-                 options_.screenshotAt);
+    char when[96];
+    std::snprintf(when, sizeof when, "the run ended at %.3f s, before --at %.3f",
+                  engine_->time.UnscaledTime(), options_.screenshotAt);
+    Diagnostics::Warn("screenshot " + options_.screenshotPath + " not taken: " + when);
     return 1;
   }
   return screenshotFailed_ ? 1 : 0;
@@ -115,7 +117,7 @@ int App::RunWindow(const Builder& build) {
   auto owned = std::make_unique<WindowBackend>("Salvo", static_cast<int>(size.x),
                                                static_cast<int>(size.y), fonts_);
   if (!owned->Ok()) {
-    std::fprintf(stderr, "salvo: %s (try --headless)\n", owned->Error().c_str());
+    Diagnostics::Warn("salvo: " + owned->Error() + " (try --headless)");
     return 1;
   }
   WindowBackend* window = owned.get();
@@ -191,7 +193,9 @@ int RunApp(int argc, const char* const* argv, const App::Builder& build) {
   std::string error;
   std::optional<RunOptions> options = RunOptions::Parse(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "salvo: %s\n%s", error.c_str(), RunOptions::Usage());
+    std::string usage = RunOptions::Usage();
+    if (!usage.empty() && usage.back() == '\n') usage.pop_back();
+    Diagnostics::Warn("salvo: " + error + "\n" + usage);
     return 2;
   }
   if (options->help) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/DataFolder.h"
 
 namespace engine {
@@ -244,7 +245,7 @@ void CredentialStore::Report(const std::string& line) const {
   if (warn_) {
     warn_(line);
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Diagnostics::Warn(line);
   }
 }
 

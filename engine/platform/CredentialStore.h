@@ -21,7 +21,7 @@ class CredentialStore {
 
   // In memory only: nothing is read or written.
   CredentialStore();
-  // `warn` empty: standard error.
+  // `warn` empty: engine::Diagnostics.
   explicit CredentialStore(std::filesystem::path file, Warn warn = {});
   CredentialStore(const CredentialStore&) = delete;
   CredentialStore& operator=(const CredentialStore&) = delete;

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/DataFolder.h"
 
 namespace engine {
@@ -546,7 +547,7 @@ void KeyValueStore::Report(const std::string& line) const {
   if (warn_) {
     warn_(line);
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Diagnostics::Warn(line);
   }
 }
 

@@ -44,7 +44,7 @@ class KeyValueStore {
 
   // In memory only: nothing is read or written, and that is not a failure.
   KeyValueStore();
-  // Opens `file`, creating it and its folder when missing. `warn` empty: standard error.
+  // Opens `file`, creating it and its folder when missing. `warn` empty: engine::Diagnostics.
   explicit KeyValueStore(std::filesystem::path file, Warn warn = {},
                          Access access = Access::READ_WRITE);
   ~KeyValueStore();

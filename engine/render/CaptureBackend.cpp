@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/render/SdlPainter.h"
 
 namespace engine {
@@ -14,8 +15,8 @@ CaptureBackend::CaptureBackend(int width, int height, FontSettings fonts) {
                                             SDL_PIXELFORMAT_RGBA32);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
-    std::fprintf(stderr, "render: cannot make an offscreen %dx%d surface: %s\n", width, height,
-                 SDL_GetError());
+    Diagnostics::Warn("render: cannot make an offscreen " + std::to_string(width) + "x" +
+                      std::to_string(height) + " surface: " + SDL_GetError());
     return;
   }
   painter_ = std::make_unique<SdlPainter>(renderer_, std::move(fonts));
@@ -46,17 +47,11 @@ void CaptureBackend::EndFrame() {
   SDL_RenderFlush(renderer_);  // draw calls are batched; the surface is complete only now
 }
 
-bool CaptureBackend::SaveFrame(const std::string& path, std::string& error) {
-  if (!renderer_) {
-    error = "no offscreen surface";
-    return false;
-  }
+Result<void> CaptureBackend::SaveFrame(const std::string& path) {
+  if (!renderer_) return engine::Error{path, "", "no offscreen surface"};
   SDL_RenderFlush(renderer_);
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    error = IMG_GetError();
-    return false;
-  }
-  return true;
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) return engine::Error{path, "", IMG_GetError()};
+  return {};
 }
 
 Color CaptureBackend::PixelAt(int x, int y) const {

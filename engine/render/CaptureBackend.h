@@ -25,7 +25,7 @@ class CaptureBackend : public RenderBackend {
   Vec2 TargetSize() const override;
   Painter* BeginFrame(Color clear, SpriteAtlas& atlas) override;
   void EndFrame() override;
-  bool SaveFrame(const std::string& path, std::string& error) override;
+  Result<void> SaveFrame(const std::string& path) override;
   bool CanSaveFrames() const override { return Ok(); }
 
   // RGBA of one pixel of the last frame (tests).

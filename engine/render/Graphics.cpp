@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CaptureBackend.h"
@@ -58,8 +59,7 @@ SpriteAtlas& Graphics::Atlas() {
 void Graphics::SetSpriteOverrideDir(std::string dir) {
   // Renderers hold pointers into the atlas, so a built one is never replaced.
   if (atlas_ && atlas_->Built()) {
-    std::fprintf(stderr, "render: sprite folder %s set after the sprites were made; ignored\n",
-                 dir.c_str());
+    Diagnostics::Warn("render: sprite folder " + dir + " set after the sprites were made; ignored");
     return;
   }
   spriteDir_ = std::move(dir);
@@ -162,12 +162,11 @@ void Graphics::DrawFrame(RenderBackend& backend) {
     }
 
   if (!screenshotPath_.empty() && backend.CanSaveFrames()) {
-    std::string error;
-    bool ok = backend.SaveFrame(screenshotPath_, error);
+    Result<void> saved = backend.SaveFrame(screenshotPath_);
     screenshotPath_.clear();
     ScreenshotDone done = std::move(screenshotDone_);
     screenshotDone_ = nullptr;
-    if (done) done(ok, error);
+    if (done) done(saved.Ok(), saved.Ok() ? std::string() : saved.Error().message);
   }
   backend.EndFrame();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -20,12 +21,10 @@ class RenderBackend {
   // Backends that draw sprites build the atlas (it is lazy) and upload its pages.
   virtual Painter* BeginFrame(Color clear, SpriteAtlas& atlas) = 0;
   virtual void EndFrame() = 0;
-  // Saves the frame drawn so far (called before EndFrame) as a PNG. False, with a reason, when it
-  // cannot.
-  virtual bool SaveFrame(const std::string& path, std::string& error) {
-    (void)path;
-    error = "this backend keeps no pixels";
-    return false;
+  // Saves the frame drawn so far (called before EndFrame) as a PNG, or says why it cannot (the
+  // error's message is the reason alone, its file the path).
+  virtual Result<void> SaveFrame(const std::string& path) {
+    return engine::Error{path, "", "this backend keeps no pixels"};
   }
   virtual bool CanSaveFrames() const { return false; }
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace engine {
@@ -71,7 +72,8 @@ bool IsRectangle(const Vec2 c[4]) {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, FontSettings fonts)
     : renderer_(renderer), fontSettings_(std::move(fonts)) {
   ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) std::fprintf(stderr, "render: SDL_ttf failed to start: %s\n", TTF_GetError());
+  if (!ttfReady_)
+    Diagnostics::Warn(std::string("render: SDL_ttf failed to start: ") + TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -251,8 +253,7 @@ TTF_Font* SdlPainter::Font(int px, bool bold) {
     font = TTF_OpenFont(paths[weight]->c_str(), px);
     if (font) break;
     fontFailed_[weight] = true;
-    std::fprintf(stderr, "render: cannot open font %s: %s\n", paths[weight]->c_str(),
-                 TTF_GetError());
+    Diagnostics::Warn("render: cannot open font " + *paths[weight] + ": " + TTF_GetError());
   }
   if (font) fonts_[key] = font;
   return font;

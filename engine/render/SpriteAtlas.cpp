@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -28,8 +29,7 @@ const Sprite* SpriteAtlas::GetSprite(std::string_view name) {
   for (const auto& s : sprites_)
     if (s->name == name) return s.get();
   if (reportedMissing_.insert(std::string(name)).second)
-    std::fprintf(stderr, "sprites: no sprite named \"%.*s\"\n", static_cast<int>(name.size()),
-                 name.data());
+    Diagnostics::Warn("sprites: no sprite named \"" + std::string(name) + "\"");
   return nullptr;
 }
 
@@ -428,8 +428,9 @@ void SpriteAtlas::ApplyOverrides() {
         loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba || rgba->w < 1 || rgba->h < 1) {
-      std::fprintf(stderr, "sprites: cannot read %s (%s); using the built-in \"%s\"\n",
-                   path.c_str(), rgba ? "empty image" : IMG_GetError(), sprite->name.c_str());
+      Diagnostics::Warn("sprites: cannot read " + path.string() + " (" +
+                        (rgba ? std::string("empty image") : std::string(IMG_GetError())) +
+                        "); using the built-in \"" + sprite->name + "\"");
       if (rgba) SDL_FreeSurface(rgba);
       continue;
     }

@@ -20,8 +20,8 @@ struct AtlasPage {
 
 // The game's sprites, drawn procedurally at twice their nominal size with anti-aliased edges
 // and packed into one page. A PNG named after a sprite in the override folder replaces it (on
-// a page of its own, drawn at the same world size); a file that cannot be read is reported on
-// stderr and the procedural sprite stays.
+// a page of its own, drawn at the same world size); a file that cannot be read is reported
+// through Diagnostics and the procedural sprite stays.
 //
 // Names: white, circle, ring, glow (soft dot), brick and panel (nine-sliced), star,
 // star_outline, lock, hand, pause,
@@ -41,7 +41,7 @@ class SpriteAtlas {
   void Build();
   bool Built() const { return built_; }
 
-  // Null for an unknown name (reported once on stderr).
+  // Null for an unknown name (reported once through Diagnostics).
   const Sprite* GetSprite(std::string_view name);
   std::vector<std::string> Names() const;
   const std::vector<AtlasPage>& Pages() const { return pages_; }

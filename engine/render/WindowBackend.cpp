@@ -66,27 +66,19 @@ void WindowBackend::EndFrame() {
   SDL_RenderPresent(renderer_);
 }
 
-bool WindowBackend::SaveFrame(const std::string& path, std::string& error) {
+Result<void> WindowBackend::SaveFrame(const std::string& path) {
   Vec2 size = TargetSize();
   int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-  if (!renderer_ || w < 1 || h < 1) {
-    error = "no frame to save";
-    return false;
-  }
+  if (!renderer_ || w < 1 || h < 1) return engine::Error{path, "", "no frame to save"};
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    error = SDL_GetError();
-    return false;
-  }
-  bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-  if (!ok) error = SDL_GetError();
-  if (ok && IMG_SavePNG(s, path.c_str()) != 0) {
-    ok = false;
-    error = IMG_GetError();
-  }
+  if (!s) return engine::Error{path, "", SDL_GetError()};
+  Result<void> saved;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
+    saved = engine::Error{path, "", SDL_GetError()};
+  else if (IMG_SavePNG(s, path.c_str()) != 0)
+    saved = engine::Error{path, "", IMG_GetError()};
   SDL_FreeSurface(s);
-  return ok;
+  return saved;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 
 namespace engine {
 
@@ -24,9 +25,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "routine failed: %s\n", e.what());
+    Diagnostics::Warn(std::string("routine failed: ") + e.what());
   } catch (...) {
-    std::fprintf(stderr, "routine failed\n");
+    Diagnostics::Warn("routine failed");
   }
 }
 

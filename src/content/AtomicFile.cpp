@@ -13,14 +13,14 @@ namespace salvo {
 
 namespace {
 
-ContentError Failure(const std::filesystem::path& file, const std::string& what, int error) {
-  return ContentError{file.string(), "", what + ": " + std::strerror(error)};
+engine::Error Failure(const std::filesystem::path& file, const std::string& what, int error) {
+  return engine::Error{file.string(), "", what + ": " + std::strerror(error)};
 }
 
 }  // namespace
 
-std::optional<ContentError> AtomicFile::Write(const std::filesystem::path& target,
-                                              std::string_view text, FailAt failAt) {
+engine::Result<void> AtomicFile::Write(const std::filesystem::path& target, std::string_view text,
+                                       FailAt failAt) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::string hidden = ".";  // appended: GCC 12 warns falsely (-Wrestrict) on "." + ...
@@ -68,21 +68,19 @@ std::optional<ContentError> AtomicFile::Write(const std::filesystem::path& targe
     ::fsync(dir);
     ::close(dir);
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> AtomicFile::Read(const std::filesystem::path& source,
-                                             std::string& text) {
+engine::Result<std::string> AtomicFile::Read(const std::filesystem::path& source) {
   std::error_code ignored;
   if (std::filesystem::is_directory(source, ignored))
-    return ContentError{source.string(), "", "is a folder, not a file"};
+    return engine::Error{source.string(), "", "is a folder, not a file"};
   std::ifstream in(source, std::ios::binary);
   if (!in) return Failure(source, "cannot open", errno);
   std::ostringstream buffer;
   buffer << in.rdbuf();
   if (in.bad()) return Failure(source, "cannot read", errno);
-  text = buffer.str();
-  return std::nullopt;
+  return buffer.str();
 }
 
 }  // namespace salvo

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "content/ContentError.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -17,10 +16,10 @@ class AtomicFile {
   // A step that Write pretends fails; lets tests prove what a failure leaves behind.
   enum class FailAt { NEVER, WRITE, SYNC, RENAME };
 
-  static std::optional<ContentError> Write(const std::filesystem::path& target,
-                                           std::string_view text, FailAt failAt = FailAt::NEVER);
+  static engine::Result<void> Write(const std::filesystem::path& target, std::string_view text,
+                                    FailAt failAt = FailAt::NEVER);
   // The whole file, or an error naming it.
-  static std::optional<ContentError> Read(const std::filesystem::path& source, std::string& text);
+  static engine::Result<std::string> Read(const std::filesystem::path& source);
 };
 
 }  // namespace salvo

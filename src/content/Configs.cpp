@@ -299,26 +299,25 @@ class ConfigsReader {
 
 namespace {
 
-std::string Describe(const std::filesystem::path& file, const Problem& p) {
-  std::string s = file.string() + ": ";
-  if (!p.field.empty()) s += "field " + Quote(p.field) + ": ";
-  return s + p.message;
+// The problem as an error of `file`: the place is the field, quoted, when there is one.
+engine::Error InFile(const std::filesystem::path& file, const Problem& p) {
+  return engine::Error{file.string(), p.field.empty() ? std::string() : "field " + Quote(p.field),
+                       p.message};
 }
 
-// Reads `file` into `out`; an error message names the file (and the field).
-std::optional<std::string> ApplyFile(const std::filesystem::path& file, Configs& out) {
+// Reads `file` into `out`; an error names the file (and the field).
+engine::Result<void> ApplyFile(const std::filesystem::path& file, Configs& out) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return file.string() + ": file not found";
+  if (!std::filesystem::exists(file, ec)) return engine::Error{file.string(), "", "file not found"};
   std::ifstream in(file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
-  if (!in) return file.string() + ": cannot read file";
-  std::string text = buffer.str();
-  Json doc;
-  if (auto error = ParseJsonText(text, doc, /*ignoreComments=*/false))
-    return file.string() + ": not valid JSON (" + NotJsonDetail(*error) + ")";
-  if (auto p = ConfigsReader::Apply(doc, out)) return Describe(file, *p);
-  return std::nullopt;
+  if (!in) return engine::Error{file.string(), "", "cannot read file"};
+  engine::Result<Json> doc = ParseJsonText<Json>(buffer.str(), /*ignoreComments=*/false);
+  if (!doc.Ok())
+    return engine::Error{file.string(), "", "not valid JSON (" + NotJsonDetail(doc.Error()) + ")"};
+  if (auto p = ConfigsReader::Apply(doc.Value(), out)) return InFile(file, *p);
+  return {};
 }
 
 }  // namespace
@@ -327,7 +326,7 @@ std::filesystem::path Configs::DefaultSettingsPath() {
   return engine::AssetFolder::Path() / "config" / "settings.json";
 }
 
-Configs::LoadResult Configs::Load(const std::filesystem::path& settingsFile) {
+engine::Result<Configs> Configs::Load(const std::filesystem::path& settingsFile) {
   Sources sources;
   sources.settings = settingsFile;
   sources.localOverride = settingsFile.parent_path() / "settings.local.json";
@@ -336,16 +335,17 @@ Configs::LoadResult Configs::Load(const std::filesystem::path& settingsFile) {
   return Load(sources);
 }
 
-Configs::LoadResult Configs::Load(const Sources& sources) {
+engine::Result<Configs> Configs::Load(const Sources& sources) {
   Configs configs;
-  if (auto error = ApplyFile(sources.settings, configs)) return {std::nullopt, *error};
+  if (auto applied = ApplyFile(sources.settings, configs); !applied.Ok()) return applied.Error();
   std::error_code ec;
   if (!sources.localOverride.empty() && std::filesystem::exists(sources.localOverride, ec)) {
-    if (auto error = ApplyFile(sources.localOverride, configs)) return {std::nullopt, *error};
+    if (auto applied = ApplyFile(sources.localOverride, configs); !applied.Ok())
+      return applied.Error();
   }
   if (sources.envClientSecret && !sources.envClientSecret->empty())
     ConfigsReader::SetSecret(configs, *sources.envClientSecret);
-  return {std::move(configs), {}};
+  return configs;
 }
 
 const BallEffectData* Configs::FindBallEffect(EBall type) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/BallEffectData.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "model/EBall.h"
 
@@ -18,9 +19,6 @@ class ConfigsReader;
 // (the scene builder only attaches the particle templates of the ball effects).
 class Configs {
  public:
-  // Either the settings or a message naming the file and the field that is wrong.
-  struct LoadResult;
-
   // Where the settings come from. The committed file holds no client secret; the local file
   // (optional, any subset of fields) and then the environment variable supply it.
   struct Sources {
@@ -33,9 +31,10 @@ class Configs {
 
   // The shipped settings file: <assets>/config/settings.json.
   static std::filesystem::path DefaultSettingsPath();
-  // `settingsFile`, then settings.local.json next to it, then SALVO_CLIENT_SECRET.
-  static LoadResult Load(const std::filesystem::path& settingsFile);
-  static LoadResult Load(const Sources& sources);
+  // `settingsFile`, then settings.local.json next to it, then SALVO_CLIENT_SECRET. Either the
+  // settings or an error naming the file and the field that is wrong (never the value).
+  static engine::Result<Configs> Load(const std::filesystem::path& settingsFile);
+  static engine::Result<Configs> Load(const Sources& sources);
 
   const std::string& IOSLink() const { return _iOSLink; }
   const std::string& AndroidLink() const { return _androidLink; }
@@ -104,13 +103,6 @@ class Configs {
   float _scaleBackgroundTime = 0.0f;
   float _fadeOutBackgroundTime = 0.0f;
   int _tapToOpenDevelopment = 15;
-};
-
-struct Configs::LoadResult {
-  std::optional<Configs> configs;
-  std::string error;
-
-  explicit operator bool() const { return configs.has_value(); }
 };
 
 }  // namespace salvo

@@ -15,12 +15,15 @@ double JsonReader::Clean(float value) {
   return std::strtod(buffer, nullptr);
 }
 
-std::optional<ContentError> JsonReader::Parse(const std::filesystem::path& file, Json& document) {
-  std::string text;
-  if (auto error = AtomicFile::Read(file, text)) return error;
-  if (auto error = ParseJsonText(text, document, /*ignoreComments=*/true))
-    return ContentError{file.string(), error->where, "not valid JSON (" + error->reason + ")"};
-  return std::nullopt;
+engine::Result<JsonReader::Json> JsonReader::Parse(const std::filesystem::path& file) {
+  engine::Result<std::string> text = AtomicFile::Read(file);
+  if (!text.Ok()) return std::move(text).Error();
+  engine::Result<Json> document = ParseJsonText<Json>(text.Value(), /*ignoreComments=*/true);
+  if (!document.Ok()) {
+    const engine::Error& error = document.Error();
+    return engine::Error{file.string(), error.place, "not valid JSON (" + error.message + ")"};
+  }
+  return document;
 }
 
 }  // namespace salvo

@@ -7,17 +7,18 @@
 #include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "content/ContentError.h"
 #include "content/LevelRanges.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
 // Walks a parsed document with its place (a JSON pointer) in hand; every check that fails
-// throws a JsonReader::Failure that Load turns into a ContentError. Nothing escapes Load.
+// throws a JsonReader::Failure that Load turns into an engine::Error, as it does with anything
+// the JSON library throws. Nothing escapes Load: the throws are how a check deep in a document
+// walk gets back to it, never how a failure reaches the caller.
 class JsonReader {
  public:
   using Json = nlohmann::ordered_json;
@@ -30,7 +31,7 @@ class JsonReader {
   // Reads and parses `file` (comments allowed), then hands the document to `read`. Any
   // failure becomes the returned error.
   template <class F>
-  static std::optional<ContentError> Load(const std::filesystem::path& file, F&& read);
+  static engine::Result<void> Load(const std::filesystem::path& file, F&& read);
 
   [[noreturn]] static void Fail(const std::string& place, std::string message) {
     throw Failure{place.empty() ? "/" : place, std::move(message)};
@@ -128,19 +129,23 @@ class JsonReader {
   }
 
  private:
-  static std::optional<ContentError> Parse(const std::filesystem::path& file, Json& document);
+  static engine::Result<Json> Parse(const std::filesystem::path& file);
 };
 
 template <class F>
-std::optional<ContentError> JsonReader::Load(const std::filesystem::path& file, F&& read) {
-  Json document;
-  if (auto error = Parse(file, document)) return error;
+engine::Result<void> JsonReader::Load(const std::filesystem::path& file, F&& read) {
+  engine::Result<Json> document = Parse(file);
+  if (!document.Ok()) return std::move(document).Error();
   try {
-    read(document);
+    read(document.Value());
   } catch (const Failure& failure) {
-    return ContentError{file.string(), failure.place, failure.message};
+    return engine::Error{file.string(), failure.place, failure.message};
+  } catch (const nlohmann::json::exception& e) {
+    // The checks above keep the library from throwing; should one slip past them, the file
+    // is still named and the game still stops with a message rather than a crash.
+    return engine::Error{file.string(), "", std::string("cannot be read (") + e.what() + ")"};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace salvo

@@ -5,26 +5,24 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "util/TextPosition.h"
 
 namespace salvo {
 
-// Where a text stopped being JSON ("line L, column C") and why, in words that quote no part of
-// the text: the files it reads may hold secrets.
-struct JsonTextError {
-  std::string where;
-  std::string reason;
-  bool numberOutOfRange = false;
-};
+// Why a text is not JSON: an engine::Error whose place is where it stopped being JSON ("line L,
+// column C") and whose message is why, in words that quote no part of the text: the files it
+// reads may hold secrets. The file is left to the caller.
+inline constexpr const char* JSON_NUMBER_OUT_OF_RANGE = "a number out of range";
 
 // The place, and the reason when it is a number out of range (a syntax error is clear enough
 // from the place): what the settings and remote loaders put in their one line.
-inline std::string NotJsonDetail(const JsonTextError& error) {
-  return error.numberOutOfRange ? error.where + ": " + error.reason : error.where;
+inline std::string NotJsonDetail(const engine::Error& error) {
+  return error.message == JSON_NUMBER_OUT_OF_RANGE ? error.place + ": " + error.message
+                                                   : error.place;
 }
 
 namespace json_text_detail {
@@ -64,24 +62,21 @@ inline std::string SyntaxReason(std::string what) {
 
 }  // namespace json_text_detail
 
-// Parses `text` into `out`; on a failure `out` is unchanged.
+// The document `text` holds, or where and why it is not JSON.
 template <class J>
-std::optional<JsonTextError> ParseJsonText(std::string_view text, J& out, bool ignoreComments) {
+engine::Result<J> ParseJsonText(std::string_view text, bool ignoreComments) {
   J document;
   json_text_detail::PlacedDomParser<J> sax(document);
   const bool ok =
       J::sax_parse(text, &sax, J::input_format_t::json, /*strict=*/true, ignoreComments);
-  if (ok && !sax.failed) {
-    out = std::move(document);
-    return std::nullopt;
-  }
+  if (ok && !sax.failed) return document;
   constexpr int NUMBER_OVERFLOW = 406;
   if (sax.id == NUMBER_OVERFLOW) {
     // Point at the first character of the number rather than past it.
     const std::size_t start = sax.byte >= sax.tokenLength ? sax.byte - sax.tokenLength : 0;
-    return JsonTextError{TextPosition(text, start + 1), "a number out of range", true};
+    return engine::Error{"", TextPosition(text, start + 1), JSON_NUMBER_OUT_OF_RANGE};
   }
-  return JsonTextError{TextPosition(text, sax.byte), json_text_detail::SyntaxReason(sax.what)};
+  return engine::Error{"", TextPosition(text, sax.byte), json_text_detail::SyntaxReason(sax.what)};
 }
 
 }  // namespace salvo

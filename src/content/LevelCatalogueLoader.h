@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
-#include "content/ContentError.h"
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -19,9 +18,8 @@ class LevelCatalogueLoader {
   static std::filesystem::path DefaultFolder();
 
   // `blockSize`: the settings'; a database built with another is refused.
-  static std::optional<ContentError> Load(const std::filesystem::path& folder, float blockSize,
-                                          LevelsBricksDatabase& database,
-                                          LevelsContentDatabase& content);
+  static engine::Result<void> Load(const std::filesystem::path& folder, float blockSize,
+                                   LevelsBricksDatabase& database, LevelsContentDatabase& content);
 };
 
 }  // namespace salvo

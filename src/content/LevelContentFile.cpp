@@ -65,25 +65,25 @@ Json ListJson(const std::vector<LevelConst>& entries) {
 
 }  // namespace
 
-std::optional<ContentError> LevelContentFile::Load(const std::filesystem::path& file,
-                                                   LevelsContentDatabase& database) {
+engine::Result<void> LevelContentFile::Load(const std::filesystem::path& file,
+                                            LevelsContentDatabase& database) {
   std::vector<LevelConst> levels, randomLevels;
-  auto error = JsonReader::Load(file, [&](const Json& root) {
+  engine::Result<void> loaded = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"levels", "randomLevels"}, "");
     R::Member(root, "levels", "");
     levels = ReadList(root, "levels");
     randomLevels = ReadList(root, "randomLevels");
   });
-  if (error) return error;
+  if (!loaded.Ok()) return loaded;
   database.LevelsConst() = std::move(levels);
   database.RandomLevels() = std::move(randomLevels);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> LevelContentFile::Save(const std::filesystem::path& file,
-                                                   const LevelsContentDatabase& database,
-                                                   AtomicFile::FailAt failAt) {
+engine::Result<void> LevelContentFile::Save(const std::filesystem::path& file,
+                                            const LevelsContentDatabase& database,
+                                            AtomicFile::FailAt failAt) {
   Json root = Json::object();
   root["levels"] = ListJson(database.LevelsConst());
   root["randomLevels"] = ListJson(database.RandomLevels());

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "content/AtomicFile.h"
-#include "content/ContentError.h"
 #include "content/LevelsContentDatabase.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -13,11 +12,11 @@ namespace salvo {
 class LevelContentFile {
  public:
   // Replaces both lists of `database`; on an error it is unchanged.
-  static std::optional<ContentError> Load(const std::filesystem::path& file,
-                                          LevelsContentDatabase& database);
-  static std::optional<ContentError> Save(const std::filesystem::path& file,
-                                          const LevelsContentDatabase& database,
-                                          AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
+  static engine::Result<void> Load(const std::filesystem::path& file,
+                                   LevelsContentDatabase& database);
+  static engine::Result<void> Save(const std::filesystem::path& file,
+                                   const LevelsContentDatabase& database,
+                                   AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
 };
 
 }  // namespace salvo

@@ -22,10 +22,10 @@ std::string Name(const Json& j, const std::string& place) {
 
 }  // namespace
 
-std::optional<ContentError> LevelContentPlan::Load(const std::filesystem::path& file,
-                                                   LevelContentPlan& plan) {
+engine::Result<void> LevelContentPlan::Load(const std::filesystem::path& file,
+                                            LevelContentPlan& plan) {
   LevelContentPlan read;
-  auto error = JsonReader::Load(file, [&](const Json& root) {
+  engine::Result<void> loaded = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"note", "backgrounds", "videos"}, "");
     const Json& backgrounds = R::ArrayOf(R::Member(root, "backgrounds", ""), "/backgrounds",
@@ -53,9 +53,9 @@ std::optional<ContentError> LevelContentPlan::Load(const std::filesystem::path& 
       }
     }
   });
-  if (error) return error;
+  if (!loaded.Ok()) return loaded;
   plan = std::move(read);
-  return std::nullopt;
+  return {};
 }
 
 LevelConst LevelContentPlan::EntryFor(int index, std::string image) const {

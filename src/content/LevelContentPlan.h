@@ -1,12 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "content/ContentError.h"
 #include "content/LevelConst.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -24,8 +23,7 @@ struct LevelContentPlan {
   std::vector<std::string> backgrounds;  // at least one
   std::vector<Videos> videos;            // one row per layout id at most
 
-  static std::optional<ContentError> Load(const std::filesystem::path& file,
-                                          LevelContentPlan& plan);
+  static engine::Result<void> Load(const std::filesystem::path& file, LevelContentPlan& plan);
 
   // The content entry of the level at `index` (layout id index + 1) before numbering: its
   // background, its videos if it has a row, and `image` as its picture.

@@ -185,12 +185,11 @@ void WriteLevel(std::string& out, const LevelBricksInStorage& level, const int* 
 
 }  // namespace
 
-std::optional<ContentError> LevelDatabaseFile::Load(const std::filesystem::path& file,
-                                                    float blockSize,
-                                                    LevelsBricksDatabase& database) {
+engine::Result<void> LevelDatabaseFile::Load(const std::filesystem::path& file, float blockSize,
+                                             LevelsBricksDatabase& database) {
   std::vector<LevelBricksInStorage> levels;
   std::vector<LevelVariantBricksInStorage> variants;
-  auto error = JsonReader::Load(file, [&](const Json& root) {
+  engine::Result<void> loaded = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"format", "blockSize", "levels", "levelsVariants"}, "");
     if (R::Int(R::Member(root, "format", ""), "/format") != FORMAT)
@@ -218,14 +217,14 @@ std::optional<ContentError> LevelDatabaseFile::Load(const std::filesystem::path&
             (*variantList)[i], R::Child("/levelsVariants", i), true));
     }
   });
-  if (error) return error;
+  if (!loaded.Ok()) return loaded;
   database.SetLevels(std::move(levels), std::move(variants));
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> LevelDatabaseFile::Save(const std::filesystem::path& file,
-                                                    const LevelsBricksDatabase& database,
-                                                    float blockSize, AtomicFile::FailAt failAt) {
+engine::Result<void> LevelDatabaseFile::Save(const std::filesystem::path& file,
+                                             const LevelsBricksDatabase& database, float blockSize,
+                                             AtomicFile::FailAt failAt) {
   std::string out = "{\n  \"format\": " + std::to_string(FORMAT) +
                     ",\n  \"blockSize\": " + Json(R::Clean(blockSize)).dump() +
                     ",\n  \"levels\": [";

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "content/AtomicFile.h"
-#include "content/ContentError.h"
 #include "content/LevelsBricksDatabase.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -19,13 +18,13 @@ class LevelDatabaseFile {
   // Replaces the database's level lists with the file's; on an error the database is unchanged.
   // A file built with another block size than `blockSize` (the settings') is refused: its
   // bricks would sit off the field's grid.
-  static std::optional<ContentError> Load(const std::filesystem::path& file, float blockSize,
-                                          LevelsBricksDatabase& database);
+  static engine::Result<void> Load(const std::filesystem::path& file, float blockSize,
+                                   LevelsBricksDatabase& database);
   // Writes the level lists, captured at `blockSize`, atomically: a failed write keeps the old
   // file.
-  static std::optional<ContentError> Save(const std::filesystem::path& file,
-                                          const LevelsBricksDatabase& database, float blockSize,
-                                          AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
+  static engine::Result<void> Save(const std::filesystem::path& file,
+                                   const LevelsBricksDatabase& database, float blockSize,
+                                   AtomicFile::FailAt failAt = AtomicFile::FailAt::NEVER);
 };
 
 }  // namespace salvo

@@ -211,22 +211,22 @@ bool IsSafeLayoutPath(const std::string& path) {
 
 }  // namespace
 
-std::optional<ContentError> LevelLayoutFile::Load(const std::filesystem::path& file,
-                                                  float blockSize, LevelLayout& layout) {
+engine::Result<void> LevelLayoutFile::Load(const std::filesystem::path& file, float blockSize,
+                                           LevelLayout& layout) {
   LevelLayout read;
-  auto error =
+  engine::Result<void> loaded =
       JsonReader::Load(file, [&](const Json& root) { read = LayoutReader(blockSize).Read(root); });
-  if (error) return error;
+  if (!loaded.Ok()) return loaded;
   layout = std::move(read);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> LevelLayoutFile::ListLayouts(
-    const std::filesystem::path& folder, std::vector<std::filesystem::path>& files) {
+engine::Result<void> LevelLayoutFile::ListLayouts(const std::filesystem::path& folder,
+                                                  std::vector<std::filesystem::path>& files) {
   std::error_code ec;
   std::map<int, std::filesystem::path> byId;
   std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return ContentError{folder.string(), "", "cannot list the layouts: " + ec.message()};
+  if (ec) return engine::Error{folder.string(), "", "cannot list the layouts: " + ec.message()};
   for (const auto& entry : it) {
     const std::string name = entry.path().filename().string();
     // level_NNN.json exactly; variants and other files have longer names.
@@ -242,21 +242,21 @@ std::optional<ContentError> LevelLayoutFile::ListLayouts(
   int expected = 1;
   for (const auto& [id, path] : byId) {
     if (id != expected)
-      return ContentError{folder.string(), "",
-                          "layout ids must run from 1 without a gap: layout " +
-                              std::to_string(expected) + " is missing before " +
-                              path.filename().string()};
+      return engine::Error{folder.string(), "",
+                           "layout ids must run from 1 without a gap: layout " +
+                               std::to_string(expected) + " is missing before " +
+                               path.filename().string()};
     ordered.push_back(path);
     ++expected;
   }
   files = std::move(ordered);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> LevelLayoutFile::LoadVariantTable(const std::filesystem::path& file,
-                                                              std::vector<LevelVariantRow>& rows) {
+engine::Result<void> LevelLayoutFile::LoadVariantTable(const std::filesystem::path& file,
+                                                       std::vector<LevelVariantRow>& rows) {
   std::vector<LevelVariantRow> read;
-  auto error = JsonReader::Load(file, [&](const Json& root) {
+  engine::Result<void> loaded = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"variants"}, "");
     const Json& list = R::Array(R::Member(root, "variants", ""), "/variants");
@@ -279,9 +279,9 @@ std::optional<ContentError> LevelLayoutFile::LoadVariantTable(const std::filesys
       read.push_back(std::move(row));
     }
   });
-  if (error) return error;
+  if (!loaded.Ok()) return loaded;
   rows = std::move(read);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace salvo

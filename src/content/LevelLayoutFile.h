@@ -1,12 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <vector>
 
-#include "content/ContentError.h"
 #include "content/LevelLayout.h"
 #include "content/LevelVariantRow.h"
+#include "engine/core/Result.h"
 
 namespace salvo {
 
@@ -15,14 +14,14 @@ namespace salvo {
 class LevelLayoutFile {
  public:
   // `blockSize` is the grid step used to work out world positions.
-  static std::optional<ContentError> Load(const std::filesystem::path& file, float blockSize,
-                                          LevelLayout& layout);
+  static engine::Result<void> Load(const std::filesystem::path& file, float blockSize,
+                                   LevelLayout& layout);
   // The hand-made layouts of `folder` (level_001.json, level_002.json, ...) in id order; a gap
   // in the numbering is an error.
-  static std::optional<ContentError> ListLayouts(const std::filesystem::path& folder,
-                                                 std::vector<std::filesystem::path>& files);
-  static std::optional<ContentError> LoadVariantTable(const std::filesystem::path& file,
-                                                      std::vector<LevelVariantRow>& rows);
+  static engine::Result<void> ListLayouts(const std::filesystem::path& folder,
+                                          std::vector<std::filesystem::path>& files);
+  static engine::Result<void> LoadVariantTable(const std::filesystem::path& file,
+                                               std::vector<LevelVariantRow>& rows);
 };
 
 }  // namespace salvo

@@ -13,10 +13,11 @@ int BrickStyleView::StyleIndex(int currentToughness) {
   return kIndexByBand[band];
 }
 
-std::optional<std::string> BrickStyleView::CheckStyleCount(size_t count) {
-  if (count == 1 || count >= static_cast<size_t>(STYLES_COUNT)) return std::nullopt;
-  return "a brick style table holds exactly 1 or at least " + std::to_string(STYLES_COUNT) +
-         " styles, not " + std::to_string(count);
+engine::Result<void> BrickStyleView::CheckStyleCount(size_t count) {
+  if (count == 1 || count >= static_cast<size_t>(STYLES_COUNT)) return {};
+  return engine::Error{"", "",
+                       "a brick style table holds exactly 1 or at least " +
+                           std::to_string(STYLES_COUNT) + " styles, not " + std::to_string(count)};
 }
 
 const BrickStyleData& BrickStyleView::GetBrickStyle(int currentToughness) const {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "field/BrickStyleData.h"
 #include "field/TintedSprite.h"
 
@@ -25,8 +25,8 @@ class BrickStyleView : public engine::Component {
 
   // Index into a full table for a number (the list order is not the band order).
   static int StyleIndex(int currentToughness);
-  // Why a table of `count` styles is unusable; nothing when it is fine.
-  static std::optional<std::string> CheckStyleCount(size_t count);
+  // Fine, or why a table of `count` styles is unusable.
+  static engine::Result<void> CheckStyleCount(size_t count);
 
  private:
   std::vector<BrickStyleData> _brickStyle;

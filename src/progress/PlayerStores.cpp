@@ -1,32 +1,28 @@
 #include "progress/PlayerStores.h"
 
-#include <cstdio>
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/DataFolder.h"
 
 namespace salvo {
 
-std::optional<std::filesystem::path> PlayerStores::DataDirArgument(
-    const std::vector<std::string>& rest, std::string& error) {
+engine::Result<std::optional<std::filesystem::path>> PlayerStores::DataDirArgument(
+    const std::vector<std::string>& rest) {
+  const engine::Error noFolder{"", "", std::string(DATA_DIR_FLAG) + " needs a folder"};
   const std::string_view flag = DATA_DIR_FLAG;
   std::optional<std::filesystem::path> found;
   for (size_t i = 0; i < rest.size(); ++i) {
     std::string_view arg = rest[i];
     std::string value;
     if (arg == flag) {
-      if (i + 1 >= rest.size() || rest[i + 1].empty() || rest[i + 1].starts_with("--")) {
-        error = std::string(flag) + " needs a folder";
-        return std::nullopt;
-      }
+      if (i + 1 >= rest.size() || rest[i + 1].empty() || rest[i + 1].starts_with("--"))
+        return noFolder;
       value = rest[++i];
     } else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=') {
       value = arg.substr(flag.size() + 1);
-      if (value.empty()) {
-        error = std::string(flag) + " needs a folder";
-        return std::nullopt;
-      }
+      if (value.empty()) return noFolder;
     } else {
       continue;
     }
@@ -43,9 +39,9 @@ PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir) {
   stores.dataDir =
       dataDir.empty() ? engine::DataFolder::Default(PlayerStores::APP_FOLDER) : dataDir;
   if (stores.dataDir.empty()) {
-    std::fprintf(stderr,
-                 "salvo: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept "
-                 "in memory for this run\n");
+    engine::Diagnostics::Warn(
+        "salvo: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept in "
+        "memory for this run");
     stores.settings = std::make_unique<engine::KeyValueStore>();
     stores.credentials = std::make_unique<engine::CredentialStore>();
     return stores;

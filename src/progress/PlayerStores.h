@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -25,14 +26,14 @@ struct PlayerStores {
   std::unique_ptr<engine::CredentialStore> credentials;
 
   // The value of "--data-dir DIR" or "--data-dir=DIR" among the game's flags, made absolute;
-  // nothing when the flag is absent. A flag without a folder sets `error`.
-  static std::optional<std::filesystem::path> DataDirArgument(const std::vector<std::string>& rest,
-                                                              std::string& error);
+  // nothing when the flag is absent. A flag without a folder is an error.
+  static engine::Result<std::optional<std::filesystem::path>> DataDirArgument(
+      const std::vector<std::string>& rest);
 };
 
 // Opens the stores in `dataDir`, or in the user's data folder when it is empty. Stores that
-// cannot be opened still work in memory (and have said so once on standard error). With no
-// data folder known at all, both are in memory and that is said once too.
+// cannot be opened still work in memory (and have said so once through engine::Diagnostics).
+// With no data folder known at all, both are in memory and that is said once too.
 PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir = {});
 
 // Both stores in memory: for tests and tools that must not touch the player's data.

@@ -2,12 +2,11 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/KeyValueStore.h"
 #include "progress/ProgressJson.h"
-#include "util/Logger.h"
 
 namespace salvo {
 
@@ -164,11 +163,11 @@ void StorageController::KeepUnreadable(const char* key) const {
   std::string line = "stored \"" + std::string(key) + "\" in " + file +
                      " could not be read; kept it as \"" + backup +
                      "\" and started from the defaults";
-  Logger::Log(line);
   if (_warn) {
     _warn(line);
   } else {
-    std::fprintf(stderr, "salvo: %s\n", line.c_str());
+    // The programs' sink writes it to standard error and to the log.
+    engine::Diagnostics::Warn("salvo: " + line);
   }
 }
 

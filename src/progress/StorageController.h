@@ -48,7 +48,7 @@ class StorageController : public engine::Component {
   static constexpr int START_LEVEL = Game::START_LEVEL;
   static constexpr bool IS_FIRST_ENTRANCE = Game::IS_FIRST_ENTRANCE;
 
-  // Both stores outlive every scene. `warn` (empty: standard error) hears about unreadable
+  // Both stores outlive every scene. `warn` (empty: engine::Diagnostics) hears about unreadable
   // stored texts.
   StorageController(engine::KeyValueStore& settings, engine::CredentialStore& credentials,
                     Warn warn = {});

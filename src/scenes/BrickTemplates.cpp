@@ -287,10 +287,10 @@ void BrickTemplates::SetStyles(std::vector<BrickStyleData> styles) {
   _data->styles = std::move(styles);
 }
 
-std::optional<ContentError> BrickTemplates::CheckStyles(const std::vector<BrickStyleData>& styles) {
-  if (auto problem = BrickStyleView::CheckStyleCount(styles.size()))
-    return ContentError{"brick templates", "styles", *problem};
-  return std::nullopt;
+engine::Result<void> BrickTemplates::CheckStyles(const std::vector<BrickStyleData>& styles) {
+  if (auto counted = BrickStyleView::CheckStyleCount(styles.size()); !counted.Ok())
+    return engine::Error{"brick templates", "styles", counted.Error().message};
+  return {};
 }
 
 float BrickTemplates::BlockSize() const {

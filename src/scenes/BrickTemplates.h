@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "content/BrickType.h"
-#include "content/ContentError.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "field/BrickStyleData.h"
 #include "field/TintedSprite.h"
@@ -39,7 +38,7 @@ class BrickTemplates {
   // Replaces the style table (content checks it with CheckStyles first).
   void SetStyles(std::vector<BrickStyleData> styles);
   // A table of a size other than 1 or at least 15 cannot be used.
-  static std::optional<ContentError> CheckStyles(const std::vector<BrickStyleData>& styles);
+  static engine::Result<void> CheckStyles(const std::vector<BrickStyleData>& styles);
 
   engine::Template Make(EBrickType brickType) const;
   // One row per kind, DEFAULT to EXPLOSION_CIRCLE_R1, for the template table of the catalogue.

@@ -1,8 +1,8 @@
 #include "scenes/FieldContentCheck.h"
 
-#include <cstdio>
 #include <string>
 
+#include "engine/core/Diagnostics.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/TouchZoneTemplate.h"
@@ -47,27 +47,27 @@ bool HasLook(const std::vector<Look>& looks, Kind type) {
 
 }  // namespace
 
-std::optional<ContentError> FieldContentCheck::Check(const std::vector<BrickStyleData>& brickStyles,
-                                                     const std::vector<BallData>& ballLooks,
-                                                     const std::vector<CannonData>& cannonLooks) {
-  if (auto error = BrickTemplates::CheckStyles(brickStyles)) return error;
+engine::Result<void> FieldContentCheck::Check(const std::vector<BrickStyleData>& brickStyles,
+                                              const std::vector<BallData>& ballLooks,
+                                              const std::vector<CannonData>& cannonLooks) {
+  if (auto checked = BrickTemplates::CheckStyles(brickStyles); !checked.Ok()) return checked;
   for (EBall type : kBalls)
     if (!HasLook(ballLooks, type))
-      return ContentError{"ball template", "looks", std::string("no look for ") + Name(type)};
+      return engine::Error{"ball template", "looks", std::string("no look for ") + Name(type)};
   for (ECannon type : kCannons)
     if (!HasLook(cannonLooks, type))
-      return ContentError{"touch zone template", "cannon looks",
-                          std::string("no look for ") + Name(type)};
-  return std::nullopt;
+      return engine::Error{"touch zone template", "cannon looks",
+                           std::string("no look for ") + Name(type)};
+  return {};
 }
 
 bool FieldContentCheck::Verify(engine::Engine& engine, const BrickTemplates& bricks,
                                const Configs& configs) {
-  std::optional<ContentError> error =
+  engine::Result<void> checked =
       Check(bricks.Styles(), BallTemplates::BallLooks(engine.graphics, configs),
             TouchZoneTemplate::CannonLooks(engine.graphics));
-  if (!error) return true;
-  std::fprintf(stderr, "salvo: content error: %s\n", error->ToString().c_str());
+  if (checked.Ok()) return true;
+  engine::Diagnostics::Warn("salvo: content error: " + checked.Error().ToString());
   engine.Quit(1);
   return false;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "content/Configs.h"
-#include "content/ContentError.h"
 #include "engine/Engine.h"
+#include "engine/core/Result.h"
 #include "field/BallData.h"
 #include "field/BrickStyleData.h"
 #include "field/CannonData.h"
@@ -20,9 +19,9 @@ class BrickTemplates;
 // refuses to start with it instead.
 class FieldContentCheck {
  public:
-  static std::optional<ContentError> Check(const std::vector<BrickStyleData>& brickStyles,
-                                           const std::vector<BallData>& ballLooks,
-                                           const std::vector<CannonData>& cannonLooks);
+  static engine::Result<void> Check(const std::vector<BrickStyleData>& brickStyles,
+                                    const std::vector<BallData>& ballLooks,
+                                    const std::vector<CannonData>& cannonLooks);
   // Checks the content the scene builders make; on a gap says so on stderr and ends the run
   // with exit code 1. Returns whether the content is whole.
   static bool Verify(engine::Engine& engine, const BrickTemplates& bricks, const Configs& configs);

@@ -1,13 +1,13 @@
 #include "services/RemoteConfigService.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/JsonText.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/AssetFolder.h"
 
 namespace salvo {
@@ -59,43 +59,45 @@ void RemoteConfigService::Report(std::string_view line) const {
   if (options_.warn) {
     options_.warn(line);
   } else {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    engine::Diagnostics::Warn(line);
   }
 }
 
 bool RemoteConfigService::LoadFile(const std::filesystem::path& file, bool required,
                                    std::string_view onFailure, Values& out) const {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    if (required) Report(file.string() + ": file not found; " + std::string(onFailure));
+  if (!required && !std::filesystem::exists(file, ec)) return false;
+  engine::Result<Values> read = ReadValues(file);
+  if (!read.Ok()) {
+    Report(read.Error().ToString() + "; " + std::string(onFailure));
     return false;
   }
+  out = std::move(read).Value();
+  return true;
+}
+
+engine::Result<RemoteConfigService::Values> RemoteConfigService::ReadValues(
+    const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return engine::Error{file.string(), "", "file not found"};
   std::ifstream in(file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
-  if (!in) {
-    Report(file.string() + ": cannot read file; " + std::string(onFailure));
-    return false;
-  }
-  return ParseValues(buffer.str(), file.string(), onFailure, out);
+  if (!in) return engine::Error{file.string(), "", "cannot read file"};
+  return ParseValues(buffer.str(), file.string());
 }
 
-bool RemoteConfigService::ParseValues(std::string_view text, const std::string& source,
-                                      std::string_view onFailure, Values& out) const {
-  Json doc;
-  if (auto error = ParseJsonText(text, doc, /*ignoreComments=*/false)) {
-    Report(source + ": not valid JSON (" + NotJsonDetail(*error) + "); " + std::string(onFailure));
-    return false;
-  }
-  if (!doc.is_object()) {
-    Report(source + ": expected a JSON object of remote values; " + std::string(onFailure));
-    return false;
-  }
+engine::Result<RemoteConfigService::Values> RemoteConfigService::ParseValues(
+    std::string_view text, const std::string& source) {
+  engine::Result<Json> doc = ParseJsonText<Json>(text, /*ignoreComments=*/false);
+  if (!doc.Ok())
+    return engine::Error{source, "", "not valid JSON (" + NotJsonDetail(doc.Error()) + ")"};
+  if (!doc->is_object())
+    return engine::Error{source, "", "expected a JSON object of remote values"};
   Values values;
-  for (const auto& [key, value] : doc.items())
+  for (const auto& [key, value] : doc->items())
     values[key] = FromJson(value, source);
-  out = std::move(values);
-  return true;
+  return values;
 }
 
 void RemoteConfigService::WriteCache(const std::string& body) const {
@@ -157,7 +159,11 @@ void RemoteConfigService::Fetch(double /*cacheExpirationSeconds*/,
     if (!ok) {
       Report("remote config: fetch from " + options_.fetchUrl + " failed (" + bodyOrReason +
              "); keeping earlier values");
-    } else if (ParseValues(bodyOrReason, options_.fetchUrl, "keeping earlier values", fetched_)) {
+    } else if (engine::Result<Values> parsed = ParseValues(bodyOrReason, options_.fetchUrl);
+               !parsed.Ok()) {
+      Report(parsed.Error().ToString() + "; keeping earlier values");
+    } else {
+      fetched_ = std::move(parsed).Value();
       WriteCache(bodyOrReason);
       fetched = true;
     }

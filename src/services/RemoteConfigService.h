@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "services/IRemoteConfigService.h"
 #include "services/RemoteValue.h"
 
@@ -31,7 +32,7 @@ class RemoteConfigService final : public IRemoteConfigService {
     std::string fetchUrl;                // empty: nothing is fetched
     std::filesystem::path cacheFile;     // empty: fetched values are not kept
     Fetcher fetcher;                     // how `fetchUrl` is requested
-    Warn warn;                           // empty: standard error
+    Warn warn;                           // empty: engine::Diagnostics
   };
 
   // <assets>/config/remote_defaults.json.
@@ -52,11 +53,13 @@ class RemoteConfigService final : public IRemoteConfigService {
 
   void Post(std::function<void()> fn) { pending_.push_back(std::move(fn)); }
   void Report(std::string_view line) const;
-  // Missing files are reported when `required`; broken ones always.
+  // Reads `file` into `out`, or reports why not with what happens instead (`onFailure`): a
+  // missing file when `required`, a broken one always.
   bool LoadFile(const std::filesystem::path& file, bool required, std::string_view onFailure,
                 Values& out) const;
-  bool ParseValues(std::string_view text, const std::string& source, std::string_view onFailure,
-                   Values& out) const;
+  static engine::Result<Values> ReadValues(const std::filesystem::path& file);
+  // The values of a JSON object; `source` names where the text came from.
+  static engine::Result<Values> ParseValues(std::string_view text, const std::string& source);
   void WriteCache(const std::string& body) const;
   void WarnOnce(std::string_view key, const std::string& line) const;
 

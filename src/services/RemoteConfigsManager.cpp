@@ -1,8 +1,9 @@
 #include "services/RemoteConfigsManager.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
+#include "engine/core/Diagnostics.h"
 #include "util/Logger.h"
 
 namespace salvo {
@@ -47,8 +48,9 @@ int RemoteConfigsManager::Bounded(const char* key, int value, int min, int max, 
   if (value >= min && value <= max) return value;
   if (std::find(_boundedKeys.begin(), _boundedKeys.end(), key) == _boundedKeys.end()) {
     _boundedKeys.emplace_back(key);
-    std::fprintf(stderr, "salvo: remote value %s is outside %d..%d; %d is used\n", key, min, max,
-                 outside);
+    engine::Diagnostics::Warn("salvo: remote value " + std::string(key) + " is outside " +
+                              std::to_string(min) + ".." + std::to_string(max) + "; " +
+                              std::to_string(outside) + " is used");
   }
   return outside;
 }

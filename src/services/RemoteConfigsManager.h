@@ -68,11 +68,11 @@ class RemoteConfigsManager : public engine::Component {
   }
 
   // `value`, read from the remote key `key`, brought into [min, max]: the range that its use
-  // can play. The first time a key is found outside its range, one line on stderr names the
-  // key and the range (not the value).
+  // can play. The first time a key is found outside its range, one line through engine::Diagnostics
+  // names the key and the range (not the value).
   int Bounded(const char* key, int value, int min, int max) const;
   // The same for a number that picks a choice: a value outside [min, max] is read as
-  // `outside`, told on stderr the same way.
+  // `outside`, told the same way.
   int Bounded(const char* key, int value, int min, int max, int outside) const;
 
  private:

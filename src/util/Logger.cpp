@@ -14,6 +14,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Diagnostics.h"
+#include "engine/core/Result.h"
+
 namespace salvo {
 
 namespace {
@@ -43,7 +46,9 @@ void CloseLocked(Sink& s) {
   s.path.clear();
 }
 
-bool OpenLocked(Sink& s, const std::string& path, const char* source) {
+// Why the file cannot be opened goes back to the caller, which tells engine::Diagnostics once
+// the lock is let go: the programs' sink writes to this log too.
+engine::Result<void> OpenLocked(Sink& s, const std::string& path, const char* source) {
   CloseLocked(s);
   // Appended to, so an earlier run's lines are kept; only the user may read them.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -51,23 +56,27 @@ bool OpenLocked(Sink& s, const std::string& path, const char* source) {
   if (!file) {
     int error = errno;
     if (fd >= 0) ::close(fd);
-    std::fprintf(stderr, "salvo: cannot open the log file \"%s\"%s%s%s: %s; logging stays off\n",
-                 path.c_str(), source ? " (from " : "", source ? source : "", source ? ")" : "",
-                 std::strerror(error));
-    return false;
+    return engine::Error{"", "",
+                         "salvo: cannot open the log file \"" + path + "\"" +
+                             (source ? std::string(" (from ") + source + ")" : std::string()) +
+                             ": " + std::strerror(error) + "; logging stays off"};
   }
   s.file = file;
   s.path = path;
   s.on.store(true, std::memory_order_release);
-  return true;
+  return {};
 }
 
-void ReadEnvironment() {
+void Tell(const engine::Result<void>& opened) {
+  if (!opened.Ok()) engine::Diagnostics::Warn(opened.Error().message);
+}
+
+engine::Result<void> ReadEnvironment() {
   const char* path = std::getenv(kEnvironment);
-  if (!path || !*path) return;
+  if (!path || !*path) return {};
   Sink& s = TheSink();
   std::lock_guard lock(s.mutex);
-  OpenLocked(s, path, kEnvironment);
+  return OpenLocked(s, path, kEnvironment);
 }
 
 // An explicit Open or Close decides; the environment is not read after it.
@@ -135,15 +144,22 @@ void AppendEscaped(std::string& line, std::string_view text) {
 
 bool Logger::Enabled() {
   Sink& s = TheSink();
-  std::call_once(s.environmentRead, ReadEnvironment);
+  engine::Result<void> opened;
+  std::call_once(s.environmentRead, [&opened] { opened = ReadEnvironment(); });
+  Tell(opened);  // outside call_once: the sink calls back into Enabled
   return s.on.load(std::memory_order_acquire);
 }
 
 bool Logger::Open(const std::string& path) {
   Sink& s = TheSink();
   SkipEnvironment(s);
-  std::lock_guard lock(s.mutex);
-  return OpenLocked(s, path, nullptr);
+  engine::Result<void> opened;
+  {
+    std::lock_guard lock(s.mutex);
+    opened = OpenLocked(s, path, nullptr);
+  }
+  Tell(opened);
+  return opened.Ok();
 }
 
 void Logger::Close() {
@@ -165,7 +181,7 @@ void Logger::AddSecret(std::string_view value) {
 
 void Logger::Write(Level level, std::string_view message) {
   Sink& s = TheSink();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   if (!s.file) return;
   std::string line;
   line.reserve(message.size() + 40);
@@ -177,9 +193,11 @@ void Logger::Write(Level level, std::string_view message) {
   line += '\n';
   if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) {
     int error = errno;
-    std::fprintf(stderr, "salvo: cannot write the log file \"%s\": %s; logging stops\n",
-                 s.path.c_str(), std::strerror(error));
+    const std::string warning = "salvo: cannot write the log file \"" + s.path +
+                                "\": " + std::strerror(error) + "; logging stops";
     CloseLocked(s);
+    lock.unlock();  // the programs' sink writes to this log too; it is closed by now
+    engine::Diagnostics::Warn(warning);
   }
 }
 

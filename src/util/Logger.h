@@ -15,7 +15,7 @@ namespace salvo {
 // environment (SALVO_LOG=FILE, read at the first use) or by Open(FILE), which wins over the
 // environment. Each line reads "2025-01-31T12:34:56.789Z INFO text" (UTC) and is flushed as it
 // is written; a line break inside a message is written as "\n", so one call is one line. A log
-// file that cannot be opened is reported once on stderr and logging stays off.
+// file that cannot be opened is reported once through engine::Diagnostics and logging stays off.
 //
 //   Logger::Log("Remote config: initialised");             // a ready text
 //   Logger::Info("Game tick: ", tick);                      // joined only when on
@@ -32,7 +32,8 @@ class Logger {
 
   static bool Enabled();
   // Starts writing to `path` (appended to; created readable by the user only). Replaces a log
-  // already open. False, with one line on stderr, when the file cannot be opened.
+  // already open. False, with one line through engine::Diagnostics, when the file cannot be
+  // opened.
   static bool Open(const std::string& path);
   // Stops writing; a later Open starts again.
   static void Close();

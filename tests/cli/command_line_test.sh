@@ -126,6 +126,13 @@ check_exit_codes() {
   expect 0 - "$salvo" --field="$layout" --headless --demo-drag=-30 --frames=3
   expect 0 - "$salvo" --field --level 1 --remote "$remote" --headless --frames 3
   expect 0 - "$salvo" --field --level=1 --remote="$remote" --headless --frames 3
+  # A data folder that cannot be made: the game plays on in memory, and the player is told on
+  # stderr and in the log.
+  : >"$work/blocker"
+  expect 0 "values are kept in memory for this run" env SALVO_LOG="$work/warnings.log" "$salvo" \
+    --headless --frames 3 --data-dir "$work/blocker/data"
+  grep -q " WARN key-value store .*values are kept in memory" "$work/warnings.log" ||
+    fail "the log lacks the warning of the store kept in memory"
   for picture in win fail demo; do
     [ -s "$work/$picture.png" ] || fail "no $picture.png was saved"
   done

@@ -62,7 +62,7 @@ class FieldLevelModeTest : public ::testing::Test {
     auto error =
         salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
                                           ShippedSettings().BlockSize(), *levels_, *content_);
-    ASSERT_FALSE(error) << error->ToString();
+    ASSERT_TRUE(error.Ok()) << error.Error().ToString();
   }
   static void TearDownTestSuite() {
     delete levels_;
@@ -86,15 +86,15 @@ class FieldLevelModeTest : public ::testing::Test {
   std::vector<std::string> Run(const std::vector<std::string>& args,
                                const std::function<void(engine::Engine&, FieldMode&)>& inspect = {},
                                double maxSeconds = 400.0) {
-    std::string error;
-    std::optional<FieldMode::Options> options = FieldMode::Parse(args, error);
-    EXPECT_TRUE(options) << error;
-    if (!options) return {};
+    auto parsed = FieldMode::Parse(args);
+    EXPECT_TRUE(parsed.Ok()) << parsed.Error().ToString();
+    if (!parsed.Ok() || !parsed.Value()) return {};
+    std::optional<FieldMode::Options> options = std::move(parsed).Value();
     std::vector<std::string> lines;
     FieldMode mode(configs_, *options,
                    [&lines](const std::string& line) { lines.push_back(line); });
     if (options->level > 0) mode.SetCatalogue(*levels_, *content_);
-    EXPECT_EQ(mode.Load(), std::nullopt);
+    EXPECT_TRUE(mode.Load().Ok());
     engine::Engine engine;
     engine::RunOptions run;
     run.headless = true;
@@ -160,7 +160,7 @@ TEST_F(FieldLevelModeTest, NoShotIsFiredBeforeTheLevelHasFinishedAppearing) {
   options.autoplayShots = 1;
   FieldMode mode(configs_, options, {});
   mode.SetCatalogue(*levels_, *content_);
-  ASSERT_EQ(mode.Load(), std::nullopt);
+  ASSERT_TRUE(mode.Load().Ok());
   engine::Engine engine;
   mode.Build(engine, engine::RunOptions{});
   const size_t records = levels_->GetLevel(12)->bricks.size();
@@ -222,9 +222,10 @@ TEST_F(FieldLevelModeTest, ABrickOnTheLossLineEndsTheAutoplayWithALine) {
 }
 
 TEST(FieldLevelModeOptions, LevelAndRemoteOptionsAreChecked) {
-  std::string error;
-  auto level = FieldMode::Parse({"--field", "--level", "7", "--remote", "r.json"}, error);
-  ASSERT_TRUE(level) << error;
+  auto parsed = FieldMode::Parse({"--field", "--level", "7", "--remote", "r.json"});
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error().ToString();
+  ASSERT_TRUE(parsed.Value());
+  const std::optional<FieldMode::Options>& level = parsed.Value();
   EXPECT_EQ(level->level, 7);
   EXPECT_TRUE(level->layout.empty());
   EXPECT_EQ(level->remoteFile, "r.json");
@@ -235,9 +236,9 @@ TEST(FieldLevelModeOptions, LevelAndRemoteOptionsAreChecked) {
                                        {"--field", "a.json", "--remote", "r.json"},
                                        {"--level", "3"},
                                        {"--remote", "r.json"}}) {
-    error.clear();
-    EXPECT_FALSE(FieldMode::Parse(bad, error));
-    EXPECT_FALSE(error.empty()) << bad.back();
+    auto refused = FieldMode::Parse(bad);
+    ASSERT_FALSE(refused.Ok()) << bad.back();
+    EXPECT_FALSE(refused.Error().ToString().empty()) << bad.back();
   }
 }
 

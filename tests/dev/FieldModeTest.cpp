@@ -46,7 +46,7 @@ class FieldModeTest : public ::testing::Test {
     options.layout = layout_.string();
     options.autoplayShots = shots;
     FieldMode mode(configs_, options, [&lines](const std::string& line) { lines.push_back(line); });
-    EXPECT_EQ(mode.Load(), std::nullopt);
+    EXPECT_TRUE(mode.Load().Ok());
     {
       engine::Engine engine;
       engine::RunOptions run;
@@ -97,32 +97,34 @@ TEST_F(FieldModeTest, AutoplayIsDeterministic) {
 }
 
 TEST_F(FieldModeTest, OptionsAreCheckedAndABadLayoutIsNamed) {
-  std::string error;
-  EXPECT_FALSE(FieldMode::Parse({"--demo"}, error));
-  EXPECT_TRUE(error.empty());
-  auto ok =
-      FieldMode::Parse({"--field", "a.json", "--autoplay-shots", "3", "--demo-drag", "-30"}, error);
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(ok->layout, "a.json");
-  EXPECT_EQ(ok->autoplayShots, 3);
-  EXPECT_FLOAT_EQ(*ok->demoDragAngle, -30.0f);
+  auto none = FieldMode::Parse({"--demo"});
+  ASSERT_TRUE(none.Ok()) << none.Error().ToString();
+  EXPECT_FALSE(none.Value());
+  auto parsed =
+      FieldMode::Parse({"--field", "a.json", "--autoplay-shots", "3", "--demo-drag", "-30"});
+  ASSERT_TRUE(parsed.Ok() && parsed.Value());
+  const FieldMode::Options& ok = *parsed.Value();
+  EXPECT_EQ(ok.layout, "a.json");
+  EXPECT_EQ(ok.autoplayShots, 3);
+  EXPECT_FLOAT_EQ(*ok.demoDragAngle, -30.0f);
   for (std::vector<std::string> bad : {std::vector<std::string>{"--field"},
                                        {"--field", "a.json", "--autoplay-shots", "0"},
                                        {"--field", "a.json", "--autoplay-shots", "x"},
                                        {"--field", "a.json", "--demo-drag", "up"},
                                        {"--autoplay-shots", "2"}}) {
-    error.clear();
-    EXPECT_FALSE(FieldMode::Parse(bad, error));
-    EXPECT_FALSE(error.empty()) << bad.back();
+    auto refused = FieldMode::Parse(bad);
+    ASSERT_FALSE(refused.Ok()) << bad.back();
+    EXPECT_FALSE(refused.Error().ToString().empty()) << bad.back();
   }
 
   std::ofstream(dir_ / "broken.json") << R"({"rows": ["1 2 3"]})";
   FieldMode::Options options;
   options.layout = (dir_ / "broken.json").string();
   FieldMode mode(configs_, options, {});
-  std::optional<std::string> loadError = mode.Load();
-  ASSERT_TRUE(loadError);
-  EXPECT_NE(loadError->find("broken.json"), std::string::npos) << *loadError;
+  engine::Result<void> loaded = mode.Load();
+  ASSERT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.Error().ToString().find("broken.json"), std::string::npos)
+      << loaded.Error().ToString();
 }
 
 TEST(FieldModeAngles, AutoplaySpreadsItsShotsAcrossTheField) {

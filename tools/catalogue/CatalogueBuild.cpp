@@ -64,36 +64,35 @@ bool HasObstacleTemplate(const CatalogueTemplates& templates, EDynamicType kind)
                      });
 }
 
-std::optional<ContentError> CheckKinds(const CatalogueTemplates& templates,
-                                       const LayoutFile& file) {
+engine::Result<void> CheckKinds(const CatalogueTemplates& templates, const LayoutFile& file) {
   for (const LayoutBrick& brick : file.layout.bricks)
     if (!HasBrickTemplate(templates, brick.kind))
-      return ContentError{file.name, CellPlace(brick),
-                          "no brick template for the kind \"" +
-                              std::string(LevelKindNames::BrickTypeName(brick.kind)) + "\""};
+      return engine::Error{file.name, CellPlace(brick),
+                           "no brick template for the kind \"" +
+                               std::string(LevelKindNames::BrickTypeName(brick.kind)) + "\""};
   for (size_t i = 0; i < file.layout.obstacles.size(); ++i) {
     const EDynamicType kind = file.layout.obstacles[i].kind;
     if (!HasObstacleTemplate(templates, kind))
-      return ContentError{file.name, "/obstacles/" + std::to_string(i),
-                          "no obstacle template for the kind \"" +
-                              std::string(LevelKindNames::DynamicTypeName(kind)) + "\""};
+      return engine::Error{file.name, "/obstacles/" + std::to_string(i),
+                           "no obstacle template for the kind \"" +
+                               std::string(LevelKindNames::DynamicTypeName(kind)) + "\""};
   }
-  return std::nullopt;
+  return {};
 }
 
 // The capture went through real templates: make sure every piece of the file came out as a
 // brick or obstacle, on a cell of the grid.
-std::optional<ContentError> CheckCaptured(const LayoutFile& file,
-                                          const LevelBricksInStorage& captured, float blockSize) {
+engine::Result<void> CheckCaptured(const LayoutFile& file, const LevelBricksInStorage& captured,
+                                   float blockSize) {
   const size_t obstacles = captured.dynamicObjects ? captured.dynamicObjects->size() : 0;
   if (captured.bricks.size() != file.layout.bricks.size() ||
       obstacles != file.layout.obstacles.size())
-    return ContentError{file.name, "",
-                        "the layout has " + std::to_string(file.layout.bricks.size()) +
-                            " bricks and " + std::to_string(file.layout.obstacles.size()) +
-                            " obstacles, but " + std::to_string(captured.bricks.size()) + " and " +
-                            std::to_string(obstacles) +
-                            " were captured: a template lacks its brick or obstacle part"};
+    return engine::Error{file.name, "",
+                         "the layout has " + std::to_string(file.layout.bricks.size()) +
+                             " bricks and " + std::to_string(file.layout.obstacles.size()) +
+                             " obstacles, but " + std::to_string(captured.bricks.size()) + " and " +
+                             std::to_string(obstacles) +
+                             " were captured: a template lacks its brick or obstacle part"};
   const FieldGeometry grid(blockSize);
   for (const BrickInStorage& brick : captured.bricks) {
     const float column = grid.ColumnOf(brick.position.x);
@@ -105,10 +104,10 @@ std::optional<ContentError> CheckCaptured(const LayoutFile& file,
       char where[96];
       std::snprintf(where, sizeof where, "brick at x %.3f, y %.3f", brick.position.x,
                     brick.position.y);
-      return ContentError{file.name, where, "the captured brick lies off the grid"};
+      return engine::Error{file.name, where, "the captured brick lies off the grid"};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -124,22 +123,23 @@ std::string CatalogueBuild::ImageName(int layoutId) {
   return name;
 }
 
-std::optional<ContentError> CatalogueBuild::Build(const Options& options,
-                                                  Catalogue& catalogue) const {
+engine::Result<void> CatalogueBuild::Build(const Options& options, Catalogue& catalogue) const {
   const fs::path& folder = options.levelsFolder;
   if (!templates_.placer)
-    return ContentError{folder.string(), "", "the build has no templates to place layouts with"};
+    return engine::Error{folder.string(), "", "the build has no templates to place layouts with"};
 
   // 1. Read every designer file; the first fault stops the build.
   std::vector<fs::path> files;
-  if (auto error = LevelLayoutFile::ListLayouts(folder / LAYOUTS_FOLDER, files)) return error;
+  if (auto read = LevelLayoutFile::ListLayouts(folder / LAYOUTS_FOLDER, files); !read.Ok())
+    return read;
   if (files.empty())
-    return ContentError{(folder / LAYOUTS_FOLDER).string(), "",
-                        "no hand-made layouts (level_001.json, level_002.json, ...)"};
+    return engine::Error{(folder / LAYOUTS_FOLDER).string(), "",
+                         "no hand-made layouts (level_001.json, level_002.json, ...)"};
   std::vector<LayoutFile> handMade;
   for (const fs::path& file : files) {
     LayoutFile loaded{Relative(file, folder), {}};
-    if (auto error = LevelLayoutFile::Load(file, options.blockSize, loaded.layout)) return error;
+    if (auto read = LevelLayoutFile::Load(file, options.blockSize, loaded.layout); !read.Ok())
+      return read;
     handMade.push_back(std::move(loaded));
   }
 
@@ -147,42 +147,44 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
   const fs::path variantsFile = folder / VARIANTS_FILE;
   std::error_code ec;
   if (fs::exists(variantsFile, ec))
-    if (auto error = LevelLayoutFile::LoadVariantTable(variantsFile, rows)) return error;
+    if (auto read = LevelLayoutFile::LoadVariantTable(variantsFile, rows); !read.Ok()) return read;
   std::vector<LayoutFile> variants;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].level > static_cast<int>(handMade.size()))
-      return ContentError{
+      return engine::Error{
           variantsFile.string(), "/variants/" + std::to_string(i) + "/level",
           "not a hand-made layout (there are " + std::to_string(handMade.size()) + ")"};
     LayoutFile loaded{Relative(folder / rows[i].layout, folder), {}};
-    if (auto error =
-            LevelLayoutFile::Load(folder / rows[i].layout, options.blockSize, loaded.layout))
-      return error;
+    if (auto read =
+            LevelLayoutFile::Load(folder / rows[i].layout, options.blockSize, loaded.layout);
+        !read.Ok())
+      return read;
     variants.push_back(std::move(loaded));
   }
 
   LayoutFile field{Relative(folder / RANDOM_FIELD_FILE, folder), {}};
-  if (auto error =
-          LevelLayoutFile::Load(folder / RANDOM_FIELD_FILE, options.blockSize, field.layout))
-    return error;
+  if (auto read =
+          LevelLayoutFile::Load(folder / RANDOM_FIELD_FILE, options.blockSize, field.layout);
+      !read.Ok())
+    return read;
   if (options.generatedLevels > 0 && field.layout.bricks.empty())
-    return ContentError{field.name, "", "the random field has no cells to generate levels from"};
+    return engine::Error{field.name, "", "the random field has no cells to generate levels from"};
 
   LevelContentPlan plan;
   const fs::path planFile = folder / CONTENT_PLAN_FILE;
-  if (auto error = LevelContentPlan::Load(planFile, plan)) return error;
+  if (auto read = LevelContentPlan::Load(planFile, plan); !read.Ok()) return read;
   const int handMadeCount = static_cast<int>(handMade.size());
   const int total = handMadeCount + std::max(0, options.generatedLevels);
   for (size_t i = 0; i < plan.videos.size(); ++i)
     if (plan.videos[i].level > total)
-      return ContentError{planFile.string(), "/videos/" + std::to_string(i) + "/level",
-                          "there are only " + std::to_string(total) + " levels"};
+      return engine::Error{planFile.string(), "/videos/" + std::to_string(i) + "/level",
+                           "there are only " + std::to_string(total) + " levels"};
 
   for (const LayoutFile& file : handMade)
-    if (auto error = CheckKinds(templates_, file)) return error;
+    if (auto checked = CheckKinds(templates_, file); !checked.Ok()) return checked;
   for (const LayoutFile& file : variants)
-    if (auto error = CheckKinds(templates_, file)) return error;
-  if (auto error = CheckKinds(templates_, field)) return error;
+    if (auto checked = CheckKinds(templates_, file); !checked.Ok()) return checked;
+  if (auto checked = CheckKinds(templates_, field); !checked.Ok()) return checked;
 
   // 2. Layouts as templates, wired to a catalogue as the game scene wires it.
   LevelsPrefabsDatabase prefabs;
@@ -232,18 +234,20 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
   // 4. What came out must be what the files said.
   const auto& levels = built.database.Levels();
   for (int i = 0; i < handMadeCount; ++i)
-    if (auto error = CheckCaptured(handMade[static_cast<size_t>(i)], levels[static_cast<size_t>(i)],
-                                   options.blockSize))
-      return error;
+    if (auto read = CheckCaptured(handMade[static_cast<size_t>(i)], levels[static_cast<size_t>(i)],
+                                  options.blockSize);
+        !read.Ok())
+      return read;
   for (size_t i = 0; i < variants.size(); ++i)
-    if (auto error =
-            CheckCaptured(variants[i], built.database.LevelsVariants()[i], options.blockSize))
-      return error;
+    if (auto checked =
+            CheckCaptured(variants[i], built.database.LevelsVariants()[i], options.blockSize);
+        !checked.Ok())
+      return checked;
   if (static_cast<int>(levels.size()) != total)
-    return ContentError{field.name, "",
-                        "generated " +
-                            std::to_string(static_cast<int>(levels.size()) - handMadeCount) +
-                            " levels instead of " + std::to_string(options.generatedLevels)};
+    return engine::Error{field.name, "",
+                         "generated " +
+                             std::to_string(static_cast<int>(levels.size()) - handMadeCount) +
+                             " levels instead of " + std::to_string(options.generatedLevels)};
 
   for (int i = 0; i < handMadeCount; ++i)
     built.layouts.push_back({handMade[static_cast<size_t>(i)].name, i + 1, 0});
@@ -251,11 +255,10 @@ std::optional<ContentError> CatalogueBuild::Build(const Options& options,
     built.layouts.push_back({variants[i].name, rows[i].level, rows[i].variant});
   built.handMade = handMadeCount;
   catalogue = std::move(built);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> CatalogueBuild::Write(const Options& options,
-                                                  const Catalogue& catalogue) {
+engine::Result<void> CatalogueBuild::Write(const Options& options, const Catalogue& catalogue) {
   const fs::path& folder = options.levelsFolder;
   const fs::path thumbs = folder / THUMBS_FOLDER;
   const fs::path staging = folder / STAGING_FOLDER;
@@ -266,36 +269,37 @@ std::optional<ContentError> CatalogueBuild::Write(const Options& options,
     RemoveQuietly(staging);
     std::error_code ec;
     fs::create_directories(staging, ec);
-    if (ec) return ContentError{staging.string(), "", "cannot make the folder: " + ec.message()};
+    if (ec) return engine::Error{staging.string(), "", "cannot make the folder: " + ec.message()};
     LevelThumbnailRenderer renderer;
     for (const LevelBricksInStorage& level : catalogue.database.Levels()) {
       const std::string name = ImageName(level.levelId) + ".png";
-      std::string why;
-      if (!renderer.Save(level, options.blockSize, staging / name, why)) {
+      if (auto drawn = renderer.Save(level, options.blockSize, staging / name); !drawn.Ok()) {
         RemoveQuietly(staging);
-        return ContentError{(thumbs / name).string(), "", "cannot draw the thumbnail: " + why};
+        return engine::Error{(thumbs / name).string(), "",
+                             "cannot draw the thumbnail: " + drawn.Error().message};
       }
       pictures.insert(name);
     }
   }
 
-  if (auto error =
-          LevelDatabaseFile::Save(folder / DATABASE_FILE, catalogue.database, options.blockSize)) {
+  if (auto saved =
+          LevelDatabaseFile::Save(folder / DATABASE_FILE, catalogue.database, options.blockSize);
+      !saved.Ok()) {
     RemoveQuietly(staging);
-    return error;
+    return saved;
   }
-  if (auto error = LevelContentFile::Save(folder / CONTENT_FILE, catalogue.content)) {
+  if (auto saved = LevelContentFile::Save(folder / CONTENT_FILE, catalogue.content); !saved.Ok()) {
     RemoveQuietly(staging);
-    return error;
+    return saved;
   }
 
   if (options.thumbnails) {
     std::error_code ec;
     fs::create_directories(thumbs, ec);
-    if (ec) return ContentError{thumbs.string(), "", "cannot make the folder: " + ec.message()};
+    if (ec) return engine::Error{thumbs.string(), "", "cannot make the folder: " + ec.message()};
     for (const std::string& name : pictures) {
       fs::rename(staging / name, thumbs / name, ec);
-      if (ec) return ContentError{(thumbs / name).string(), "", "cannot move: " + ec.message()};
+      if (ec) return engine::Error{(thumbs / name).string(), "", "cannot move: " + ec.message()};
     }
     // Pictures of levels that no longer exist go too.
     for (const auto& entry : fs::directory_iterator(thumbs, ec)) {
@@ -306,17 +310,17 @@ std::optional<ContentError> CatalogueBuild::Write(const Options& options,
     }
     RemoveQuietly(staging);
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ContentError> CatalogueBuild::Run(const Options& options) const {
+engine::Result<void> CatalogueBuild::Run(const Options& options) const {
   Catalogue catalogue;
-  if (auto error = Build(options, catalogue)) return error;
+  if (auto built = Build(options, catalogue); !built.Ok()) return built;
   return Write(options, catalogue);
 }
 
-std::optional<ContentError> CatalogueBuild::DrawSheet(const Catalogue& catalogue, float blockSize,
-                                                      const fs::path& file) {
+engine::Result<void> CatalogueBuild::DrawSheet(const Catalogue& catalogue, float blockSize,
+                                               const fs::path& file) {
   constexpr int COLUMNS = 10;
   constexpr float CELL = 16.0f;
   constexpr float THUMB_W = static_cast<float>(FieldGeometry::COLUMNS) * CELL;
@@ -332,7 +336,7 @@ std::optional<ContentError> CatalogueBuild::DrawSheet(const Catalogue& catalogue
   engine::SpriteAtlas atlas;
   engine::CaptureBackend backend(width, height);
   engine::Painter* painter = backend.BeginFrame(engine::Color::Hex(0x0b0d1c), atlas);
-  if (!painter) return ContentError{file.string(), "", "no offscreen surface to draw on"};
+  if (!painter) return engine::Error{file.string(), "", "no offscreen surface to draw on"};
   const engine::Color text = engine::Color::Hex(0xe8ecff);
   painter->DrawText("Salvo levels: " + std::to_string(catalogue.handMade) + " hand-made, " +
                         std::to_string(count - catalogue.handMade) + " variants",
@@ -355,11 +359,11 @@ std::optional<ContentError> CatalogueBuild::DrawSheet(const Catalogue& catalogue
     LevelThumbnail::Draw(*painter, atlas, engine::Rect{x, y + LABEL, THUMB_W, THUMB_H}, *level,
                          blockSize, true);
   }
-  std::string why;
-  const bool saved = backend.SaveFrame(file.string(), why);
+  engine::Result<void> saved = backend.SaveFrame(file.string());
   backend.EndFrame();
-  if (!saved) return ContentError{file.string(), "", "cannot save the sheet: " + why};
-  return std::nullopt;
+  if (!saved.Ok())
+    return engine::Error{file.string(), "", "cannot save the sheet: " + saved.Error().message};
+  return {};
 }
 
 }  // namespace salvo

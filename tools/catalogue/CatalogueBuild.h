@@ -2,18 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/BrickType.h"
 #include "content/Configs.h"
-#include "content/ContentError.h"
 #include "content/DynamicObjectType.h"
 #include "content/LayoutPlacer.h"
 #include "content/LevelVariantRow.h"
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 class Engine;
@@ -73,17 +72,17 @@ class CatalogueBuild {
 
   // Reads and captures everything; the first fault (a file that is not JSON, an unknown kind,
   // a brick off the grid, a kind without a template) is returned with its file and place.
-  std::optional<ContentError> Build(const Options& options, Catalogue& catalogue) const;
+  engine::Result<void> Build(const Options& options, Catalogue& catalogue) const;
   // Writes a built catalogue into the level folder.
-  static std::optional<ContentError> Write(const Options& options, const Catalogue& catalogue);
+  static engine::Result<void> Write(const Options& options, const Catalogue& catalogue);
   // Build, then Write; on any error nothing in the folder has changed.
-  std::optional<ContentError> Run(const Options& options) const;
+  engine::Result<void> Run(const Options& options) const;
 
   // The picture name (and thumbnail file stem) of a layout id: "level_007".
   static std::string ImageName(int layoutId);
   // Draws every hand-made layout and variant, labelled, into one PNG.
-  static std::optional<ContentError> DrawSheet(const Catalogue& catalogue, float blockSize,
-                                               const std::filesystem::path& file);
+  static engine::Result<void> DrawSheet(const Catalogue& catalogue, float blockSize,
+                                        const std::filesystem::path& file);
 
  private:
   engine::Engine& engine_;

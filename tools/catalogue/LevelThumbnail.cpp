@@ -171,18 +171,16 @@ LevelThumbnailRenderer::LevelThumbnailRenderer()
 
 LevelThumbnailRenderer::~LevelThumbnailRenderer() = default;
 
-bool LevelThumbnailRenderer::Save(const LevelBricksInStorage& level, float blockSize,
-                                  const std::filesystem::path& file, std::string& error) {
+engine::Result<void> LevelThumbnailRenderer::Save(const LevelBricksInStorage& level,
+                                                  float blockSize,
+                                                  const std::filesystem::path& file) {
   engine::Painter* painter = backend_->BeginFrame(LevelThumbnail::FieldColor(), *atlas_);
-  if (!painter) {
-    error = "no offscreen surface to draw on";
-    return false;
-  }
+  if (!painter) return engine::Error{file.string(), "", "no offscreen surface to draw on"};
   LevelThumbnail::Draw(*painter, *atlas_,
                        Rect{0.0f, 0.0f, static_cast<float>(LevelThumbnail::WIDTH),
                             static_cast<float>(LevelThumbnail::HEIGHT)},
                        level, blockSize, false);
-  const bool saved = backend_->SaveFrame(file.string(), error);
+  engine::Result<void> saved = backend_->SaveFrame(file.string());
   backend_->EndFrame();
   return saved;
 }

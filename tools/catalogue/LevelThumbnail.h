@@ -6,6 +6,7 @@
 
 #include "content/LevelBricksInStorage.h"
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "model/FieldGeometry.h"
 
 namespace engine {
@@ -47,9 +48,9 @@ class LevelThumbnailRenderer {
   LevelThumbnailRenderer(const LevelThumbnailRenderer&) = delete;
   LevelThumbnailRenderer& operator=(const LevelThumbnailRenderer&) = delete;
 
-  // Writes a WIDTH x HEIGHT PNG of `level` to `file`; false with a reason when it cannot.
-  bool Save(const LevelBricksInStorage& level, float blockSize, const std::filesystem::path& file,
-            std::string& error);
+  // Writes a WIDTH x HEIGHT PNG of `level` to `file`, or says why it cannot (the file named).
+  engine::Result<void> Save(const LevelBricksInStorage& level, float blockSize,
+                            const std::filesystem::path& file);
 
  private:
   std::unique_ptr<engine::SpriteAtlas> atlas_;

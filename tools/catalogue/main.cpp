@@ -24,6 +24,7 @@
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "scenes/ObstacleTemplates.h"
+#include "util/WarningSink.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ bool ParseSeed(const std::string& text, std::uint32_t& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  salvo::InstallWarningSink();
   salvo::CatalogueBuild::Options options;
   std::optional<std::string> levels, assets;
   std::string sheet;
@@ -102,12 +104,13 @@ int main(int argc, char** argv) {
       levels ? std::filesystem::path(*levels) : salvo::LevelCatalogueLoader::DefaultFolder();
 
   // The grid step is the game's own block size.
-  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
-  if (!settings) {
-    std::fprintf(stderr, "salvo-catalogue: %s\n", settings.error.c_str());
+  engine::Result<salvo::Configs> settings =
+      salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings.Ok()) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", settings.Error().ToString().c_str());
     return 1;
   }
-  options.blockSize = settings.configs->BlockSize();
+  options.blockSize = settings->BlockSize();
 
   engine::Engine engine;
   salvo::BrickTemplates bricks(engine.graphics, options.blockSize);
@@ -116,22 +119,23 @@ int main(int argc, char** argv) {
   salvo::CatalogueBuild build(engine, {&placer, bricks.Table(), obstacles.Table()});
 
   salvo::CatalogueBuild::Catalogue catalogue;
-  if (auto error = build.Build(options, catalogue)) {
-    std::fprintf(stderr, "salvo-catalogue: %s\n", error->ToString().c_str());
+  if (auto built = build.Build(options, catalogue); !built.Ok()) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", built.Error().ToString().c_str());
     std::fprintf(stderr, "salvo-catalogue: nothing was written\n");
     return 1;
   }
   if (!sheet.empty()) {
-    if (auto error = salvo::CatalogueBuild::DrawSheet(catalogue, options.blockSize, sheet)) {
-      std::fprintf(stderr, "salvo-catalogue: %s\n", error->ToString().c_str());
+    if (auto drawn = salvo::CatalogueBuild::DrawSheet(catalogue, options.blockSize, sheet);
+        !drawn.Ok()) {
+      std::fprintf(stderr, "salvo-catalogue: %s\n", drawn.Error().ToString().c_str());
       return 1;
     }
     std::printf("salvo-catalogue: %zu layouts drawn to %s\n", catalogue.layouts.size(),
                 sheet.c_str());
     return 0;
   }
-  if (auto error = salvo::CatalogueBuild::Write(options, catalogue)) {
-    std::fprintf(stderr, "salvo-catalogue: %s\n", error->ToString().c_str());
+  if (auto written = salvo::CatalogueBuild::Write(options, catalogue); !written.Ok()) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", written.Error().ToString().c_str());
     return 1;
   }
   std::printf(

@@ -29,6 +29,7 @@
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
+#include "util/WarningSink.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ Shot Measure(const salvo::Configs& configs, const salvo::LevelsBricksDatabase& l
   options.level = level;
   salvo::FieldMode mode(configs, options, [](const std::string&) {});
   mode.SetCatalogue(levels, content);
-  if (mode.Load()) return shot;
+  if (!mode.Load().Ok()) return shot;
 
   engine::Engine engine;
   engine.screen.SetDesktop(540, 960, 96.0f);
@@ -125,6 +126,7 @@ Shot Measure(const salvo::Configs& configs, const salvo::LevelsBricksDatabase& l
 }  // namespace
 
 int main(int argc, char** argv) {
+  salvo::InstallWarningSink();
   int first = 1, last = -1;
   std::vector<double> aims = {3.0, 60.0, 90.0, 120.0, 177.0};
   double limit = 1200.0;
@@ -179,17 +181,18 @@ int main(int argc, char** argv) {
   }
   engine::AssetFolder::Set(*folder);
 
-  salvo::Configs::LoadResult settings = salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
-  if (!settings) {
-    std::fprintf(stderr, "salvo-shotlength: %s\n", settings.error.c_str());
+  engine::Result<salvo::Configs> settings =
+      salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings.Ok()) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n", settings.Error().ToString().c_str());
     return 1;
   }
   salvo::LevelsBricksDatabase levels;
   salvo::LevelsContentDatabase content;
-  if (auto error =
-          salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                            settings.configs->BlockSize(), levels, content)) {
-    std::fprintf(stderr, "salvo-shotlength: %s\n", error->ToString().c_str());
+  if (auto loaded = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
+                                                      settings->BlockSize(), levels, content);
+      !loaded.Ok()) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n", loaded.Error().ToString().c_str());
     return 1;
   }
   const int count = static_cast<int>(levels.Levels().size());
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
   int measured = 0, overLong = 0, neverEnded = 0, notSpawned = 0;
   for (int level = first; level <= last; ++level) {
     for (double aim : aims) {
-      Shot shot = Measure(*settings.configs, levels, content, level, aim, limit);
+      Shot shot = Measure(*settings, levels, content, level, aim, limit);
       if (!shot.spawned) {
         ++notSpawned;
         std::printf("level %d aim %g: not spawned\n", level, aim);

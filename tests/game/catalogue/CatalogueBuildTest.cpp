@@ -45,16 +45,17 @@ class CatalogueBuildTest : public ::testing::Test {
 
 TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
   LevelFolder folder("full");
-  ASSERT_FALSE(build.Run(OptionsFor(folder)));
+  ASSERT_TRUE(build.Run(OptionsFor(folder)).Ok());
 
   LevelsBricksDatabase database;
-  ASSERT_FALSE(LevelDatabaseFile::Load(folder.path() / "levels_db.json",
-                                       OptionsFor(folder).blockSize, database));
+  ASSERT_TRUE(LevelDatabaseFile::Load(folder.path() / "levels_db.json",
+                                      OptionsFor(folder).blockSize, database)
+                  .Ok());
   LevelsContentDatabase content;
-  ASSERT_FALSE(LevelContentFile::Load(folder.path() / "content.json", content));
+  ASSERT_TRUE(LevelContentFile::Load(folder.path() / "content.json", content).Ok());
 
   std::vector<fs::path> layouts;
-  ASSERT_FALSE(LevelLayoutFile::ListLayouts(folder.path() / "layouts", layouts));
+  ASSERT_TRUE(LevelLayoutFile::ListLayouts(folder.path() / "layouts", layouts).Ok());
   const int handMade = static_cast<int>(layouts.size());
   const int total = handMade + CatalogueBuild::GENERATED_LEVELS;
   ASSERT_EQ(static_cast<int>(database.Levels().size()), total);
@@ -93,11 +94,11 @@ TEST_F(CatalogueBuildTest, TheDatabaseKeepsItsBlockSizeAndAnotherFieldRefusesIt)
   CatalogueBuild::Options options = OptionsFor(folder);
   options.blockSize = 0.3f;
   auto built = build.Run(options);
-  ASSERT_FALSE(built) << built->ToString();
+  ASSERT_TRUE(built.Ok()) << built.Error().ToString();
   const fs::path file = folder.path() / "levels_db.json";
 
   LevelsBricksDatabase database;
-  ASSERT_FALSE(LevelDatabaseFile::Load(file, 0.3f, database));
+  ASSERT_TRUE(LevelDatabaseFile::Load(file, 0.3f, database).Ok());
   // The bricks were placed on the grid of that block size.
   const BrickInStorage& brick = database.Levels()[0].bricks[0];
   const FieldGeometry grid(0.3f);
@@ -105,13 +106,14 @@ TEST_F(CatalogueBuildTest, TheDatabaseKeepsItsBlockSizeAndAnotherFieldRefusesIt)
 
   LevelsContentDatabase content;
   auto error = LevelCatalogueLoader::Load(folder.path(), Configs().BlockSize(), database, content);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->file, file.string());
-  EXPECT_EQ(error->place, "/blockSize");
-  EXPECT_NE(error->message.find("_blockSize"), std::string::npos) << error->ToString();
+  ASSERT_FALSE(error.Ok());
+  EXPECT_EQ(error.Error().file, file.string());
+  EXPECT_EQ(error.Error().place, "/blockSize");
+  EXPECT_NE(error.Error().message.find("_blockSize"), std::string::npos)
+      << error.Error().ToString();
   // The message names the field, never the values.
-  EXPECT_EQ(error->ToString().find("0.3"), std::string::npos) << error->ToString();
-  EXPECT_EQ(error->ToString().find("0.432"), std::string::npos) << error->ToString();
+  EXPECT_EQ(error.Error().ToString().find("0.3"), std::string::npos) << error.Error().ToString();
+  EXPECT_EQ(error.Error().ToString().find("0.432"), std::string::npos) << error.Error().ToString();
 }
 
 TEST_F(CatalogueBuildTest, StoresBricksInPlacingOrderWithTheirWorldValues) {
@@ -123,7 +125,7 @@ TEST_F(CatalogueBuildTest, StoresBricksInPlacingOrderWithTheirWorldValues) {
     "obstacles": [{"kind": "small_mill", "col": 5.5, "row": 6, "speed": 40, "right": false}]
   })");
   CatalogueBuild::Catalogue catalogue;
-  ASSERT_FALSE(build.Build(OptionsFor(folder), catalogue));
+  ASSERT_TRUE(build.Build(OptionsFor(folder), catalogue).Ok());
   const LevelBricksInStorage& level = *catalogue.database.GetLevel(1);
   ASSERT_EQ(level.bricks.size(), 4u);
   // Band of ten first (3, 5, 5 before 12), then bottom row first, then right to left.
@@ -155,15 +157,15 @@ class CatalogueBadLayoutTest : public CatalogueBuildTest,
 TEST_P(CatalogueBadLayoutTest, StopsTheBuildNamingTheFileAndLeavesEveryFileAsItWas) {
   LevelFolder folder(GetParam().name);
   // A good build first, so there are old files (and thumbnails) to keep.
-  ASSERT_FALSE(build.Run(OptionsFor(folder, true)));
+  ASSERT_TRUE(build.Run(OptionsFor(folder, true)).Ok());
   const auto before = Snapshot(folder.path());
   ASSERT_TRUE(before.count("levels_db.json"));
   ASSERT_TRUE(before.count("thumbs/level_001.png"));
 
   WriteText(folder.path() / "layouts" / "level_007.json", GetParam().text);
   auto error = build.Run(OptionsFor(folder, true));
-  ASSERT_TRUE(error);
-  const std::string message = error->ToString();
+  ASSERT_FALSE(error.Ok());
+  const std::string message = error.Error().ToString();
   EXPECT_NE(message.find("level_007.json"), std::string::npos) << message;
   EXPECT_NE(message.find(GetParam().place), std::string::npos) << message;
 
@@ -208,8 +210,8 @@ TEST_P(CatalogueBadFileTest, StopsTheBuildNamingTheFileAndPlaceAndWritesNothing)
   LevelFolder folder(GetParam().name);
   WriteText(folder.path() / GetParam().file, GetParam().text);
   auto error = build.Run(OptionsFor(folder, true));
-  ASSERT_TRUE(error);
-  const std::string message = error->ToString();
+  ASSERT_FALSE(error.Ok());
+  const std::string message = error.Error().ToString();
   EXPECT_NE(message.find(GetParam().file), std::string::npos) << message;
   EXPECT_NE(message.find(GetParam().place), std::string::npos) << message;
   EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
@@ -265,9 +267,9 @@ TEST_F(CatalogueBuildTest, AKindWithoutATemplateStopsTheBuild) {
   WriteText(folder.path() / "layouts" / "level_003.json",
             R"({"rows": [". c4 . . . . . . . . ."]})");
   auto error = CatalogueBuild(engine, templates).Run(OptionsFor(folder));
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->ToString().find("level_003.json: column 1, row 0"), std::string::npos)
-      << error->ToString();
+  ASSERT_FALSE(error.Ok());
+  EXPECT_NE(error.Error().ToString().find("level_003.json: column 1, row 0"), std::string::npos)
+      << error.Error().ToString();
   EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
   EXPECT_FALSE(fs::exists(folder.path() / "content.json"));
 }
@@ -289,8 +291,9 @@ TEST_F(CatalogueBuildTest, APieceLostInCaptureStopsTheBuild) {
             R"({"rows": [". s4 5 . . . . . . . ."]})");
   LosingPlacer losing;
   auto error = CatalogueBuild(engine, FakeTemplates(losing)).Run(OptionsFor(folder));
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->ToString().find("level_002.json"), std::string::npos) << error->ToString();
+  ASSERT_FALSE(error.Ok());
+  EXPECT_NE(error.Error().ToString().find("level_002.json"), std::string::npos)
+      << error.Error().ToString();
   EXPECT_FALSE(fs::exists(folder.path() / "levels_db.json"));
 }
 
@@ -298,13 +301,13 @@ TEST_F(CatalogueBuildTest, TheSameSeedWritesTheSameBytesAndAnotherSeedOtherLevel
   LevelFolder folder("seed");
   CatalogueBuild::Options options = OptionsFor(folder, true);
   options.seed = 77;
-  ASSERT_FALSE(build.Run(options));
+  ASSERT_TRUE(build.Run(options).Ok());
   const auto first = Snapshot(folder.path());
-  ASSERT_FALSE(build.Run(options));
+  ASSERT_TRUE(build.Run(options).Ok());
   EXPECT_EQ(Snapshot(folder.path()), first);
 
   options.seed = 78;
-  ASSERT_FALSE(build.Run(options));
+  ASSERT_TRUE(build.Run(options).Ok());
   EXPECT_NE(ReadBytes(folder.path() / "levels_db.json"), first.at("levels_db.json"));
   // Only the generated levels move: the hand-made ones are captured the same way.
   EXPECT_EQ(ReadBytes(folder.path() / "thumbs" / "level_001.png"),
@@ -314,10 +317,10 @@ TEST_F(CatalogueBuildTest, TheSameSeedWritesTheSameBytesAndAnotherSeedOtherLevel
 TEST_F(CatalogueBuildTest, TheContactSheetIsAPicture) {
   LevelFolder folder("sheet");
   CatalogueBuild::Catalogue catalogue;
-  ASSERT_FALSE(build.Build(OptionsFor(folder), catalogue));
+  ASSERT_TRUE(build.Build(OptionsFor(folder), catalogue).Ok());
   EXPECT_EQ(catalogue.layouts.front().file, (folder.path() / "layouts/level_001.json").string());
   const fs::path sheet = folder.path() / "sheet.png";
-  ASSERT_FALSE(CatalogueBuild::DrawSheet(catalogue, 0.432f, sheet));
+  ASSERT_TRUE(CatalogueBuild::DrawSheet(catalogue, 0.432f, sheet).Ok());
   EXPECT_EQ(ReadBytes(sheet).substr(1, 3), "PNG");
 }
 
@@ -342,11 +345,12 @@ TEST(CatalogueWithFieldTemplates, CapturesTheShippedLayoutsExactlyAsTheFilesSay)
   CatalogueBuild::Catalogue real;
   auto error =
       CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()}).Build(options, real);
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(error.Ok()) << error.Error().ToString();
 
   testing::FakePlacer fakePlacer;
   CatalogueBuild::Catalogue plain;
-  ASSERT_FALSE(CatalogueBuild(engine, testing::FakeTemplates(fakePlacer)).Build(options, plain));
+  ASSERT_TRUE(
+      CatalogueBuild(engine, testing::FakeTemplates(fakePlacer)).Build(options, plain).Ok());
 
   ASSERT_EQ(real.database.Levels().size(), plain.database.Levels().size());
   for (size_t i = 0; i < real.database.Levels().size(); ++i)

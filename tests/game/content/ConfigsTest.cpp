@@ -27,7 +27,7 @@ class ConfigsTest : public ::testing::Test {
     return dir_.Write(name, text);
   }
   // Loads `settings` text alone (no local file, no environment).
-  Configs::LoadResult LoadText(const std::string& text) {
+  engine::Result<Configs> LoadText(const std::string& text) {
     Configs::Sources sources;
     sources.settings = Write("settings.json", text);
     return Configs::Load(sources);
@@ -86,10 +86,10 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
       {"_tapToOpenDevelopment", [](const Configs& c) { return Value(c.TapToOpenDevelopment()); },
        15},
   };
-  Configs::LoadResult loaded = LoadText("{}");
-  ASSERT_TRUE(loaded) << loaded.error;
+  engine::Result<Configs> loaded = LoadText("{}");
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
   for (const FieldDefault& row : table)
-    EXPECT_EQ(row.read(*loaded.configs), row.expected) << row.field;
+    EXPECT_EQ(row.read(*loaded), row.expected) << row.field;
 
   // A file that sets every field to something else really reaches every property: a field
   // wired to the wrong member would keep its default here.
@@ -104,10 +104,10 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
     "_distanceBetweenAimBalls": 0.5, "_scaleBackgroundValue": 2.5,
     "_scaleBackgroundTime": 1.5, "_fadeOutBackgroundTime": 3.5, "_tapToOpenDevelopment": 20
   })";
-  Configs::LoadResult set = LoadText(all);
-  ASSERT_TRUE(set) << set.error;
+  engine::Result<Configs> set = LoadText(all);
+  ASSERT_TRUE(set.Ok()) << set.Error().ToString();
   for (const FieldDefault& row : table)
-    EXPECT_NE(row.read(*set.configs), row.expected) << row.field;
+    EXPECT_NE(row.read(*set), row.expected) << row.field;
 }
 
 struct BadCase {
@@ -152,34 +152,35 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
       {"", "not valid JSON (line 1, column 1)"},
   };
   for (const BadCase& c : cases) {
-    Configs::LoadResult loaded = LoadText(c.json);
-    EXPECT_FALSE(loaded) << c.json;
-    EXPECT_EQ(loaded.error, SettingsPath() + ": " + c.message) << c.json;
+    engine::Result<Configs> loaded = LoadText(c.json);
+    EXPECT_FALSE(loaded.Ok()) << c.json;
+    EXPECT_EQ(loaded.Error().ToString(), SettingsPath() + ": " + c.message) << c.json;
   }
 }
 
 TEST_F(ConfigsTest, MissingFileIsNamed) {
   Configs::Sources sources;
   sources.settings = dir_ / "nowhere.json";
-  Configs::LoadResult loaded = Configs::Load(sources);
-  EXPECT_FALSE(loaded);
-  EXPECT_EQ(loaded.error, (dir_ / "nowhere.json").string() + ": file not found");
+  engine::Result<Configs> loaded = Configs::Load(sources);
+  EXPECT_FALSE(loaded.Ok());
+  EXPECT_EQ(loaded.Error().ToString(), (dir_ / "nowhere.json").string() + ": file not found");
 }
 
 TEST_F(ConfigsTest, TrajectoryMaskTakesLayerNamesAndNumbers) {
-  Configs::LoadResult loaded = LoadText(R"({"_trajectoryMask": ["Brick", "Wall", 0, 31, "Wall"]})");
-  ASSERT_TRUE(loaded) << loaded.error;
+  engine::Result<Configs> loaded =
+      LoadText(R"({"_trajectoryMask": ["Brick", "Wall", 0, 31, "Wall"]})");
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
   unsigned expected = (1u << PhysicsLayers::BRICK) | (1u << PhysicsLayers::WALL) | 1u | (1u << 31);
-  EXPECT_EQ(static_cast<unsigned>(loaded.configs->TrajectoryMask()), expected);
+  EXPECT_EQ(static_cast<unsigned>(loaded->TrajectoryMask()), expected);
 }
 
 TEST_F(ConfigsTest, BallEffectRowsCarryTheirParticleSettingsAndTakeATemplate) {
-  Configs::LoadResult loaded = LoadText(R"({"_ballEffects": [
+  engine::Result<Configs> loaded = LoadText(R"({"_ballEffects": [
       {"type": "DEFAULT", "effect": "sparks"},
       {"type": 2, "effect": "explosion", "color": "#FF800080", "count": 48, "speed": 4.5,
        "lifetime": 0.6, "size": 0.09}]})");
-  ASSERT_TRUE(loaded) << loaded.error;
-  Configs& configs = *loaded.configs;
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+  Configs& configs = *loaded;
   const salvo::BallEffectData* bomb = configs.FindBallEffect(EBall::BOMB);
   ASSERT_NE(bomb, nullptr);
   EXPECT_EQ(bomb->effect, "explosion");
@@ -206,24 +207,24 @@ TEST_F(ConfigsTest, ClientSecretComesFromTheLocalFileThenTheEnvironment) {
   sources.localOverride = dir_ / "settings.local.json";
 
   // No local file: the committed (empty) value stands.
-  Configs::LoadResult none = Configs::Load(sources);
-  ASSERT_TRUE(none) << none.error;
-  EXPECT_EQ(none.configs->ClientSecret(), "");
+  engine::Result<Configs> none = Configs::Load(sources);
+  ASSERT_TRUE(none.Ok()) << none.Error().ToString();
+  EXPECT_EQ(none->ClientSecret(), "");
 
   // The local file overrides any subset of fields and leaves the rest.
   Write("settings.local.json", R"({"_client_secret": "local_secret_0123456789",
                                    "_domain": "http://127.0.0.1:8080/crm/"})");
-  Configs::LoadResult local = Configs::Load(sources);
-  ASSERT_TRUE(local) << local.error;
-  EXPECT_EQ(local.configs->ClientSecret(), "local_secret_0123456789");
-  EXPECT_EQ(local.configs->Domain(), "http://127.0.0.1:8080/crm/");
-  EXPECT_EQ(local.configs->Steps(), 25);
+  engine::Result<Configs> local = Configs::Load(sources);
+  ASSERT_TRUE(local.Ok()) << local.Error().ToString();
+  EXPECT_EQ(local->ClientSecret(), "local_secret_0123456789");
+  EXPECT_EQ(local->Domain(), "http://127.0.0.1:8080/crm/");
+  EXPECT_EQ(local->Steps(), 25);
 
   // The environment wins over both; an empty variable counts as unset.
   sources.envClientSecret = "env_secret_abcdefghijklm";
-  EXPECT_EQ(Configs::Load(sources).configs->ClientSecret(), "env_secret_abcdefghijklm");
+  EXPECT_EQ(Configs::Load(sources)->ClientSecret(), "env_secret_abcdefghijklm");
   sources.envClientSecret = "";
-  EXPECT_EQ(Configs::Load(sources).configs->ClientSecret(), "local_secret_0123456789");
+  EXPECT_EQ(Configs::Load(sources)->ClientSecret(), "local_secret_0123456789");
 }
 
 TEST_F(ConfigsTest, BrokenLocalFileIsNamedAndItsSecretNeverQuoted) {
@@ -231,15 +232,17 @@ TEST_F(ConfigsTest, BrokenLocalFileIsNamedAndItsSecretNeverQuoted) {
   sources.settings = Write("settings.json", "{}");
   sources.localOverride =
       Write("settings.local.json", R"({"_client_secret": "hidden_secret_value_01" x})");
-  Configs::LoadResult broken = Configs::Load(sources);
-  EXPECT_FALSE(broken);
-  EXPECT_EQ(broken.error.rfind(sources.localOverride.string() + ": not valid JSON", 0), 0u)
-      << broken.error;
-  EXPECT_EQ(broken.error.find("hidden_secret"), std::string::npos) << broken.error;
+  engine::Result<Configs> broken = Configs::Load(sources);
+  EXPECT_FALSE(broken.Ok());
+  EXPECT_EQ(broken.Error().ToString().rfind(sources.localOverride.string() + ": not valid JSON", 0),
+            0u)
+      << broken.Error().ToString();
+  EXPECT_EQ(broken.Error().ToString().find("hidden_secret"), std::string::npos)
+      << broken.Error().ToString();
 
   Write("settings.local.json", R"({"_client_secret": ["hidden_secret_value_01"]})");
-  Configs::LoadResult mistyped = Configs::Load(sources);
-  EXPECT_EQ(mistyped.error,
+  engine::Result<Configs> mistyped = Configs::Load(sources);
+  EXPECT_EQ(mistyped.Error().ToString(),
             sources.localOverride.string() + R"(: field "_client_secret": expected a string)");
 }
 
@@ -247,9 +250,9 @@ TEST_F(ConfigsTest, LoadFromPathUsesTheSiblingLocalFileAndTheEnvironmentVariable
   fs::path settings = Write("settings.json", "{}");
   Write("settings.local.json", R"({"_client_secret": "from_local_file_000000"})");
   ::unsetenv(Configs::CLIENT_SECRET_ENV);
-  EXPECT_EQ(Configs::Load(settings).configs->ClientSecret(), "from_local_file_000000");
+  EXPECT_EQ(Configs::Load(settings)->ClientSecret(), "from_local_file_000000");
   ::setenv(Configs::CLIENT_SECRET_ENV, "from_environment_000000", 1);
-  EXPECT_EQ(Configs::Load(settings).configs->ClientSecret(), "from_environment_000000");
+  EXPECT_EQ(Configs::Load(settings)->ClientSecret(), "from_environment_000000");
   ::unsetenv(Configs::CLIENT_SECRET_ENV);
 }
 
@@ -263,9 +266,9 @@ TEST(ShippedSettings, LoadAndMakeAPlayableGameWithoutTheSecretCommitted) {
 
   Configs::Sources sources;  // the committed file alone, whatever this machine has locally
   sources.settings = Configs::DefaultSettingsPath();
-  Configs::LoadResult loaded = Configs::Load(sources);
-  ASSERT_TRUE(loaded) << loaded.error;
-  const Configs& c = *loaded.configs;
+  engine::Result<Configs> loaded = Configs::Load(sources);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+  const Configs& c = *loaded;
   EXPECT_GT(c.Steps(), 0);
   EXPECT_GT(c.BallsPerShot(), 0);
   ASSERT_NE(c.FindBallEffect(EBall::BOMB), nullptr);

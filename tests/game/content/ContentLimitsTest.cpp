@@ -34,9 +34,9 @@ constexpr float BLOCK_SIZE = 0.432f;
 // it would be printed, or nothing when the file loads.
 using Loader = std::function<std::optional<std::string>(const fs::path& file)>;
 
-std::optional<std::string> Printed(const std::optional<ContentError>& error) {
-  if (!error) return std::nullopt;
-  return error->ToString();
+std::optional<std::string> Printed(const engine::Result<void>& loaded) {
+  if (loaded.Ok()) return std::nullopt;
+  return loaded.Error().ToString();
 }
 
 const char* GOOD_CONTENT = R"({"levels": [{"id": 1, "image": "level_001"}]})";
@@ -80,18 +80,18 @@ const Loader PLAN = [](const fs::path& file) {
 const Loader SETTINGS = [](const fs::path& file) -> std::optional<std::string> {
   Configs::Sources sources;
   sources.settings = file;
-  Configs::LoadResult loaded = Configs::Load(sources);
-  if (loaded) return std::nullopt;
-  return loaded.error;
+  engine::Result<Configs> loaded = Configs::Load(sources);
+  if (loaded.Ok()) return std::nullopt;
+  return loaded.Error().ToString();
 };
 // The developer's settings.local.json over the shipped settings.
 const Loader LOCAL_SETTINGS = [](const fs::path& file) -> std::optional<std::string> {
   Configs::Sources sources;
   sources.settings = Configs::DefaultSettingsPath();
   sources.localOverride = file;
-  Configs::LoadResult loaded = Configs::Load(sources);
-  if (loaded) return std::nullopt;
-  return loaded.error;
+  engine::Result<Configs> loaded = Configs::Load(sources);
+  if (loaded.Ok()) return std::nullopt;
+  return loaded.Error().ToString();
 };
 // Remote defaults: problems are reported, one line each, and the game goes on with 0 / false.
 // Asking for every key brings out the per-value lines too.
@@ -112,7 +112,7 @@ const Loader FIELD = [](const fs::path& file) {
   FieldMode::Options options;
   options.layout = file.string();
   FieldMode mode(configs, options, [](const std::string&) {});
-  return mode.Load();
+  return Printed(mode.Load());
 };
 
 // "line L, column C" of the first `what` in `text`.

@@ -39,8 +39,8 @@ std::vector<NamedLayout> LoadAll(const std::vector<std::filesystem::path>& files
   std::vector<NamedLayout> loaded;
   for (const auto& file : files) {
     NamedLayout named{file.filename().string(), {}};
-    if (auto error = LevelLayoutFile::Load(file, BLOCK, named.layout)) {
-      ADD_FAILURE() << error->ToString();
+    if (auto error = LevelLayoutFile::Load(file, BLOCK, named.layout); !error.Ok()) {
+      ADD_FAILURE() << error.Error().ToString();
       continue;
     }
     loaded.push_back(std::move(named));
@@ -50,15 +50,16 @@ std::vector<NamedLayout> LoadAll(const std::vector<std::filesystem::path>& files
 
 std::vector<std::filesystem::path> HandMadeFiles() {
   std::vector<std::filesystem::path> files;
-  if (auto error = LevelLayoutFile::ListLayouts(LevelsFolder() / "layouts", files))
-    ADD_FAILURE() << error->ToString();
+  if (auto error = LevelLayoutFile::ListLayouts(LevelsFolder() / "layouts", files); !error.Ok())
+    ADD_FAILURE() << error.Error().ToString();
   return files;
 }
 
 std::vector<LevelVariantRow> VariantRows() {
   std::vector<LevelVariantRow> rows;
-  if (auto error = LevelLayoutFile::LoadVariantTable(LevelsFolder() / "variants.json", rows))
-    ADD_FAILURE() << error->ToString();
+  if (auto error = LevelLayoutFile::LoadVariantTable(LevelsFolder() / "variants.json", rows);
+      !error.Ok())
+    ADD_FAILURE() << error.Error().ToString();
   return rows;
 }
 
@@ -90,8 +91,8 @@ TEST(LayoutAssets, VariantTableCoversTheSwitchedLevelsWithLoadableLayouts) {
     EXPECT_LE(row.level, static_cast<int>(handMade.size()))
         << "variants.json: level " << row.level << " has no main layout";
     LevelLayout layout;
-    if (auto error = LevelLayoutFile::Load(LevelsFolder() / row.layout, BLOCK, layout))
-      ADD_FAILURE() << error->ToString();
+    if (auto error = LevelLayoutFile::Load(LevelsFolder() / row.layout, BLOCK, layout); !error.Ok())
+      ADD_FAILURE() << error.Error().ToString();
     else
       EXPECT_FALSE(layout.bricks.empty()) << row.layout << ": a variant needs bricks";
   }
@@ -182,7 +183,8 @@ TEST(LayoutAssets, MovingBricksStayOnTheFieldAndClearOfOtherBricks) {
 TEST(LayoutAssets, RandomFieldOffersPlainCellsForTheLongestGeneratedLevel) {
   const std::filesystem::path file = LevelsFolder() / "random_field.json";
   LevelLayout field;
-  if (auto error = LevelLayoutFile::Load(file, BLOCK, field)) FAIL() << error->ToString();
+  if (auto error = LevelLayoutFile::Load(file, BLOCK, field); !error.Ok())
+    FAIL() << error.Error().ToString();
   EXPECT_TRUE(field.obstacles.empty()) << "random_field.json: no obstacles";
   std::map<int, std::set<int>> columnsByRow;
   for (const auto& brick : field.bricks) {

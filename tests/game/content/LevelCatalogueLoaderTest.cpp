@@ -56,7 +56,7 @@ TEST_F(LevelCatalogueLoaderTest, AGoodPairLoadsAndKeepsTheTemplateTables) {
   LevelsBricksDatabase database;
   database.SetBrickTypes({{EBrickType::DEFAULT, engine::Template("brick", [](auto&) {})}});
   LevelsContentDatabase content;
-  ASSERT_FALSE(LevelCatalogueLoader::Load(folder_, BLOCK_SIZE, database, content));
+  ASSERT_TRUE(LevelCatalogueLoader::Load(folder_, BLOCK_SIZE, database, content).Ok());
   ASSERT_EQ(database.Levels().size(), 2u);
   EXPECT_EQ(database.GetLevel(2)->bricks[0].brickType, EBrickType::EXPLOSION_VERTICAL);
   EXPECT_TRUE(database.GetLevelVariant(1, 1));
@@ -87,8 +87,8 @@ TEST_P(LevelCatalogueBrokenTest, IsRefusedWithFileAndPlaceAndChangesNothing) {
   content.LevelsConst().push_back(LevelConst());
 
   auto error = LevelCatalogueLoader::Load(folder_, BLOCK_SIZE, database, content);
-  ASSERT_TRUE(error);
-  const std::string message = error->ToString();
+  ASSERT_FALSE(error.Ok());
+  const std::string message = error.Error().ToString();
   EXPECT_NE(message.find(broken.file), std::string::npos) << message;
   EXPECT_NE(message.find(broken.expect), std::string::npos) << message;
   ASSERT_EQ(database.Levels().size(), 1u);
@@ -149,13 +149,13 @@ TEST(ShippedLevelCatalogue, LoadsAndCoversEveryLayoutAndTheGeneratedLevels) {
   LevelsBricksDatabase database;
   LevelsContentDatabase content;
   const fs::path folder = LevelCatalogueLoader::DefaultFolder();
-  Configs::LoadResult settings = Configs::Load(Configs::DefaultSettingsPath());
-  ASSERT_TRUE(settings) << settings.error;
+  engine::Result<Configs> settings = Configs::Load(Configs::DefaultSettingsPath());
+  ASSERT_TRUE(settings.Ok()) << settings.Error().ToString();
   // Built with the shipped settings' block size.
-  auto error = LevelCatalogueLoader::Load(folder, settings.configs->BlockSize(), database, content);
-  ASSERT_FALSE(error) << error->ToString();
+  auto error = LevelCatalogueLoader::Load(folder, settings->BlockSize(), database, content);
+  ASSERT_TRUE(error.Ok()) << error.Error().ToString();
   std::vector<fs::path> layouts;
-  ASSERT_FALSE(LevelLayoutFile::ListLayouts(folder / "layouts", layouts));
+  ASSERT_TRUE(LevelLayoutFile::ListLayouts(folder / "layouts", layouts).Ok());
   EXPECT_EQ(database.Levels().size(), layouts.size() + 335)
       << "levels_db.json is older than the layouts: run salvo-catalogue";
   for (const LevelConst& entry : content.LevelsConst())

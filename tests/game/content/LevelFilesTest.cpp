@@ -78,13 +78,13 @@ LevelsBricksDatabase SampleDatabase() {
 TEST_F(LevelFilesTest, DatabaseRoundTripKeepsEveryRecord) {
   LevelsBricksDatabase db = SampleDatabase();
   fs::path file = dir / "levels_db.json";
-  ASSERT_FALSE(LevelDatabaseFile::Save(file, db, BLOCK_SIZE));
+  ASSERT_TRUE(LevelDatabaseFile::Save(file, db, BLOCK_SIZE).Ok());
   const std::string text = Read(file);
   EXPECT_NE(text.find("[-2.16,3.024,0.0]"), std::string::npos) << text;  // short, exact floats
   EXPECT_EQ(text.find("waypoints"), text.rfind("waypoints"));            // on the moving brick only
 
   LevelsBricksDatabase loaded;
-  ASSERT_FALSE(LevelDatabaseFile::Load(file, BLOCK_SIZE, loaded));
+  ASSERT_TRUE(LevelDatabaseFile::Load(file, BLOCK_SIZE, loaded).Ok());
   EXPECT_EQ(loaded.Levels(), db.Levels());
   EXPECT_EQ(loaded.LevelsVariants(), db.LevelsVariants());
   EXPECT_FALSE(loaded.Levels()[1].dynamicObjects);
@@ -135,22 +135,23 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
     fs::path file = Write("levels_db.json", c.text);
     LevelsBricksDatabase db = SampleDatabase();
     auto error = LevelDatabaseFile::Load(file, BLOCK_SIZE, db);
-    ASSERT_TRUE(error) << c.text;
-    EXPECT_EQ(error->file, file.string());
-    EXPECT_EQ(error->place, c.place) << error->ToString();
-    EXPECT_NE(error->message.find(c.message), std::string::npos) << error->ToString();
-    EXPECT_NE(error->ToString().find(file.string() + ": " + c.place + ": "), std::string::npos);
+    ASSERT_FALSE(error.Ok()) << c.text;
+    EXPECT_EQ(error.Error().file, file.string());
+    EXPECT_EQ(error.Error().place, c.place) << error.Error().ToString();
+    EXPECT_NE(error.Error().message.find(c.message), std::string::npos) << error.Error().ToString();
+    EXPECT_NE(error.Error().ToString().find(file.string() + ": " + c.place + ": "),
+              std::string::npos);
     EXPECT_EQ(db.Levels(), SampleDatabase().Levels());  // a failed load changes nothing
   }
 
   LevelsBricksDatabase db;
   auto missing = LevelDatabaseFile::Load(dir / "absent.json", BLOCK_SIZE, db);
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->file, (dir / "absent.json").string());
-  EXPECT_NE(missing->message.find("cannot open"), std::string::npos);
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_EQ(missing.Error().file, (dir / "absent.json").string());
+  EXPECT_NE(missing.Error().message.find("cannot open"), std::string::npos);
   auto folder = LevelDatabaseFile::Load(dir, BLOCK_SIZE, db);
-  ASSERT_TRUE(folder);
-  EXPECT_NE(folder->message.find("folder"), std::string::npos);
+  ASSERT_FALSE(folder.Ok());
+  EXPECT_NE(folder.Error().message.find("folder"), std::string::npos);
 }
 
 TEST_F(LevelFilesTest, AFailedWriteKeepsTheOldFile) {
@@ -158,14 +159,14 @@ TEST_F(LevelFilesTest, AFailedWriteKeepsTheOldFile) {
   for (AtomicFile::FailAt step :
        {AtomicFile::FailAt::WRITE, AtomicFile::FailAt::SYNC, AtomicFile::FailAt::RENAME}) {
     auto error = LevelDatabaseFile::Save(file, SampleDatabase(), BLOCK_SIZE, step);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->file, file.string());
+    ASSERT_FALSE(error.Ok());
+    EXPECT_EQ(error.Error().file, file.string());
     EXPECT_EQ(Read(file), "old contents");
     EXPECT_EQ(Names(), std::vector<std::string>{"levels_db.json"});  // no temporary left
   }
-  EXPECT_TRUE(AtomicFile::Write(dir / "missing" / "x.json", "text"));
+  EXPECT_FALSE(AtomicFile::Write(dir / "missing" / "x.json", "text").Ok());
 
-  ASSERT_FALSE(AtomicFile::Write(file, "new contents"));
+  ASSERT_TRUE(AtomicFile::Write(file, "new contents").Ok());
   EXPECT_EQ(Read(file), "new contents");
   EXPECT_EQ(Names(), std::vector<std::string>{"levels_db.json"});
 }
@@ -174,7 +175,7 @@ TEST_F(LevelFilesTest, AReadOnlyFolderKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   fs::path file = Write("content.json", "old");
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_TRUE(LevelContentFile::Save(file, LevelsContentDatabase()));
+  EXPECT_FALSE(LevelContentFile::Save(file, LevelsContentDatabase()).Ok());
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(Read(file), "old");
 }
@@ -189,19 +190,19 @@ TEST_F(LevelFilesTest, ContentListRoundTripAndErrors) {
     "randomLevels": []
   })");
   LevelsContentDatabase content;
-  ASSERT_FALSE(LevelContentFile::Load(file, content));
+  ASSERT_TRUE(LevelContentFile::Load(file, content).Ok());
   ASSERT_EQ(content.LevelsCount(), 2);
   EXPECT_EQ(content.LevelsConst()[0].WinVideoClip, "win_sea");
   EXPECT_EQ(content.LevelsConst()[1].LevelVideoClip, "");
-  ASSERT_FALSE(LevelContentFile::Save(file, content));
+  ASSERT_TRUE(LevelContentFile::Save(file, content).Ok());
   LevelsContentDatabase again;
-  ASSERT_FALSE(LevelContentFile::Load(file, again));
+  ASSERT_TRUE(LevelContentFile::Load(file, again).Ok());
   EXPECT_EQ(again.LevelsConst(), content.LevelsConst());
 
   Write("content.json", R"({"levels": [{"id": 1, "picture": "x"}]})");
   auto error = LevelContentFile::Load(file, content);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->place, "/levels/0/picture");
+  ASSERT_FALSE(error.Ok());
+  EXPECT_EQ(error.Error().place, "/levels/0/picture");
   EXPECT_EQ(content.LevelsCount(), 2);
 }
 
@@ -222,7 +223,7 @@ TEST_F(LevelFilesTest, LayoutRowsAndListsBecomeWorldPlacements) {
   })");
   LevelLayout layout;
   auto error = LevelLayoutFile::Load(file, 0.432f, layout);
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(error.Ok()) << error.Error().ToString();
   EXPECT_EQ(layout.note, "sample");
   ASSERT_EQ(layout.bricks.size(), 9u);
   const LayoutBrick& corner = layout.bricks[0];
@@ -296,10 +297,10 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
     fs::path file = Write("layouts/level_007.json", c.text);
     LevelLayout layout;
     auto error = LevelLayoutFile::Load(file, 0.432f, layout);
-    ASSERT_TRUE(error) << c.text;
-    EXPECT_EQ(error->file, file.string());
-    EXPECT_EQ(error->place, c.place) << error->ToString();
-    EXPECT_NE(error->message.find(c.message), std::string::npos) << error->ToString();
+    ASSERT_FALSE(error.Ok()) << c.text;
+    EXPECT_EQ(error.Error().file, file.string());
+    EXPECT_EQ(error.Error().place, c.place) << error.Error().ToString();
+    EXPECT_NE(error.Error().message.find(c.message), std::string::npos) << error.Error().ToString();
   }
 }
 
@@ -307,14 +308,15 @@ TEST_F(LevelFilesTest, LayoutListMustRunWithoutGaps) {
   for (const char* name : {"level_001.json", "level_002.json", "level_002_v1.json", "notes.txt"})
     Write(std::string("layouts/") + name, "{}");
   std::vector<fs::path> files;
-  ASSERT_FALSE(LevelLayoutFile::ListLayouts(dir / "layouts", files));
+  ASSERT_TRUE(LevelLayoutFile::ListLayouts(dir / "layouts", files).Ok());
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].filename(), "level_002.json");
 
   Write("layouts/level_004.json", "{}");
   auto error = LevelLayoutFile::ListLayouts(dir / "layouts", files);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->message.find("layout 3 is missing"), std::string::npos) << error->ToString();
+  ASSERT_FALSE(error.Ok());
+  EXPECT_NE(error.Error().message.find("layout 3 is missing"), std::string::npos)
+      << error.Error().ToString();
 }
 
 TEST_F(LevelFilesTest, VariantTable) {
@@ -322,7 +324,7 @@ TEST_F(LevelFilesTest, VariantTable) {
     {"level": 1, "variant": 1, "layout": "layouts/level_001_v1.json"},
     {"level": 24, "variant": 1, "layout": "layouts/level_024_v1.json"}]})");
   std::vector<LevelVariantRow> rows;
-  ASSERT_FALSE(LevelLayoutFile::LoadVariantTable(file, rows));
+  ASSERT_TRUE(LevelLayoutFile::LoadVariantTable(file, rows).Ok());
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].level, 24);
   EXPECT_EQ(rows[1].layout, "layouts/level_024_v1.json");
@@ -338,14 +340,14 @@ TEST_F(LevelFilesTest, VariantTable) {
        }) {
     Write("variants.json", "{\"variants\": [" + c.row + "]}");
     auto error = LevelLayoutFile::LoadVariantTable(file, rows);
-    ASSERT_TRUE(error) << c.row;
-    EXPECT_EQ(error->place, c.place);
+    ASSERT_FALSE(error.Ok()) << c.row;
+    EXPECT_EQ(error.Error().place, c.place);
   }
   Write("variants.json", R"({"variants": [{"level": 1, "variant": 1, "layout": "layouts/a.json"},
                                           {"level": 1, "variant": 1, "layout": "layouts/b.json"}]})");
   auto duplicate = LevelLayoutFile::LoadVariantTable(file, rows);
-  ASSERT_TRUE(duplicate);
-  EXPECT_EQ(duplicate->place, "/variants/1");
+  ASSERT_FALSE(duplicate.Ok());
+  EXPECT_EQ(duplicate.Error().place, "/variants/1");
 }
 
 // Stands in for the field's placer: one FakeBrick or FakeObstacle per piece.
@@ -379,7 +381,7 @@ TEST_F(LevelFilesTest, LayoutFileToPlayableLevelThroughTheDatabaseFile) {
     "bricks": [{"kind": "moving", "col": 5, "row": 3, "number": 4, "path": [[2, 3], [8, 3]]}],
     "obstacles": [{"kind": "mill", "col": 5, "row": 6}]})");
   LevelLayout layout;
-  ASSERT_FALSE(LevelLayoutFile::Load(layoutFile, 0.432f, layout));
+  ASSERT_TRUE(LevelLayoutFile::Load(layoutFile, 0.432f, layout).Ok());
 
   CatalogueFixture build;
   FakePlacer placer;
@@ -388,10 +390,10 @@ TEST_F(LevelFilesTest, LayoutFileToPlayableLevelThroughTheDatabaseFile) {
   build.controller.SetupVariantLevels();
   build.controller.SetupLevels();
   fs::path dbFile = dir / "levels_db.json";
-  ASSERT_FALSE(LevelDatabaseFile::Save(dbFile, build.bricksDatabase, BLOCK_SIZE));
+  ASSERT_TRUE(LevelDatabaseFile::Save(dbFile, build.bricksDatabase, BLOCK_SIZE).Ok());
 
   CatalogueFixture game;
-  ASSERT_FALSE(LevelDatabaseFile::Load(dbFile, BLOCK_SIZE, game.bricksDatabase));
+  ASSERT_TRUE(LevelDatabaseFile::Load(dbFile, BLOCK_SIZE, game.bricksDatabase).Ok());
   auto view = game.controller.GetLevelBricks(1);
   ASSERT_TRUE(view);
   ASSERT_EQ(view->bricks.size(), 3u);
@@ -410,7 +412,7 @@ TEST_F(LevelFilesTest, ShippedRandomFieldAndVariantTableRead) {
   const fs::path levels = fs::path(SALVO_ASSET_DIR) / "levels";
   LevelLayout field;
   auto error = LevelLayoutFile::Load(levels / "random_field.json", 0.432f, field);
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(error.Ok()) << error.Error().ToString();
   EXPECT_GE(field.bricks.size(), static_cast<size_t>(14 * FieldGeometry::COLUMNS));
   EXPECT_TRUE(field.obstacles.empty());
   for (const LayoutBrick& brick : field.bricks)
@@ -418,7 +420,7 @@ TEST_F(LevelFilesTest, ShippedRandomFieldAndVariantTableRead) {
 
   std::vector<LevelVariantRow> rows;
   error = LevelLayoutFile::LoadVariantTable(levels / "variants.json", rows);
-  ASSERT_FALSE(error) << error->ToString();
+  ASSERT_TRUE(error.Ok()) << error.Error().ToString();
 }
 
 }  // namespace

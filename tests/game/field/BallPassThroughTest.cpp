@@ -47,9 +47,9 @@ struct PassCase {
 class BallPassThroughTest : public FieldFixture, public ::testing::WithParamInterface<PassCase> {
  protected:
   BallPassThroughTest() {
-    Configs::LoadResult loaded = Configs::Load(Configs::DefaultSettingsPath());
-    EXPECT_TRUE(loaded) << loaded.error;
-    if (loaded) configs = *loaded.configs;
+    engine::Result<Configs> loaded = Configs::Load(Configs::DefaultSettingsPath());
+    EXPECT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+    if (loaded.Ok()) configs = *loaded;
     engine.physics.SetGravity({0.0f, -9.81f});
     PlayFieldBuilder::ConfigurePhysics(engine.physics);
     ballTemplate = BallTemplates::Ball(engine.graphics, configs);

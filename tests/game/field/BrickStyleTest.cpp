@@ -48,15 +48,16 @@ TEST(BrickStyleViewTest, OneStyleServesEveryNumber) {
 
 TEST(BrickStyleViewTest, TablesOfOneOrAtLeastFifteenAreAcceptedOthersReported) {
   for (size_t count : {size_t{1}, size_t{15}, size_t{16}, size_t{30}})
-    EXPECT_FALSE(BrickStyleView::CheckStyleCount(count)) << count;
+    EXPECT_TRUE(BrickStyleView::CheckStyleCount(count).Ok()) << count;
   for (size_t count : {size_t{0}, size_t{2}, size_t{7}, size_t{14}}) {
     auto problem = BrickStyleView::CheckStyleCount(count);
-    ASSERT_TRUE(problem) << count;
-    EXPECT_NE(problem->find(std::to_string(count)), std::string::npos) << *problem;
+    ASSERT_FALSE(problem.Ok()) << count;
+    EXPECT_NE(problem.Error().message.find(std::to_string(count)), std::string::npos)
+        << problem.Error().message;
   }
   auto error = BrickTemplates::CheckStyles(std::vector<BrickStyleData>(3));
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->ToString().find("styles"), std::string::npos);
+  ASSERT_FALSE(error.Ok());
+  EXPECT_NE(error.Error().ToString().find("styles"), std::string::npos);
 }
 
 TEST(BrickStyleViewTest, AShortTableNeverReadsPastItsEnd) {
@@ -75,7 +76,7 @@ TEST(BrickStyleViewTest, BuiltInTableRunsFromCoolToHotAlongTheBands) {
   BrickTemplates templates(engine.graphics, 0.432f);
   const auto& styles = templates.Styles();
   ASSERT_EQ(styles.size(), 15u);
-  EXPECT_FALSE(BrickTemplates::CheckStyles(styles));
+  EXPECT_TRUE(BrickTemplates::CheckStyles(styles).Ok());
   auto body = [&](int number) {
     return styles[static_cast<size_t>(BrickStyleView::StyleIndex(number))].defaultSprite.color;
   };

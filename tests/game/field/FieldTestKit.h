@@ -29,9 +29,9 @@ using salvo::SpawnerBallController;
 constexpr float kFrame = 0.01f;
 
 inline Configs ShippedSettings() {
-  Configs::LoadResult loaded = Configs::Load(Configs::DefaultSettingsPath());
-  EXPECT_TRUE(loaded) << loaded.error;
-  return loaded ? *loaded.configs : Configs{};
+  engine::Result<Configs> loaded = Configs::Load(Configs::DefaultSettingsPath());
+  EXPECT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+  return loaded.Ok() ? *loaded : Configs{};
 }
 
 // A bare ball: body, bouncy circle and the Ball component, no look and no field bounds, so

@@ -102,9 +102,9 @@ class GameSceneFixture : public ::testing::Test {
     // A folder of its own: parallel test processes must never share one.
     settingsFolder.emplace("salvo-flow-settings");
     std::ofstream(*settingsFolder / "settings.json") << j.dump();
-    Configs::LoadResult loaded = Configs::Load(*settingsFolder / "settings.json");
-    ASSERT_TRUE(loaded) << loaded.error;
-    resources.configs = *loaded.configs;
+    engine::Result<Configs> loaded = Configs::Load(*settingsFolder / "settings.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+    resources.configs = *loaded;
   }
 
   // Adds a level with these bricks; levels are numbered in the order they are added.

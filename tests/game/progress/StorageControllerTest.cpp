@@ -622,20 +622,23 @@ TEST(PlayerStores, FindsTheDataFolderAmongTheGamesFlags) {
       {{"--data-dir="}, std::nullopt, true},
   };
   for (const DataDirCase& c : cases) {
-    std::string error;
-    auto dir = PlayerStores::DataDirArgument(c.rest, error);
+    auto given = PlayerStores::DataDirArgument(c.rest);
     SCOPED_TRACE(::testing::PrintToString(c.rest));
-    EXPECT_EQ(!error.empty(), c.error) << error;
+    EXPECT_EQ(!given.Ok(), c.error);
+    if (!given.Ok()) {
+      EXPECT_EQ(given.Error().ToString(), "--data-dir needs a folder");
+      continue;
+    }
+    const std::optional<fs::path>& dir = given.Value();
     ASSERT_EQ(dir.has_value(), c.dir.has_value());
     if (dir) {
       EXPECT_EQ(*dir, fs::path(*c.dir));
     }
   }
-  std::string error;
-  auto relative = PlayerStores::DataDirArgument({"--data-dir", "saves"}, error);
-  ASSERT_TRUE(relative);
-  EXPECT_TRUE(relative->is_absolute());
-  EXPECT_EQ(relative->filename(), "saves");
+  auto relative = PlayerStores::DataDirArgument({"--data-dir", "saves"});
+  ASSERT_TRUE(relative.Ok() && relative.Value());
+  EXPECT_TRUE(relative.Value()->is_absolute());
+  EXPECT_EQ(relative.Value()->filename(), "saves");
 }
 
 TEST(PlayerStores, OpensBothStoresInTheChosenFolder) {

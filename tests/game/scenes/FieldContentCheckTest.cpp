@@ -22,7 +22,7 @@ class FieldContentCheckTest : public ::testing::Test {
 };
 
 TEST_F(FieldContentCheckTest, TheShippedContentPasses) {
-  EXPECT_FALSE(FieldContentCheck::Check(bricks.Styles(), balls, cannons));
+  EXPECT_TRUE(FieldContentCheck::Check(bricks.Styles(), balls, cannons).Ok());
 }
 
 TEST_F(FieldContentCheckTest, StyleTablesOfOneOrAtLeastFifteenPass) {
@@ -34,7 +34,7 @@ TEST_F(FieldContentCheckTest, StyleTablesOfOneOrAtLeastFifteenPass) {
                  Case{20, true}}) {
     std::vector<BrickStyleData> styles(c.count);
     auto error = FieldContentCheck::Check(styles, balls, cannons);
-    EXPECT_EQ(!error, c.ok) << c.count << " styles";
+    EXPECT_EQ(error.Ok(), c.ok) << c.count << " styles";
   }
 }
 
@@ -42,14 +42,14 @@ TEST_F(FieldContentCheckTest, AMissingBallOrCannonLookIsNamed) {
   auto noBomb = balls;
   std::erase_if(noBomb, [](const BallData& b) { return b.type == EBall::BOMB; });
   auto error = FieldContentCheck::Check(bricks.Styles(), noBomb, cannons);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->ToString().find("no look for BOMB"), std::string::npos);
+  ASSERT_FALSE(error.Ok());
+  EXPECT_NE(error.Error().ToString().find("no look for BOMB"), std::string::npos);
 
   auto blankCannon = cannons;
   blankCannon[1].sprite = nullptr;  // a look without a sprite draws nothing
   error = FieldContentCheck::Check(bricks.Styles(), balls, blankCannon);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->ToString().find("cannon looks"), std::string::npos);
+  ASSERT_FALSE(error.Ok());
+  EXPECT_NE(error.Error().ToString().find("cannon looks"), std::string::npos);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ Configs SettingsWithBlockSize(const TempFolder& folder, double blockSize) {
   std::ifstream in(Configs::DefaultSettingsPath());
   nlohmann::json j = nlohmann::json::parse(in);
   j["_blockSize"] = blockSize;
-  Configs::LoadResult loaded = Configs::Load(folder.Write("settings.json", j.dump()));
-  EXPECT_TRUE(loaded) << loaded.error;
-  return loaded ? *loaded.configs : Configs{};
+  engine::Result<Configs> loaded = Configs::Load(folder.Write("settings.json", j.dump()));
+  EXPECT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+  return loaded.Ok() ? *loaded : Configs{};
 }
 
 // The field is made from the block size of the settings it is given, not from the default:

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Diagnostics.h"
 #include "support/TempFolder.h"
+#include "util/WarningSink.h"
 
 namespace {
 
@@ -157,6 +159,37 @@ TEST_F(LoggerTest, FileThatCannotBeOpenedIsReportedOnceAndLoggingStaysOff) {
   EXPECT_THAT(err, ::testing::HasSubstr("logging stays off"));
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
+}
+
+// The programs' sink writes every warning to standard error and to this log; the log's own
+// troubles reach it too, once, without the log waiting on itself.
+TEST_F(LoggerTest, WarningsReachTheLogAndItsOwnFailuresReachTheTerminalOnce) {
+  engine::ScopedDiagnosticsSink restore{engine::Diagnostics::Sink()};
+  salvo::InstallWarningSink();
+  ASSERT_TRUE(Logger::Open(file.string()));
+  ::testing::internal::CaptureStderr();
+  engine::Diagnostics::Warn("salvo: a store is kept in memory");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "salvo: a store is kept in memory\n");
+  std::vector<std::string> lines = LinesOf(file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], ::testing::EndsWith(" WARN salvo: a store is kept in memory"));
+
+  // A full disk: the first line that cannot be written stops the log and says so once.
+  ASSERT_TRUE(Logger::Open("/dev/full"));
+  ::testing::internal::CaptureStderr();
+  Logger::Log("lost");
+  Logger::Log("lost too");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(Logger::Enabled());
+  EXPECT_THAT(err, ::testing::HasSubstr("cannot write the log file \"/dev/full\""));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+  std::filesystem::path bad = folder / "missing" / "game.log";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Logger::Open(bad.string()));
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(err, ::testing::HasSubstr("logging stays off"));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(LoggerTest, ReopeningAppendsAndCloseStops) {
