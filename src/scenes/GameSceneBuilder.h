@@ -9,10 +9,10 @@
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
-#include "content/RemoteConfigsLevelValues.h"
 #include "engine/core/Event.h"
 #include "field/TouchZoneDatabase.h"
 #include "scenes/PlayField.h"
+#include "services/RemoteConfigsLevelValues.h"
 
 namespace engine {
 class CredentialStore;
