@@ -11,28 +11,8 @@ foreach(var CXX FLAGS SOURCE_DIR WORK_DIR)
 endforeach()
 include(${FLAGS})
 
-set(args ${ENGINE_OPTIONS})
-# The compiler's own folders stay out, as in the build: naming them again breaks #include_next.
-list(REMOVE_DUPLICATES ENGINE_INCLUDES)
-list(REMOVE_ITEM ENGINE_INCLUDES ${IMPLICIT_INCLUDES})
-foreach(dir ${ENGINE_INCLUDES})
-  list(APPEND args -I${dir})
-endforeach()
-foreach(def ${ENGINE_DEFINITIONS})
-  list(APPEND args -D${def})
-endforeach()
-list(APPEND args -fsyntax-only)
-
-file(MAKE_DIRECTORY ${WORK_DIR})
-
-function(compile name text out_result out_output)
-  set(source ${WORK_DIR}/${name}.cpp)
-  file(WRITE ${source} "${text}")
-  execute_process(COMMAND ${CXX} ${args} ${source} RESULT_VARIABLE result OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output)
-  set(${out_result} ${result} PARENT_SCOPE)
-  set(${out_output} "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CompileChecks.cmake)
+layer_compile_flags(ENGINE_INCLUDES ENGINE_DEFINITIONS ENGINE_OPTIONS)
 
 # Without this the failures below could come from wrong flags rather than the missing folder.
 compile(EngineOnly "#include \"engine/Engine.h\"\n" result output)
@@ -54,14 +34,6 @@ foreach(spelling "${header}" "src/${header}")
   math(EXPR n "${n} + 1")
   compile(EngineIncludesGame${n} "#include \"engine/Engine.h\"\n#include \"${spelling}\"\n" result
           output)
-  if(result EQUAL 0)
-    message(FATAL_ERROR "an engine source can include the game header \"${spelling}\"")
-  endif()
-  # The header itself must be missing (GCC, then Clang), not one it includes in turn.
-  string(FIND "${output}" "${spelling}: No such file" gcc_missing)
-  string(FIND "${output}" "'${spelling}' file not found" clang_missing)
-  if(gcc_missing EQUAL -1 AND clang_missing EQUAL -1)
-    message(FATAL_ERROR "including \"${spelling}\" failed, but not for want of the file:\n${output}")
-  endif()
+  expect_missing("${spelling}" "an engine source" "${result}" "${output}")
   message(STATUS "\"${spelling}\" is out of the engine's reach")
 endforeach()

@@ -15,28 +15,8 @@ include(${FLAGS})
 string(REPLACE "," ";" OWN "${OWN}")
 string(REPLACE "," ";" ABOVE "${ABOVE}")
 
-set(args ${FLOOR_OPTIONS})
-# The compiler's own folders stay out, as in the build: naming them again breaks #include_next.
-list(REMOVE_DUPLICATES FLOOR_INCLUDES)
-list(REMOVE_ITEM FLOOR_INCLUDES ${IMPLICIT_INCLUDES})
-foreach(dir ${FLOOR_INCLUDES})
-  list(APPEND args -I${dir})
-endforeach()
-foreach(def ${FLOOR_DEFINITIONS})
-  list(APPEND args -D${def})
-endforeach()
-list(APPEND args -fsyntax-only)
-
-file(MAKE_DIRECTORY ${WORK_DIR})
-
-function(compile name text out_result out_output)
-  set(source ${WORK_DIR}/${name}.cpp)
-  file(WRITE ${source} "${text}")
-  execute_process(COMMAND ${CXX} ${args} ${source} RESULT_VARIABLE result OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output)
-  set(${out_result} ${result} PARENT_SCOPE)
-  set(${out_output} "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CompileChecks.cmake)
+layer_compile_flags(FLOOR_INCLUDES FLOOR_DEFINITIONS FLOOR_OPTIONS)
 
 # Any header of a folder will do; taking one that exists keeps the check true when headers move.
 function(first_header folder out)
@@ -71,15 +51,7 @@ foreach(folder ${ABOVE})
     math(EXPR n "${n} + 1")
     # Alone in the source, so a failure stops at this include without reading anything else.
     compile(Above${n} "#include \"${spelling}\"\n" result output)
-    if(result EQUAL 0)
-      message(FATAL_ERROR "a source of this floor can include \"${spelling}\"")
-    endif()
-    # The header itself must be missing (GCC, then Clang), not one it includes in turn.
-    string(FIND "${output}" "${spelling}: No such file" gcc_missing)
-    string(FIND "${output}" "'${spelling}' file not found" clang_missing)
-    if(gcc_missing EQUAL -1 AND clang_missing EQUAL -1)
-      message(FATAL_ERROR "including \"${spelling}\" failed, but not for want of the file:\n${output}")
-    endif()
+    expect_missing("${spelling}" "a source of this floor" "${result}" "${output}")
     message(STATUS "\"${spelling}\" is out of this floor's reach")
   endforeach()
 endforeach()
