@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldModeRun.h"
 #include "content/LevelCatalogueLoader.h"
 #include "dev/FieldMode.h"
 #include "dev/FieldModePlayer.h"
@@ -95,16 +96,11 @@ class FieldLevelModeTest : public ::testing::Test {
                    [&lines](const std::string& line) { lines.push_back(line); });
     if (options->level > 0) mode.SetCatalogue(*levels_, *content_);
     EXPECT_TRUE(mode.Load().Ok());
-    engine::Engine engine;
-    engine::RunOptions run;
-    run.headless = true;
-    mode.Build(engine, run);
-    const long long limit = static_cast<long long>(maxSeconds * 60.0);
-    for (long long i = 0; i < limit && !engine.QuitRequested(); ++i)
-      engine.Frame(1.0f / 60.0f);
-    EXPECT_TRUE(engine.QuitRequested()) << "the run did not end";
-    error_ = mode.Error();
-    if (inspect) inspect(engine, mode);
+    salvo::testing::RunFieldModeHeadless(mode, maxSeconds, "the run did not end",
+                                         [&](engine::Engine& engine, FieldMode& ran) {
+                                           error_ = ran.Error();
+                                           if (inspect) inspect(engine, ran);
+                                         });
     return lines;
   }
 

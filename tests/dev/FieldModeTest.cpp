@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldModeRun.h"
 #include "dev/FieldMode.h"
 #include "dev/FieldModePlayer.h"
 #include "game/field/FieldTestKit.h"
@@ -59,17 +60,9 @@ class FieldModeTest : public ::testing::Test {
     options.autoplayShots = shots;
     FieldMode mode(configs_, options, [&lines](const std::string& line) { lines.push_back(line); });
     EXPECT_TRUE(mode.Load().Ok());
-    {
-      engine::Engine engine;
-      engine::RunOptions run;
-      run.headless = true;
-      mode.Build(engine, run);
-      const long long limit = static_cast<long long>(maxSeconds * 60.0);
-      for (long long i = 0; i < limit && !engine.QuitRequested(); ++i)
-        engine.Frame(1.0f / 60.0f);
-      EXPECT_TRUE(engine.QuitRequested()) << "autoplay did not finish";
-      remaining_ = mode.Player()->BricksLeft();
-    }
+    salvo::testing::RunFieldModeHeadless(
+        mode, maxSeconds, "autoplay did not finish",
+        [&](engine::Engine&, FieldMode& ran) { remaining_ = ran.Player()->BricksLeft(); });
     return lines;
   }
 
