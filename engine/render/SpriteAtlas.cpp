@@ -59,9 +59,8 @@ float Segment(Vec2 p, Vec2 a, Vec2 b, float radius) {
   return (pa - ba * h).Length() - radius;
 }
 
-float Polygon(Vec2 p, std::initializer_list<Vec2> points) {
-  const Vec2* v = points.begin();
-  int n = static_cast<int>(points.size());
+// Signed distance to a closed polygon of `n` points (negative inside, by the even-odd rule).
+float PolygonOf(Vec2 p, const Vec2* v, int n) {
   float d = Vec2::Dot(p - v[0], p - v[0]);
   float sign = 1.0f;
   for (int i = 0, j = n - 1; i < n; j = i, ++i) {
@@ -72,6 +71,10 @@ float Polygon(Vec2 p, std::initializer_list<Vec2> points) {
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
+}
+
+float Polygon(Vec2 p, std::initializer_list<Vec2> points) {
+  return PolygonOf(p, points.begin(), static_cast<int>(points.size()));
 }
 
 // A stroke of half-width `half` along the circle arc from `from` to `to` degrees (counter-
@@ -95,16 +98,7 @@ float Star(Vec2 p, int points, float outer, float inner) {
     float r = i % 2 == 0 ? outer : inner;
     v[i] = {std::cos(a) * r, std::sin(a) * r};
   }
-  float d = Vec2::Dot(p - v[0], p - v[0]);
-  float sign = 1.0f;
-  for (int i = 0, j = n - 1; i < n; j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    Vec2 b = w - e * Clamp01(Vec2::Dot(w, e) / Vec2::Dot(e, e));
-    d = std::min(d, Vec2::Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
+  return PolygonOf(p, v, n);
 }
 
 float Union(float a, float b) {
