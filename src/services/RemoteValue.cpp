@@ -8,38 +8,40 @@
 
 namespace salvo {
 
-RemoteValue RemoteValue::Integer(std::int64_t v, std::string from) {
+namespace {
+
+// Every factory starts from a value of its kind that remembers where it came from.
+RemoteValue Made(RemoteValue::EKind kind, std::string from) {
   RemoteValue r;
-  r.kind = EKind::INTEGER;
-  r.integer = v;
+  r.kind = kind;
   r.source = std::move(from);
+  return r;
+}
+
+}  // namespace
+
+RemoteValue RemoteValue::Integer(std::int64_t v, std::string from) {
+  RemoteValue r = Made(EKind::INTEGER, std::move(from));
+  r.integer = v;
   return r;
 }
 RemoteValue RemoteValue::Boolean(bool v, std::string from) {
-  RemoteValue r;
-  r.kind = EKind::BOOLEAN;
+  RemoteValue r = Made(EKind::BOOLEAN, std::move(from));
   r.boolean = v;
-  r.source = std::move(from);
   return r;
 }
 RemoteValue RemoteValue::Real(double v, std::string from) {
-  RemoteValue r;
-  r.kind = EKind::REAL;
+  RemoteValue r = Made(EKind::REAL, std::move(from));
   r.real = v;
-  r.source = std::move(from);
   return r;
 }
 RemoteValue RemoteValue::Text(std::string v, std::string from) {
-  RemoteValue r;
-  r.kind = EKind::TEXT;
+  RemoteValue r = Made(EKind::TEXT, std::move(from));
   r.text = std::move(v);
-  r.source = std::move(from);
   return r;
 }
 RemoteValue RemoteValue::Other(std::string from) {
-  RemoteValue r;
-  r.source = std::move(from);
-  return r;
+  return Made(EKind::OTHER, std::move(from));
 }
 
 std::optional<std::int64_t> RemoteValue::AsLong() const {
