@@ -142,23 +142,14 @@ std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* ar
         }
         break;
       case Flag::Takes::VALUE:
-        if (inlineValue) {
-          g.value = std::string(*inlineValue);
-        } else if (nextIsValue) {
-          g.value = std::string(arg(++i));
-        }
-        if (!g.value || g.value->empty()) {
-          error = NeedsValue(*flag);
-          return std::nullopt;
-        }
-        break;
       case Flag::Takes::OPTIONAL_VALUE:
         if (inlineValue) {
           g.value = std::string(*inlineValue);
         } else if (nextIsValue) {
           g.value = std::string(arg(++i));
         }
-        if (g.value && g.value->empty()) {
+        // An empty value is refused either way; only VALUE refuses a missing one.
+        if (g.value ? g.value->empty() : flag->takes == Flag::Takes::VALUE) {
           error = NeedsValue(*flag);
           return std::nullopt;
         }
