@@ -6,16 +6,8 @@ void Painter::DrawSlicedScaled(const Sprite& sprite, Rect r, Color color, float 
   // Borders in pixels (left, bottom, right, top), shrunk evenly when they do not fit.
   float l = sprite.border[0] * borderScale, b = sprite.border[1] * borderScale;
   float rt = sprite.border[2] * borderScale, t = sprite.border[3] * borderScale;
-  if (l + rt > r.width && l + rt > 0.0f) {
-    float k = r.width / (l + rt);
-    l *= k;
-    rt *= k;
-  }
-  if (b + t > r.height && b + t > 0.0f) {
-    float k = r.height / (b + t);
-    b *= k;
-    t *= k;
-  }
+  FitBorders(l, rt, r.width);
+  FitBorders(b, t, r.height);
   const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
   const float ys[4] = {r.y, r.y + t, r.y + r.height - b, r.y + r.height};
   float du = sprite.pixelSize.x > 0.0f ? sprite.uv.width / sprite.pixelSize.x : 0.0f;

@@ -10,12 +10,21 @@ namespace engine {
 // (a PNG of the same name in assets/sprites/ overrides one).
 struct Sprite {
   std::string name;
-  int page = -1;          // texture page in the atlas; -1: no texture (solid fill)
-  Rect uv;                // normalised region of the page, y down
-  Vec2 pixelSize{1, 1};   // size of the region in texels
+  int page = -1;         // texture page in the atlas; -1: no texture (solid fill)
+  Rect uv;               // normalised region of the page, y down
+  Vec2 pixelSize{1, 1};  // size of the region in texels
   float pixelsPerUnit = 100.0f;
   // Nine-slice borders in texels (left, bottom, right, top); all zero: stretch whole.
   float border[4] = {0, 0, 0, 0};
 };
+
+// Shrinks two opposite nine-slice borders evenly so that together they fit in `span`.
+inline void FitBorders(float& first, float& second, float span) {
+  if (first + second > span && first + second > 0.0f) {
+    float k = span / (first + second);
+    first *= k;
+    second *= k;
+  }
+}
 
 }  // namespace engine

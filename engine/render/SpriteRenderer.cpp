@@ -59,16 +59,8 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
   const Sprite& s = *sprite_;
   float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 100.0f;
   float l = s.border[0] / ppu, b = s.border[1] / ppu, r = s.border[2] / ppu, t = s.border[3] / ppu;
-  if (l + r > size.x && l + r > 0.0f) {
-    float k = size.x / (l + r);
-    l *= k;
-    r *= k;
-  }
-  if (b + t > size.y && b + t > 0.0f) {
-    float k = size.y / (b + t);
-    b *= k;
-    t *= k;
-  }
+  FitBorders(l, r, size.x);
+  FitBorders(b, t, size.y);
   const float xs[4] = {-hx, -hx + l, hx - r, hx};
   const float ys[4] = {hy, hy - t, -hy + b, -hy};  // top to bottom
   float du = s.uv.width / std::max(s.pixelSize.x, 1.0f);
