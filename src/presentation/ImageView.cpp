@@ -19,16 +19,7 @@ void ImageView::FadeIn(const std::string& sprite, float opacity, float time) {
   colour.a = renderer->Alpha();
   renderer->SetColor(colour);
   KillTweens();
-  engine::Ref<engine::SpriteRenderer> target(renderer);
-  _fade = engine()
-              .tweens
-              .Fade(
-                  *renderer, [target] { return target ? target->Alpha() : 0.0f; },
-                  [target](float a) {
-                    if (target) target->SetAlpha(a);
-                  },
-                  opacity, time)
-              .SetUnscaled();
+  FadeTo(*renderer, opacity, time);
 }
 
 void ImageView::ResetImageBackground() {
@@ -44,15 +35,19 @@ void ImageView::PlayAnimation(float scaleValue, float scaleTime, float fadeOutTi
   if (!renderer) return;
   KillTweens();
   _scale = engine().tweens.Scale(renderer->transform(), scaleValue, scaleTime).SetUnscaled();
-  engine::Ref<engine::SpriteRenderer> target(renderer);
+  FadeTo(*renderer, 1.0f, fadeOutTime);
+}
+
+void ImageView::FadeTo(engine::SpriteRenderer& renderer, float opacity, float time) {
+  engine::Ref<engine::SpriteRenderer> target(&renderer);
   _fade = engine()
               .tweens
               .Fade(
-                  *renderer, [target] { return target ? target->Alpha() : 0.0f; },
+                  renderer, [target] { return target ? target->Alpha() : 0.0f; },
                   [target](float a) {
                     if (target) target->SetAlpha(a);
                   },
-                  1.0f, fadeOutTime)
+                  opacity, time)
               .SetUnscaled();
 }
 

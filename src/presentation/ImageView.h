@@ -29,6 +29,8 @@ class ImageView : public engine::Component {
 
  private:
   void KillTweens();
+  // Fades `renderer` to `opacity` over `time` of real time, as `_fade`.
+  void FadeTo(engine::SpriteRenderer& renderer, float opacity, float time);
 
   engine::Ref<engine::SpriteRenderer> _spriteRenderer;
   std::string _picture;
