@@ -8,17 +8,25 @@ void BaseExplosion::SetIconVisible(bool visible) {
   if (_icon) _icon->gameObject().SetActive(visible);
 }
 
-void BaseExplosion::StartDefaultAnimation() {
+void BaseExplosion::LoopIconAnimation(
+    const std::function<void(engine::Tweens&, engine::TweenSequence&, engine::Transform&)>&
+        append) {
   SetIconVisible(true);
   if (!_icon) return;
   _sequence.Kill();
   engine::Tweens& tweens = engine().tweens;
-  engine::Transform& icon = _icon->transform();
   engine::TweenSequence sequence = tweens.Sequence();
-  sequence.Append(tweens.Scale(icon, 1.2f, 0.5f).SetEase(engine::Ease::Linear))
-      .Append(tweens.Scale(icon, 1.0f, 0.5f).SetEase(engine::Ease::Linear));
+  append(tweens, sequence, _icon->transform());
   sequence.SetLoops(-1, engine::LoopType::Restart).SetUnscaled().SetLink(_icon->gameObject());
   _sequence = sequence;
+}
+
+void BaseExplosion::StartDefaultAnimation() {
+  LoopIconAnimation(
+      [](engine::Tweens& tweens, engine::TweenSequence& sequence, engine::Transform& icon) {
+        sequence.Append(tweens.Scale(icon, 1.2f, 0.5f).SetEase(engine::Ease::Linear))
+            .Append(tweens.Scale(icon, 1.0f, 0.5f).SetEase(engine::Ease::Linear));
+      });
 }
 
 void BaseExplosion::Play() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -26,6 +28,10 @@ class BaseExplosion : public engine::Component {
  protected:
   void OnDisable() override;
   void SetIconVisible(bool visible);
+  // Shows the icon and loops the steps `append` adds to a sequence on it, in real time, as
+  // the idle animation.
+  void LoopIconAnimation(const std::function<void(engine::Tweens&, engine::TweenSequence&,
+                                                  engine::Transform&)>& append);
 
   engine::Ref<engine::SpriteRenderer> _icon;
   engine::TweenHandle _sequence;

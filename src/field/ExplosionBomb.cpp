@@ -5,17 +5,12 @@
 namespace salvo {
 
 void ExplosionBomb::StartDefaultAnimation() {
-  SetIconVisible(true);
-  if (!_icon) return;
-  _sequence.Kill();
-  engine::Tweens& tweens = engine().tweens;
-  engine::Transform& icon = _icon->transform();
-  engine::TweenSequence sequence = tweens.Sequence();
-  sequence.Append(tweens.RotateLocal(icon, 15.0f, 0.5f).SetEase(engine::Ease::Linear))
-      .Append(tweens.RotateLocal(icon, -15.0f, 0.5f).SetEase(engine::Ease::Linear))
-      .Append(tweens.RotateLocal(icon, 0.0f, 0.5f).SetEase(engine::Ease::Linear));
-  sequence.SetLoops(-1, engine::LoopType::Restart).SetUnscaled().SetLink(_icon->gameObject());
-  _sequence = sequence;
+  LoopIconAnimation(
+      [](engine::Tweens& tweens, engine::TweenSequence& sequence, engine::Transform& icon) {
+        sequence.Append(tweens.RotateLocal(icon, 15.0f, 0.5f).SetEase(engine::Ease::Linear))
+            .Append(tweens.RotateLocal(icon, -15.0f, 0.5f).SetEase(engine::Ease::Linear))
+            .Append(tweens.RotateLocal(icon, 0.0f, 0.5f).SetEase(engine::Ease::Linear));
+      });
 }
 
 void ExplosionBomb::Play() {
