@@ -5,16 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 #include <variant>
 
 #include "content/JsonText.h"
 #include "content/PhysicsLayers.h"
 #include "engine/platform/AssetFolder.h"
+#include "util/Quoted.h"
 
 namespace salvo {
 
@@ -28,16 +27,6 @@ struct Problem {
   std::string field;
   std::string message;
 };
-
-std::string Quote(std::string_view s) {
-  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
-  std::string q;
-  q.reserve(s.size() + 2);
-  q += '"';
-  q.append(s);
-  q += '"';
-  return q;
-}
 
 std::optional<Problem> ReadInt(const Json& j, const std::string& field, int& out) {
   if (!j.is_number_integer()) return Problem{field, "expected an integer"};
@@ -307,13 +296,9 @@ engine::Error InFile(const std::filesystem::path& file, const Problem& p) {
 
 // Reads `file` into `out`; an error names the file (and the field).
 engine::Result<void> ApplyFile(const std::filesystem::path& file, Configs& out) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return engine::Error{file.string(), "", "file not found"};
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!in) return engine::Error{file.string(), "", "cannot read file"};
-  engine::Result<Json> doc = ParseJsonText<Json>(buffer.str(), /*ignoreComments=*/false);
+  engine::Result<std::string> text = ReadTextFile(file);
+  if (!text.Ok()) return text.Error();
+  engine::Result<Json> doc = ParseJsonText<Json>(text.Value(), /*ignoreComments=*/false);
   if (!doc.Ok())
     return engine::Error{file.string(), "", "not valid JSON (" + NotJsonDetail(doc.Error()) + ")"};
   if (auto p = ConfigsReader::Apply(doc.Value(), out)) return InFile(file, *p);

@@ -4,7 +4,10 @@
 // loaders only: it brings in nlohmann-json.
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,17 @@ inline constexpr const char* JSON_NUMBER_OUT_OF_RANGE = "a number out of range";
 inline std::string NotJsonDetail(const engine::Error& error) {
   return error.message == JSON_NUMBER_OUT_OF_RANGE ? error.place + ": " + error.message
                                                    : error.place;
+}
+
+// The whole of `file`, or an error naming the file when it is missing or cannot be read.
+inline engine::Result<std::string> ReadTextFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return engine::Error{file.string(), "", "file not found"};
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!in) return engine::Error{file.string(), "", "cannot read file"};
+  return buffer.str();
 }
 
 namespace json_text_detail {

@@ -4,27 +4,17 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/JsonText.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/platform/AssetFolder.h"
+#include "util/Quoted.h"
 
 namespace salvo {
 
 using Json = nlohmann::json;
 
 namespace {
-
-std::string Quote(std::string_view s) {
-  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that in Release.
-  std::string q;
-  q.reserve(s.size() + 2);
-  q += '"';
-  q.append(s);
-  q += '"';
-  return q;
-}
 
 RemoteValue FromJson(const Json& j, const std::string& source) {
   if (j.is_boolean()) return RemoteValue::Boolean(j.get<bool>(), source);
@@ -78,13 +68,9 @@ bool RemoteConfigService::LoadFile(const std::filesystem::path& file, bool requi
 
 engine::Result<RemoteConfigService::Values> RemoteConfigService::ReadValues(
     const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return engine::Error{file.string(), "", "file not found"};
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!in) return engine::Error{file.string(), "", "cannot read file"};
-  return ParseValues(buffer.str(), file.string());
+  engine::Result<std::string> text = ReadTextFile(file);
+  if (!text.Ok()) return text.Error();
+  return ParseValues(text.Value(), file.string());
 }
 
 engine::Result<RemoteConfigService::Values> RemoteConfigService::ParseValues(
