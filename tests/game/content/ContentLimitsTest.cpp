@@ -21,6 +21,7 @@
 #include "dev/FieldMode.h"
 #include "services/RemoteConfigService.h"
 #include "support/TempFolder.h"
+#include "util/TextPosition.h"
 
 namespace salvo {
 namespace {
@@ -117,17 +118,7 @@ const Loader FIELD = [](const fs::path& file) {
 
 // "line L, column C" of the first `what` in `text`.
 std::string PlaceOf(const std::string& text, const std::string& what) {
-  const size_t at = text.find(what);
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < at; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  return TextPosition(text, text.find(what) + 1);
 }
 
 struct FileCase {
