@@ -14,35 +14,6 @@
 
 namespace salvo::testing {
 
-// Places layout pieces as the fake bricks and obstacles of the content tests, so the build can
-// be checked without the field's templates.
-class FakePlacer : public LayoutPlacer {
- public:
-  void PlaceBrick(engine::GameObject& root, const LayoutBrick& piece) const override {
-    engine::GameObject& child = root.scene().CreateObject("brick", &root.transform());
-    child.transform().SetPosition({piece.position.x, piece.position.y});
-    child.transform().SetRotation(piece.rotation);
-    FakeBrick& brick = child.AddComponent<FakeBrick>();
-    brick.type = piece.kind;
-    brick.toughness = piece.number;
-    brick.hasMoving = piece.kind == EBrickType::MOVING;
-    brick.waypoints = piece.path;
-    brick.moveSpeed = piece.speed;
-    brick.freezeX = piece.freezeX;
-    brick.freezeY = piece.freezeY;
-    brick.freezeZ = piece.freezeZ;
-  }
-  void PlaceObstacle(engine::GameObject& root, const LayoutObstacle& piece) const override {
-    engine::GameObject& child = root.scene().CreateObject("obstacle", &root.transform());
-    child.transform().SetPosition({piece.position.x, piece.position.y});
-    child.transform().SetRotation(piece.rotation);
-    FakeObstacle& obstacle = child.AddComponent<FakeObstacle>();
-    obstacle.type = piece.kind;
-    obstacle.speed = piece.speed;
-    obstacle.right = piece.right;
-  }
-};
-
 inline CatalogueTemplates FakeTemplates(const LayoutPlacer& placer) {
   CatalogueTemplates templates;
   templates.placer = &placer;

@@ -350,31 +350,6 @@ TEST_F(LevelFilesTest, VariantTable) {
   EXPECT_EQ(duplicate.Error().place, "/variants/1");
 }
 
-// Stands in for the field's placer: one FakeBrick or FakeObstacle per piece.
-class FakePlacer : public LayoutPlacer {
- public:
-  void PlaceBrick(engine::GameObject& root, const LayoutBrick& piece) const override {
-    engine::GameObject& go = root.scene().CreateObject("brick", &root.transform());
-    go.transform().SetPosition(piece.position.XY());
-    go.transform().SetRotation(piece.rotation);
-    FakeBrick& brick = go.AddComponent<FakeBrick>();
-    brick.type = piece.kind;
-    brick.toughness = piece.number;
-    brick.hasMoving = piece.kind == EBrickType::MOVING;
-    brick.waypoints = piece.path;
-    brick.moveSpeed = piece.speed;
-    brick.freezeY = piece.freezeY;
-  }
-  void PlaceObstacle(engine::GameObject& root, const LayoutObstacle& piece) const override {
-    engine::GameObject& go = root.scene().CreateObject("obstacle", &root.transform());
-    go.transform().SetPosition(piece.position.XY());
-    FakeObstacle& obstacle = go.AddComponent<FakeObstacle>();
-    obstacle.type = piece.kind;
-    obstacle.speed = piece.speed;
-    obstacle.right = piece.right;
-  }
-};
-
 TEST_F(LevelFilesTest, LayoutFileToPlayableLevelThroughTheDatabaseFile) {
   fs::path layoutFile = Write("layouts/level_001.json", R"({
     "rows": ["3 . . . . . . . . . 12"],
