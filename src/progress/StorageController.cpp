@@ -1,5 +1,6 @@
 #include "progress/StorageController.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -116,17 +117,14 @@ int StorageController::GetLevelStars(int id) {
 
 void StorageController::UpdateLevelInLevelList(const Level& level) {
   LevelsList list = GetLevelsList();
-  for (Level& entry : list.Levels) {
-    if (entry.Id == level.Id) {
-      entry.Stars = level.Stars;
-      SetLevelsList(list);
-      _settings->Backup();  // a finished level's result
-      return;
-    }
-  }
-  list.Levels.emplace_back(level.Id, level.Stars);
+  auto entry = std::find_if(list.Levels.begin(), list.Levels.end(),
+                            [&](const Level& stored) { return stored.Id == level.Id; });
+  if (entry != list.Levels.end())
+    entry->Stars = level.Stars;
+  else
+    list.Levels.emplace_back(level.Id, level.Stars);
   SetLevelsList(list);
-  _settings->Backup();
+  _settings->Backup();  // a finished level's result
 }
 
 void StorageController::AddLevelsToLevelsList(int amount, LevelsList levelsList) {
