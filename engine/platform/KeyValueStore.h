@@ -97,7 +97,6 @@ class KeyValueStore {
   bool Load(std::string& reason);
   void Close();
   void Recover(const std::string& damage);
-  void RestoredReport(const std::filesystem::path& aside, const std::string& damage);
   bool Flush();
   void Fail(const std::string& what);
   void Report(const std::string& line) const;
