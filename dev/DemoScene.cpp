@@ -33,33 +33,26 @@ class Bouncer : public engine::Component {
   Vec2 velocity_;
 };
 
-// Bursts its particle system every `period` seconds; quits after `quitAfter` seconds if set.
+// Bursts its particle system every second.
 class DemoDirector : public engine::Component {
  public:
-  DemoDirector(engine::ParticleSystem* burst, double quitAfter)
-      : burst_(burst), quitAfter_(quitAfter) {}
+  explicit DemoDirector(engine::ParticleSystem* burst) : burst_(burst) {}
   void Update() override {
     next_ -= engine().time.DeltaTime();
     if (next_ <= 0.0f && burst_) {
       burst_->Play();
       next_ = 1.0f;
     }
-    if (quitAfter_ > 0.0 && engine().time.UnscaledTime() >= quitAfter_) engine().Quit();
   }
 
  private:
   engine::ParticleSystem* burst_;
-  double quitAfter_;
   float next_ = 0.0f;
 };
 
 }  // namespace
 
-void DemoScene::Build(engine::Engine& engine, const engine::RunOptions& options) {
-  bool demo = std::find(options.rest.begin(), options.rest.end(), "--demo") != options.rest.end();
-  bool limited = options.frames >= 0 || options.seconds >= 0.0 || !options.screenshotPath.empty();
-  double quitAfter = options.headless && demo && !limited ? 3.0 : 0.0;
-
+void DemoScene::Build(engine::Engine& engine, const engine::RunOptions& /*options*/) {
   engine::Scene& scene = engine.CreateScene("Demo");
   engine::Scene::ConstructionScope scope(scene);
   engine::Graphics& g = engine.graphics;
@@ -130,7 +123,7 @@ void DemoScene::Build(engine::Engine& engine, const engine::RunOptions& options)
     ++n;
   }
 
-  scene.CreateObject("Director").AddComponent<DemoDirector>(&burst, quitAfter);
+  scene.CreateObject("Director").AddComponent<DemoDirector>(&burst);
 
   // A stand-in for the UI canvas: a bar in design pixels (720 x 1280) above the world.
   g.AddOverlay([](engine::Painter& painter, const engine::Viewport& v) {

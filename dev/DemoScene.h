@@ -8,8 +8,8 @@ class Engine;
 
 namespace salvo {
 
-// `salvo --demo`: the engine's drawing on its own (sprites, text, trails, particles, icons);
-// headless and unlimited, it ends after three seconds.
+// `salvo --demo`: the engine's drawing on its own (sprites, text, trails, particles, icons).
+// A headless run needs a --screenshot to end it; the command line refuses one without.
 class DemoScene {
  public:
   static void Build(engine::Engine& engine, const engine::RunOptions& options);

@@ -137,7 +137,7 @@ void FieldMode::Build(engine::Engine& engine, const engine::RunOptions& run) {
 
   if (_options.autoplayShots > 0) {
     _player->Autoplay(_options.autoplayShots);
-  } else if (run.headless && run.frames < 0 && run.seconds < 0.0 && run.screenshotPath.empty()) {
+  } else if (run.headless && !run.Limited()) {
     scene.CreateObject("QuitAfter").AddComponent<QuitAfter>(HEADLESS_SECONDS);
   }
   if (_options.demoDragAngle) _player->HoldDrag(*_options.demoDragAngle);
