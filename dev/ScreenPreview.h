@@ -18,7 +18,7 @@ class Configs;
 // in a window or in a headless screenshot without playing up to it.
 class ScreenPreview {
  public:
-  // main, game, pause, settings, start, video, loading, win, fail.
+  // main, game, pause, settings, start, video, loading, win, fail, rate, developer, debug.
   static std::optional<EView> Parse(std::string_view name);
   static const char* Names();
 
