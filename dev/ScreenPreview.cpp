@@ -104,7 +104,7 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
   }
   if (auto* debug = views->GetView<DebugView>(EView::DEBUG)) {
     debug->AddText("38400000-8cf0-11bd-b23e-10b96e40000d");
-    debug->AddText("AbsoluteURL => salvo://play?campaignid=spring_launch");
+    debug->AddText("AbsoluteURL => salvo://open?campaignid=spring24");
     debug->AddTextToField("38400000-8cf0-11bd-b23e-10b96e40000d");
   }
   if (auto* settings = views->GetView<SettingsView>(EView::SETTINGS)) {

@@ -23,10 +23,12 @@ using F = UiKit::Fonts;
 
 constexpr float kCardWidth = 640.0f;
 constexpr float kTextWidth = 584.0f;
+// Small enough for a deep link with its campaign on one line.
+constexpr float kLineFont = 21.0f;
 
 engine::Label& TopLeftText(UiKit& kit, GameObject& parent, const char* name, Vec2 size,
                            engine::Color color) {
-  engine::Label& label = kit.Text(parent, name, "", F::Caption, A::Center, {}, size, color, false,
+  engine::Label& label = kit.Text(parent, name, "", kLineFont, A::Center, {}, size, color, false,
                                   engine::TextAlign::Left);
   label.SetVerticalAlignment(engine::TextVAlign::Top);
   label.SetLineSpacing(1.15f);

@@ -35,9 +35,9 @@ engine::Label& SectionCaption(UiKit& kit, GameObject& card, const char* text) {
 }
 
 engine::Button& ToolButton(UiKit& kit, GameObject& card, const char* name, const char* caption,
-                           const char* icon, Vec2 pos, Vec2 size, engine::Color color) {
-  engine::Button& button = kit.TextButton(card, name, caption, icon, A::Top, pos, size, color);
-  if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>())
+                           Vec2 pos, Vec2 size, engine::Color color) {
+  engine::Button& button = kit.TextButton(card, name, caption, "", A::Top, pos, size, color);
+  if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true))
     label->SetFontSize(F::Caption + 2.0f);
   return button;
 }
@@ -61,10 +61,10 @@ DevelopmentView& DevelopmentViewBuilder::Build(UiKit& kit, GameObject& safeArea)
                                          {kInnerWidth, 92.0f}, C::BackgroundDeep);
   GameObject& field = fieldBack.gameObject();
   kit.Icon(field, "Icon", "play", A::Left, {46.0f, 0.0f}, 36.0f, C::TextMuted);
-  engine::Label& text = kit.Text(field, "Text", "", F::Heading, A::Left, {290.0f, 0.0f},
+  engine::Label& text = kit.Text(field, "Text", "", F::Heading, A::Left, {310.0f, 0.0f},
                                  {460.0f, 80.0f}, C::Text, true, engine::TextAlign::Left);
   engine::Label& placeholder =
-      kit.Text(field, "Placeholder", "Level number", F::Body, A::Left, {290.0f, 0.0f},
+      kit.Text(field, "Placeholder", "Level number", F::Body, A::Left, {310.0f, 0.0f},
                {460.0f, 80.0f}, C::TextMuted, false, engine::TextAlign::Left);
   auto& input = field.AddComponent<engine::InputField>();
   input.SetTextComponent(&text);
@@ -82,10 +82,8 @@ DevelopmentView& DevelopmentViewBuilder::Build(UiKit& kit, GameObject& safeArea)
   engine::Image& box = kit.Rounded(clear, "Box", A::Left, {36.0f, 0.0f}, {60.0f, 60.0f}, C::Track);
   box.SetRaycastTarget(false);
   engine::Image& tick =
-      kit.Rounded(box.gameObject(), "Checked", A::Center, {}, {60.0f, 60.0f}, C::Coral);
-  tick.SetRaycastTarget(false);
-  kit.Icon(tick.gameObject(), "Check", "check", A::Center, {}, 40.0f, C::Text);
-  kit.Text(clear, "Caption", "CLEAR PROGRESS", F::Body, A::Left, {260.0f, 0.0f}, {400.0f, 60.0f},
+      kit.Icon(box.gameObject(), "Check", "check", A::Center, {}, 44.0f, C::Coral);
+  kit.Text(clear, "Caption", "CLEAR PROGRESS", F::Body, A::Left, {300.0f, 0.0f}, {400.0f, 60.0f},
            C::Text, true, engine::TextAlign::Left);
   auto& clearToggle = clear.AddComponent<engine::Toggle>();
   clearToggle.SetGraphic(&tick);
@@ -102,16 +100,16 @@ DevelopmentView& DevelopmentViewBuilder::Build(UiKit& kit, GameObject& safeArea)
       kit.Card(root, "Tools Card", A::Top, {0.0f, -860.0f}, {kCardWidth, 410.0f}).gameObject();
   SectionCaption(kit, tools, "TOOLS");
   const Vec2 half{272.0f, 92.0f};
-  parts.closeAdsButton = &ToolButton(kit, tools, "Close Ads Button", "ADS OFF", "close",
-                                     {-144.0f, -122.0f}, half, C::Amber);
-  parts.openDebugButton = &ToolButton(kit, tools, "Open Debug Button", "DEBUG", "settings",
-                                      {144.0f, -122.0f}, half, C::Violet);
-  parts.showTopBannerButton = &ToolButton(kit, tools, "Top Banner Button", "TOP BANNER", "",
-                                          {-144.0f, -230.0f}, half, C::Blue);
+  parts.closeAdsButton =
+      &ToolButton(kit, tools, "Close Ads Button", "ADS OFF", {-144.0f, -122.0f}, half, C::Amber);
+  parts.openDebugButton =
+      &ToolButton(kit, tools, "Open Debug Button", "DEBUG", {144.0f, -122.0f}, half, C::Violet);
+  parts.showTopBannerButton =
+      &ToolButton(kit, tools, "Top Banner Button", "TOP BANNER", {-144.0f, -230.0f}, half, C::Blue);
   parts.showBottomBannerButton = &ToolButton(kit, tools, "Bottom Banner Button", "BOTTOM BANNER",
-                                             "", {144.0f, -230.0f}, half, C::Blue);
+                                             {144.0f, -230.0f}, half, C::Blue);
   parts.testCrashButton = &ToolButton(kit, tools, "Test Crash Button", "THROW TEST EXCEPTION",
-                                      "bomb", {0.0f, -338.0f}, {kInnerWidth, 92.0f}, C::Coral);
+                                      {0.0f, -338.0f}, {kInnerWidth, 92.0f}, C::Coral);
 
   DevelopmentView& view = root.AddComponent<DevelopmentView>();
   view.SetView(EView::DEVELOPMENT);

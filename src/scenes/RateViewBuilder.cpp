@@ -42,11 +42,11 @@ constexpr float kContinueY = -185.0f;
 constexpr Vec2 kTextSize{640.0f, 130.0f};
 constexpr Vec2 kButtonSize{520.0f, 128.0f};
 constexpr Vec2 kLaterSize{420.0f, 64.0f};
-// Type in modal units.
-constexpr float kTitleFont = 66.0f;
-constexpr float kBodyFont = 44.0f;
-constexpr float kSmallFont = 38.0f;
-constexpr float kButtonFont = 54.0f;
+// Type in canvas units: a label's glyphs keep their size whatever the scale above it.
+constexpr float kTitleFont = 44.0f;
+constexpr float kBodyFont = 29.0f;
+constexpr float kSmallFont = 26.0f;
+constexpr float kButtonFont = 36.0f;
 
 engine::Image& Filled(UiKit& kit, GameObject& parent, const char* name, engine::Color color,
                       Vec2 offset = {}) {
@@ -62,7 +62,7 @@ engine::Button& BigButton(UiKit& kit, GameObject& parent, const char* name, cons
                           const char* icon, Vec2 pos, engine::Color color) {
   engine::Button& button =
       kit.TextButton(parent, name, caption, icon, A::Center, pos, kButtonSize, color);
-  if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>())
+  if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true))
     label->SetFontSize(kButtonFont);
   return button;
 }
