@@ -59,9 +59,9 @@ engine::Image& Filled(UiKit& kit, GameObject& parent, const char* name, engine::
 }
 
 engine::Button& BigButton(UiKit& kit, GameObject& parent, const char* name, const char* caption,
-                          const char* icon, Vec2 pos, engine::Color color) {
+                          Vec2 pos, engine::Color color) {
   engine::Button& button =
-      kit.TextButton(parent, name, caption, icon, A::Center, pos, kButtonSize, color);
+      kit.TextButton(parent, name, caption, "", A::Center, pos, kButtonSize, color);
   if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true))
     label->SetFontSize(kButtonFont);
   return button;
@@ -121,8 +121,9 @@ RateView& RateViewBuilder::Build(UiKit& kit, GameObject& safeArea,
     toggle.SetPressedScale(UiKit::kPressedScale);
     parts.star[i] = &toggle;
   }
-  kit.Text(stars, "Hint", "Tap a star to rate", kSmallFont, A::Center, {0.0f, kHintY},
-           {640.0f, 56.0f}, C::TextSoft, false);
+  parts.hint = &kit.Text(stars, "Hint", "Tap a star to rate", kSmallFont, A::Center, {0.0f, kHintY},
+                         {640.0f, 56.0f}, C::TextSoft, false)
+                    .gameObject();
 
   // The rate offer and the thanks wait off to the left until their state slides them in.
   GameObject& rateText =
@@ -130,14 +131,14 @@ RateView& RateViewBuilder::Build(UiKit& kit, GameObject& safeArea,
   kit.Text(rateText, "Text", "Would you rate Salvo on the store?\nIt helps us a lot!", kBodyFont,
            A::Center, {}, kTextSize, C::TextSoft, false);
   parts.rateText = &rateText;
-  parts.rateButton = &BigButton(kit, bg, "Rate Button", "RATE US", "star",
+  parts.rateButton = &BigButton(kit, bg, "Rate Button", "RATE US",
                                 {RateView::RATE_BUTTON_HIDDEN_X, kRateButtonY}, C::Green);
   GameObject& thankText =
       kit.Box(bg, "Thank Text", A::Center, {RateView::RATE_TEXT_HIDDEN_X, kThankTextY}, kTextSize);
   kit.Text(thankText, "Text", "Your stars help us make\nevery level better.", kBodyFont, A::Center,
            {}, kTextSize, C::TextSoft, false);
   parts.thankText = &thankText;
-  parts.continueButton = &BigButton(kit, bg, "Continue Button", "CONTINUE", "play",
+  parts.continueButton = &BigButton(kit, bg, "Continue Button", "CONTINUE",
                                     {RateView::RATE_BUTTON_HIDDEN_X, kContinueY}, C::Blue);
 
   // The later link: quiet text, no card.

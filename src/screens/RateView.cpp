@@ -75,6 +75,7 @@ void RateView::OnStarClick(EStars stars, bool state) {
   for (engine::Toggle* star : _parts.star)
     if (star) star->SetInteractable(false);
   RemoveStarListeners();
+  if (_parts.hint) _parts.hint->SetActive(false);
   if (state) SetStarts(stars);
   if (stars == EStars::FIVE)
     SetRateScreen();

@@ -64,6 +64,7 @@ class RateView : public BaseView {
     const engine::Sprite* thanksSprite = nullptr;
     engine::Color thanksColor = engine::Color::White();
     engine::GameObject* stars = nullptr;
+    engine::GameObject* hint = nullptr;  // asks for the tap; gone once it came
     engine::Toggle* star[5] = {};
     engine::Button* rateLaterButton = nullptr;
     engine::Button* rateButton = nullptr;
