@@ -174,6 +174,7 @@ TEST_F(ModalScreensTest, FiveStarsGrowThePanelIntoTheRateOfferWhichSlidesInAfter
   TapScreen(ScreenOfPart(Star(5).gameObject()));
   EXPECT_EQ(StarEvents(), std::vector<std::string>{"rate_modal_stars_5"});
   EXPECT_EQ(StarsOn(), (std::vector<bool>(5, true)));
+  EXPECT_FALSE(Part(EView::RATE, "Hint").ActiveSelf()) << "the tap it asked for came";
 
   Run(RateView::ANIMATION_TIME + 0.05f);
   EXPECT_NEAR(PanelSize().x, RateView::RATE_PANEL_SIZE.x, kNear);
