@@ -183,9 +183,16 @@ engine::Vec2 AutoPlayer::ChooseTarget(engine::Vec2 cannon) const {
 }
 
 void AutoPlayer::Drag(engine::Vec2 cannon, float angle) {
+  // The cannon turns toward the finger, wherever along the line it is: the finger stays on
+  // the field, away from the walls, and starts above the cannon.
   engine::Vec2 dir{std::cos(angle), std::sin(angle)};
-  engine::Vec2 start = cannon + dir * 1.2f;
-  engine::Vec2 end = cannon + dir * 3.0f;
+  const float wall = 5.5f * (_scene.configs ? _scene.configs->BlockSize() : 0.432f) - 0.1f;
+  float reach = 3.0f;
+  if (dir.x > 1e-4f) reach = std::min(reach, (wall - cannon.x) / dir.x);
+  if (dir.x < -1e-4f) reach = std::min(reach, (-wall - cannon.x) / dir.x);
+  reach = std::max(reach, 0.3f);
+  engine::Vec2 start = cannon + engine::Vec2{0.0f, 1.2f};
+  engine::Vec2 end = cannon + dir * reach;
   engine::Camera& camera = *_scene.camera;
   Push(0, engine::PointerEvent::Type::Down, camera.WorldToScreenPoint(start));
   for (int i = 1; i <= kDragSteps; ++i) {
@@ -226,7 +233,12 @@ ShotField AutoPlayer::SeenField() const {
   field.balls = _scene.balls->Burst();
   field.wallX = 5.5f * cell;
   field.topY = 7.5f * cell;
-  if (_scene.sceneEnd) field.bottomY = _scene.sceneEnd->transform().Position().y;
+  // The line is the top edge of the bottom's trigger, which reaches down from it.
+  if (_scene.sceneEnd) {
+    field.bottomY = _scene.sceneEnd->transform().Position().y;
+    if (engine::BoxCollider2D* box = _scene.sceneEnd->GetComponent<engine::BoxCollider2D>())
+      field.bottomY += box->Size().y * 0.5f;
+  }
   for (const engine::Ref<Brick>& ref : _scene.bricks->LevelBricks()) {
     const Brick* brick = ref.Get();
     if (!brick || brick->Toughness <= 0) continue;
@@ -269,9 +281,12 @@ ShotField AutoPlayer::SeenField() const {
 
 float AutoPlayer::RisesLeft(float brickBottom) const {
   const float move = _scene.context->GetMoveUpValue(_scene.context->CurrentLevel());
-  float line = _scene.sceneEndCommon ? _scene.sceneEndCommon->transform().Position().y
-               : _scene.sceneEnd     ? _scene.sceneEnd->transform().Position().y
-                                     : -4.0f;
+  // The higher of the two lines a brick must not touch: the top edge of its trigger.
+  engine::GameObject* lossLine = _scene.sceneEndCommon ? _scene.sceneEndCommon : _scene.sceneEnd;
+  if (!lossLine) return 1e6f;
+  float line = lossLine->transform().Position().y;
+  if (engine::BoxCollider2D* box = lossLine->GetComponent<engine::BoxCollider2D>())
+    line += box->Size().y * 0.5f;
   if (move <= 0.0f) return 1e6f;
   return (brickBottom - line) / move;
 }
@@ -327,9 +342,10 @@ float AutoPlayer::ChooseAngle(engine::Vec2 cannon) {
       const float degrees = std::clamp(best[i].second + fine, kLowestAim, kHighestAim);
       best.push_back({score(degrees), degrees});
     }
-  return std::max_element(best.begin(), best.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; })
-      ->second;
+  float chosen = std::max_element(best.begin(), best.end(), [](const auto& a, const auto& b) {
+                   return a.first < b.first;
+                 })->second;
+  return chosen;
 }
 
 bool AutoPlayer::TapWorld(SpriteButton* button) {

@@ -88,7 +88,7 @@ class AutoPlayer : public engine::Component {
   static constexpr int MAX_CONTINUES = 1;
   static constexpr int MAX_STRONG_CONTINUES = 3;
   // STRONG recalls the balls when no number has changed for this long after the burst.
-  static constexpr float RECALL_AFTER = 2.5f;
+  static constexpr float RECALL_AFTER = 4.0f;
 
   AutoPlayer(const Scene& scene, int levels, std::function<void(const Result&)> report,
              std::function<void()> finished);

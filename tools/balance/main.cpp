@@ -181,14 +181,13 @@ int main(int argc, char** argv) {
       assets = value;
     }
   }
-  if (last < 0) return Fail("--levels A-B is needed (salvo-balance --help lists the flags)");
-  if (!out) return Fail("--out DIR is needed (salvo-balance --help lists the flags)");
-
   std::string assetsError;
   std::optional<fs::path> folder =
       engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, assetsError);
   if (!folder) return Fail(assetsError);
   engine::AssetFolder::Set(*folder);
+  if (last < 0) return Fail("--levels A-B is needed (salvo-balance --help lists the flags)");
+  if (!out) return Fail("--out DIR is needed (salvo-balance --help lists the flags)");
   engine::Result<salvo::Configs> settings =
       salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
   if (!settings.Ok()) {
