@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +29,7 @@
 #include "balance/BalanceReport.h"
 #include "content/Configs.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
 #include "util/WarningSink.h"
 
@@ -78,10 +78,7 @@ int Fail(const std::string& why) {
   return 2;
 }
 
-bool ParseInt(std::string_view text, int& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
-}
+bool ParseInt(std::string_view text, int& out) { return engine::ParseNumber(text, out); }
 
 struct Play {
   std::string series;
