@@ -397,7 +397,8 @@ int main(int argc, char** argv) {
     case SCREEN: {
       engine::App app(*options);
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-        salvo::ScreenPreview::Build(engine, *screen, resources.configs);
+        salvo::ScreenPreview::Build(engine, *screen, resources.configs,
+                                    resources.content.LevelsConst());
       });
     }
     case DEMO: {
