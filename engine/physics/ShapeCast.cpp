@@ -49,20 +49,19 @@ float TrueSeparation(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
   m.pointCount = 0;
   bool aPoly = a.GetType() == b2Shape::e_polygon;
   bool bPoly = b.GetType() == b2Shape::e_polygon;
-  const auto& pa = static_cast<const b2PolygonShape&>(a);
-  const auto& pb = static_cast<const b2PolygonShape&>(b);
-  const auto& ca = static_cast<const b2CircleShape&>(a);
-  const auto& cb = static_cast<const b2CircleShape&>(b);
+  // Each shape is cast to its own type only: a cast to the other one is undefined.
+  auto polygon = [](const b2Shape& s) { return static_cast<const b2PolygonShape*>(&s); };
+  auto circle = [](const b2Shape& s) { return static_cast<const b2CircleShape*>(&s); };
   bool flipped = false;
   if (aPoly && bPoly) {
-    b2CollidePolygons(&m, &pa, xa, &pb, xb);
+    b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
   } else if (aPoly) {
-    b2CollidePolygonAndCircle(&m, &pa, xa, &cb, xb);
+    b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
   } else if (bPoly) {
-    b2CollidePolygonAndCircle(&m, &pb, xb, &ca, xa);
+    b2CollidePolygonAndCircle(&m, polygon(b), xb, circle(a), xa);
     flipped = true;
   } else {
-    b2CollideCircles(&m, &ca, xa, &cb, xb);
+    b2CollideCircles(&m, circle(a), xa, circle(b), xb);
   }
   if (m.pointCount == 0) return 1.0f;
   b2WorldManifold wm;

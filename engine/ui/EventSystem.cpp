@@ -97,7 +97,7 @@ struct RaycastVisitor {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {}
+EventSystem::EventSystem(Engine&) {}
 
 Rect EventSystem::Viewport() const {
   if (viewportSource_) return viewportSource_();

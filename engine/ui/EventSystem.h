@@ -95,7 +95,6 @@ class EventSystem {
   void UpdateHover(PointerState& state, GameObject* now);
   Vec2 ClampToViewport(Vec2 p) const;
 
-  Engine& engine_;
   WorldPicker worldPicker_;
   ViewportSource viewportSource_;
   int dragThreshold_ = kDefaultDragThreshold;

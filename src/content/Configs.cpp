@@ -255,7 +255,10 @@ class ConfigsReader {
 
   static std::optional<Problem> Apply(const Json& doc, Configs& out) {
     if (!doc.is_object()) return Problem{"", "expected a JSON object of settings"};
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& item : doc.items()) {
+      // Named references rather than a structured binding: the lambda below captures them.
+      const std::string& key = item.key();
+      const Json& value = item.value();
       const Field* field = nullptr;
       for (const Field& f : Fields())
         if (f.name == key) field = &f;

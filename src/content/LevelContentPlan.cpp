@@ -28,17 +28,17 @@ engine::Result<void> LevelContentPlan::Load(const std::filesystem::path& file,
   engine::Result<void> loaded = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"note", "backgrounds", "videos"}, "");
-    const Json& backgrounds = R::ArrayOf(R::Member(root, "backgrounds", ""), "/backgrounds",
-                                         static_cast<size_t>(LevelRanges::LEVEL_ID.max));
-    if (backgrounds.empty()) R::Fail("/backgrounds", "name at least one background");
-    for (size_t i = 0; i < backgrounds.size(); ++i)
-      read.backgrounds.push_back(Name(backgrounds[i], R::Child("/backgrounds", i)));
+    const Json& backgroundList = R::ArrayOf(R::Member(root, "backgrounds", ""), "/backgrounds",
+                                            static_cast<size_t>(LevelRanges::LEVEL_ID.max));
+    if (backgroundList.empty()) R::Fail("/backgrounds", "name at least one background");
+    for (size_t i = 0; i < backgroundList.size(); ++i)
+      read.backgrounds.push_back(Name(backgroundList[i], R::Child("/backgrounds", i)));
     std::set<int> levels;
-    if (const Json* videos = R::Optional(root, "videos")) {
-      R::ArrayOf(*videos, "/videos", static_cast<size_t>(LevelRanges::LEVEL_ID.max));
-      for (size_t i = 0; i < videos->size(); ++i) {
+    if (const Json* videoList = R::Optional(root, "videos")) {
+      R::ArrayOf(*videoList, "/videos", static_cast<size_t>(LevelRanges::LEVEL_ID.max));
+      for (size_t i = 0; i < videoList->size(); ++i) {
         const std::string place = R::Child("/videos", i);
-        const Json& j = R::Object((*videos)[i], place);
+        const Json& j = R::Object((*videoList)[i], place);
         R::OnlyKnown(j, {"level", "levelVideoClip", "winVideoClip"}, place);
         Videos row;
         row.level =
