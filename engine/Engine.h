@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Input.h"
+#include "engine/video/Video.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ class Engine {
   Physics2D physics;
   Input input;
   Graphics graphics;
+  Video video;
 
   Scene& CreateScene(std::string name);
   // Tears the scene down now (between frames).

@@ -122,6 +122,8 @@ int App::RunWindow(const Builder& build) {
   }
   WindowBackend* window = owned.get();
   engine.graphics.SetBackend(std::move(owned));
+  // On the wall clock a video frame that is late is dropped, never waited for.
+  engine.video.SetWaitsForDueFrames(false);
   FitDesktopScreen(window->WindowSize());
   build(engine, options_);
 
