@@ -61,6 +61,7 @@ void BM_VideoUploadAndDrawFrame(benchmark::State& state) {
   image.width = 360;
   image.height = 640;
   image.rgba.assign(static_cast<size_t>(360) * 640 * 4, 80);
+  image.opaque = true;
   for (auto _ : state) {
     if (fresh) image.Touch();
     engine::Painter* painter = capture.BeginFrame(engine::Color::Black(), atlas);

@@ -29,6 +29,9 @@ Result<PixelImage> LoadPicture(const std::string& path) {
     std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch, image.width * 4,
                 &image.rgba[static_cast<size_t>(row) * image.width * 4]);
   SDL_FreeSurface(rgba);
+  image.opaque = true;
+  for (size_t i = 3; i < image.rgba.size() && image.opaque; i += 4)
+    image.opaque = image.rgba[i] == 255;
   return image;
 }
 

@@ -14,11 +14,16 @@ class PixelImage {
  public:
   PixelImage() : id_(NextId()) {}
   PixelImage(const PixelImage& other)
-      : width(other.width), height(other.height), rgba(other.rgba), id_(NextId()) {}
+      : width(other.width),
+        height(other.height),
+        rgba(other.rgba),
+        opaque(other.opaque),
+        id_(NextId()) {}
   PixelImage& operator=(const PixelImage& other) {
     width = other.width;
     height = other.height;
     rgba = other.rgba;
+    opaque = other.opaque;
     Touch();
     return *this;
   }
@@ -26,6 +31,9 @@ class PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  // Every alpha is 255 (a video frame, a photo-like picture): drawn at full opacity it needs
+  // no blending.
+  bool opaque = false;
 
   bool Empty() const {
     return width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4;

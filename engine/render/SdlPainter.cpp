@@ -182,8 +182,8 @@ void SdlPainter::DrawImage(const PixelImage& image, Rect uv, Rect r, Color color
     entry.version = image.Version();
   }
   // An opaque draw needs no blending, which the software renderer pays for per pixel.
-  SDL_SetTextureBlendMode(entry.texture,
-                          color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(
+      entry.texture, image.opaque && color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Tint(entry.texture, color);
   SDL_Rect src{static_cast<int>(std::lround(uv.x * image.width)),
                static_cast<int>(std::lround(uv.y * image.height)), 0, 0};

@@ -101,6 +101,7 @@ bool VideoStream::Take(long long ordinal, PixelImage& image, bool wait) {
   image.rgba.swap(taken.rgba);
   image.width = info_.width;
   image.height = info_.height;
+  image.opaque = true;  // decoded video has no alpha
   image.Touch();
   spare_.push_back(std::move(taken.rgba));
   queue_.pop_front();
