@@ -30,7 +30,7 @@ class PixelImage {
 
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> rgba;  // at least width x height x 4 bytes (a decoder may pad it)
   // Every alpha is 255 (a video frame, a photo-like picture): drawn at full opacity it needs
   // no blending.
   bool opaque = false;

@@ -117,7 +117,9 @@ bool FfmpegDecoder::Convert(DecodedFrame& out) {
                               static_cast<AVPixelFormat>(frame_->format), info_.width, info_.height,
                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sws_) return false;
-  out.rgba.resize(static_cast<size_t>(info_.width) * info_.height * 4);
+  // swscale's vector converters write whole blocks of pixels, past the end of a row whose
+  // width is not a multiple of their block: room for one more row keeps that in the buffer.
+  out.rgba.resize(static_cast<size_t>(info_.width) * (info_.height + 1) * 4 + 64);
   uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
   int strides[4] = {info_.width * 4, 0, 0, 0};
   return sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) > 0;

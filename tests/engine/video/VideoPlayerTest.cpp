@@ -35,7 +35,7 @@ std::string Clip(const std::string& name) {
 
 std::uint64_t Hash(const engine::PixelImage& image) {
   std::uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < image.rgba.size(); i += 97)
+  for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height * 4; i += 97)
     h = (h ^ image.rgba[i]) * 1099511628211ull;
   return h;
 }
