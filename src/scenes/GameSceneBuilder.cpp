@@ -91,12 +91,14 @@ engine::SpriteRenderer& BackgroundLayer(engine::Scene& scene, GameObject& parent
 }
 
 // A background video player: drawn over the camera's background, under the picture's order.
+// The level video fades in from transparent (its Setup); the win video, which has no Setup,
+// plays opaque over the level video it follows.
 background::VideoView& BackgroundVideo(engine::Scene& scene, GameObject& parent, const char* name,
-                                       CoroutineManager& coroutines, bool looping) {
+                                       CoroutineManager& coroutines, bool looping, float alpha) {
   GameObject& layer = scene.CreateObject(name, &parent.transform());
   auto& player = layer.AddComponent<engine::VideoPlayer>();
   player.SetSortingOrder(kBackgroundOrder);
-  player.SetTargetCameraAlpha(0.0f);
+  player.SetTargetCameraAlpha(alpha);
   player.SetLooping(looping);
   auto& view = layer.AddComponent<background::VideoView>();
   view.SetVideoPlayer(&player);
@@ -184,9 +186,9 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   auto& image = picture.gameObject().AddComponent<ImageView>();
   image.SetSpriteRenderer(&picture);
   background::VideoView& levelVideo =
-      BackgroundVideo(scene, backgroundRoot, "LevelVideo", coroutines, true);
+      BackgroundVideo(scene, backgroundRoot, "LevelVideo", coroutines, true, 0.0f);
   background::VideoView& winVideo =
-      BackgroundVideo(scene, backgroundRoot, "WinVideo", coroutines, false);
+      BackgroundVideo(scene, backgroundRoot, "WinVideo", coroutines, false, 1.0f);
   auto& backgroundView = backgroundRoot.AddComponent<BackgroundView>();
   backgroundView.Setup(&levelVideo, &winVideo, &image);
   auto& background = backgroundRoot.AddComponent<BackgroundManager>();

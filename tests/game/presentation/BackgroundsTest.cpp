@@ -201,6 +201,10 @@ TEST_F(BackgroundsTest, AVideoLevelsWinFadesToOpaquePlaysTheWinClipThenOpensTheW
   Run(0.2f);
   ASSERT_TRUE(WinVideo().gameObject().ActiveSelf());
   EXPECT_TRUE(win.IsPlaying());
+  // Drawn opaque, over the level video that came before it in the hierarchy.
+  EXPECT_FLOAT_EQ(win.TargetCameraAlpha(), 1.0f);
+  EXPECT_GT(win.gameObject().transform().GetSiblingIndex(),
+            level.gameObject().transform().GetSiblingIndex());
   // The win screen waits for the clip's end: three seconds.
   Run(2.8f);
   EXPECT_FALSE(IsOpen(EView::WIN));
