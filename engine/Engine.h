@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Input.h"
+#include "engine/video/Video.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class Engine {
   Input input;
   Graphics graphics;
   Audio audio;
+  Video video;
 
   Scene& CreateScene(std::string name);
   // Tears the scene down now (between frames).

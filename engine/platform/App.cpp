@@ -126,6 +126,8 @@ int App::RunWindow(const Builder& build) {
   }
   WindowBackend* window = owned.get();
   engine.graphics.SetBackend(std::move(owned));
+  // On the wall clock a video frame that is late is dropped, never waited for.
+  engine.video.SetWaitsForDueFrames(false);
   FitDesktopScreen(window->WindowSize());
   // Sound through SDL_mixer; with no device the game goes on silent.
   std::string audioError;

@@ -48,3 +48,10 @@ void Painter::DrawTextRotated(std::string_view text, Vec2 anchor, float sizePx, 
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Painter::DrawImage(const PixelImage& /*image*/, Rect /*uv*/, Rect /*pixelRect*/,
+                        Color /*color*/) {}
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PixelImage;
+
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
@@ -43,6 +45,10 @@ class Painter {
   // default ignores the turn and draws through DrawText.
   virtual void DrawTextRotated(std::string_view text, Vec2 anchor, float sizePx, Color color,
                                TextAlign align, float degrees, bool bold);
+  // The part `uv` (normalised, y down) of a CPU picture in an axis-aligned pixel rectangle,
+  // tinted by `color`. The picture is uploaded on its first draw and again when its version
+  // changes. The default draws nothing (backends that keep no pixels).
+  virtual void DrawImage(const PixelImage& image, Rect uv, Rect pixelRect, Color color);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace engine {
@@ -81,6 +82,8 @@ SdlPainter::~SdlPainter() {
   ReleasePages();
   for (auto& [key, entry] : textCache_)
     SDL_DestroyTexture(entry.texture);
+  for (auto& [id, entry] : images_)
+    SDL_DestroyTexture(entry.texture);
   for (auto& [key, font] : fonts_)
     TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
@@ -138,9 +141,56 @@ void SdlPainter::End() {
       ++it;
     }
   }
+  // Pictures not drawn for a while (a clip that was closed) give their textures back.
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   clips_.clear();
   clippedOut_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::DrawImage(const PixelImage& image, Rect uv, Rect r, Color color) {
+  if (clippedOut_ || color.a <= 0.0f || image.Empty() || r.width < 1e-3f || r.height < 1e-3f)
+    return;
+  ImageTexture& entry = images_[image.Id()];
+  if (entry.texture && (entry.width != image.width || entry.height != image.height)) {
+    SDL_DestroyTexture(entry.texture);
+    entry = {};
+  }
+  if (!entry.texture) {
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    if (!entry.texture) {
+      images_.erase(image.Id());
+      return;
+    }
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.width = image.width;
+    entry.height = image.height;
+    entry.version = 0;
+  }
+  entry.lastUsed = frame_;
+  // The upload: only when the picture changed since it was last drawn (a new video frame).
+  if (entry.version != image.Version()) {
+    SDL_UpdateTexture(entry.texture, nullptr, image.rgba.data(), image.width * 4);
+    entry.version = image.Version();
+  }
+  // An opaque draw needs no blending, which the software renderer pays for per pixel.
+  SDL_SetTextureBlendMode(
+      entry.texture, image.opaque && color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  Tint(entry.texture, color);
+  SDL_Rect src{static_cast<int>(std::lround(uv.x * image.width)),
+               static_cast<int>(std::lround(uv.y * image.height)), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(uv.XMax() * image.width)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(uv.YMax() * image.height)) - src.y);
+  SDL_FRect dst{r.x, r.y, r.width, r.height};
+  SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
 }
 
 Vec2 SdlPainter::TargetSize() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,7 @@ class SdlPainter : public Painter {
   void DrawTextRotated(std::string_view text, Vec2 anchor, float sizePx, Color color,
                        TextAlign align, float degrees, bool bold) override;
   Vec2 MeasureText(std::string_view text, float sizePx, bool bold) override;
+  void DrawImage(const PixelImage& image, Rect uv, Rect pixelRect, Color color) override;
   void PushClip(Rect pixelRect) override;
   void PopClip() override;
   Vec2 TargetSize() const override;
@@ -50,6 +52,14 @@ class SdlPainter : public Painter {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    long long lastUsed = 0;
+  };
+  // The texture of one PixelImage, by its id, with the version it holds.
+  struct ImageTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t version = 0;
     long long lastUsed = 0;
   };
   struct ClipRect {
@@ -73,6 +83,7 @@ class SdlPainter : public Painter {
   std::unordered_map<int, TTF_Font*> fonts_;
   bool fontFailed_[2] = {false, false};
   std::unordered_map<std::string, TextEntry> textCache_;
+  std::unordered_map<std::uint64_t, ImageTexture> images_;
   std::string key_;
   std::vector<ClipRect> clips_;
   bool clippedOut_ = false;

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -43,6 +44,13 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) {
   Vec2 size = Size();
   float hx = size.x * 0.5f, hy = size.y * 0.5f;
   float fx = flipX_ ? -1.0f : 1.0f, fy = flipY_ ? -1.0f : 1.0f;
+
+  if (picture_ && !picture_->Empty()) {
+    Vec2 a = map(-hx, hy), b = map(hx, -hy);
+    Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    painter.DrawImage(*picture_, {0.0f, 0.0f, 1.0f, 1.0f}, box, color_);
+    return;
+  }
 
   bool sliced =
       drawMode_ == DrawMode::Sliced && sprite_ &&

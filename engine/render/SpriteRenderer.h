@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -15,6 +18,10 @@ class SpriteRenderer : public Drawable {
 
   const Sprite* GetSprite() const { return sprite_; }
   void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+  // A picture read at run time (a level's background) drawn in place of the sprite, upright
+  // and whole; null: the sprite again.
+  const PixelImage* GetPicture() const { return picture_.get(); }
+  void SetPicture(std::shared_ptr<const PixelImage> picture) { picture_ = std::move(picture); }
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   float Alpha() const { return color_.a; }
@@ -41,6 +48,7 @@ class SpriteRenderer : public Drawable {
 
  private:
   const Sprite* sprite_ = nullptr;
+  std::shared_ptr<const PixelImage> picture_;
   Color color_ = Color::White();
   Vec2 size_{1, 1};
   bool hasSize_ = false;

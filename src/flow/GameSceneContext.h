@@ -18,6 +18,10 @@
 #include "model/EView.h"
 #include "progress/Level.h"
 
+namespace engine {
+class VideoPlayer;
+}
+
 namespace salvo {
 
 class AimHintView;
@@ -147,7 +151,7 @@ class GameSceneContext : public engine::Component, private GameSceneContextRefer
   // --- outcome --------------------------------------------------------------------------
   void OnWin();
   engine::Routine DOFadeVideoPlayer();
-  void OnWinVideoEnded(background::VideoView* vp);
+  void OnWinVideoEnded(engine::VideoPlayer* vp);
   bool IsPlayPassedLevelAgain() const;
   // The stored current level as far as the catalogue reaches; the stored value is left as it
   // is, so a catalogue that grows again gives the player back their place.

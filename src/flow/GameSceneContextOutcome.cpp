@@ -88,7 +88,7 @@ engine::Routine GameSceneContext::DOFadeVideoPlayer() {
   }
 }
 
-void GameSceneContext::OnWinVideoEnded(background::VideoView* /*vp*/) {
+void GameSceneContext::OnWinVideoEnded(engine::VideoPlayer* /*vp*/) {
   _lastPassedLevel = _currentLevel;
   int stepsLeft = _totalSteps - _usedSteps;
   int stars = _winView->GetLevelStars(stepsLeft);

@@ -6,62 +6,68 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "engine/video/VideoPlayer.h"
+
+namespace salvo {
+class CoroutineManager;
+}
 
 namespace salvo::background {
 
-// A background video player. The engine decodes no video on this platform, so a clip plays as
-// a still of its own (the picture named after it, or a backdrop colour) for a fixed length of
-// real time; frames, looping, pausing and the end-of-clip report behave as with a real player.
+// A background video player: the level's looping clip behind the field, or the win clip of a
+// video level. Clips are named by the level's content and read from assets/video/NAME.mp4;
+// a clip that is missing or cannot play is reported once and leaves the plain backdrop (a win
+// clip then ends at once, so the win screen still opens).
 class VideoView : public engine::Component {
  public:
-  static constexpr float FRAMES_PER_SECOND = 30.0f;
-  static constexpr int CLIP_FRAMES = 90;  // every stand-in clip lasts three seconds
   static constexpr float FADE_TIME = 1.5f;
 
   // Filled by the game; handed to the player by SubscribeLoopPointReached.
-  engine::Event<VideoView*> OnLoopPointReached;
+  engine::Event<engine::VideoPlayer*> OnLoopPointReached;
 
-  // Prepares the clip (at once here) and plays it.
+  // Starts the prepare routine, playing once the clip is prepared.
   void Play();
+  // Looping, alpha 0 and the clip; then the alpha fades to `targetCameraAlpha` (real time).
   void Setup(const std::string& clip, bool isLooping, float targetCameraAlpha);
+  // Fades the alpha from where it is to 1 (fully opaque; real time).
   void FadeOut();
   void Reset() { SetClip({}); }
-  void Unpause() { _paused = false; }
-  void Pause() { _paused = true; }
+  void Unpause();
+  void Pause();
   void Show() { gameObject().SetActive(true); }
   void Hide() { gameObject().SetActive(false); }
-  void SubscribeLoopPointReached() { _loopPointReached.CopyFrom(OnLoopPointReached); }
-  void UnsubscribeLoopPointReached() { _loopPointReached.Clear(); }
+  // Add / remove the handlers OnLoopPointReached holds at this moment to / from the player's
+  // end-of-clip event.
+  void SubscribeLoopPointReached();
+  void UnsubscribeLoopPointReached();
+  // A frame of 0 or less counts back from the clip's end (0 is the end itself).
   void SetFrame(int frame);
   void SetClip(const std::string& clip);
 
   // Scene set-up.
-  void SetSpriteRenderer(engine::SpriteRenderer* renderer) { _renderer = renderer; }
-  void SetLooping(bool looping) { _isLooping = looping; }
+  void SetVideoPlayer(engine::VideoPlayer* player) { _videoPlayer = player; }
+  void SetCoroutineManager(CoroutineManager* manager);
+  engine::VideoPlayer* VideoPlayer() const { return _videoPlayer.Get(); }
 
+  // The clip's name as content gives it (empty: none).
   const std::string& Clip() const { return _clip; }
-  bool IsPlaying() const { return _playing && !_paused; }
-  bool IsPaused() const { return _paused; }
-  int Frame() const { return _frame; }
-  float TargetCameraAlpha() const { return _targetCameraAlpha; }
+  float TargetCameraAlpha() const;
 
-  void Update() override;
+  // Where a clip name's file is: assets/video/NAME.mp4; empty for a name that is not one
+  // (letters, digits, '_' and '-', at most 64).
+  static std::string ClipPath(const std::string& clip);
 
  private:
-  void SetAlpha(float alpha);
+  engine::Routine PrepareVideo(bool playAfterPrepare);
+  void FadeAlphaTo(float from, float to);
 
-  engine::Ref<engine::SpriteRenderer> _renderer;
-  engine::Event<VideoView*> _loopPointReached;  // the player's own end-of-clip event
+  engine::Ref<engine::VideoPlayer> _videoPlayer;
+  engine::Ref<CoroutineManager> _coroutineManager;
   std::string _clip;
-  bool _isLooping = false;
-  bool _playing = false;
-  bool _paused = false;
-  int _frame = 0;
-  float _frameTime = 0.0f;
-  float _targetCameraAlpha = 1.0f;
   engine::TweenHandle _fade;
+  int _subscribed = 0;  // forwarders added to the player's event, each with its own snapshot
 };
 
 }  // namespace salvo::background

@@ -10,6 +10,7 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/video/VideoPlayer.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/BricksController.h"
 #include "field/MoveObjectsController.h"
@@ -88,6 +89,23 @@ engine::SpriteRenderer& BackgroundLayer(engine::Scene& scene, GameObject& parent
   sprite.SetSortingOrder(kBackgroundOrder);
   sprite.SetAlpha(0.0f);
   return sprite;
+}
+
+// A background video player: drawn over the camera's background, under the picture's order.
+// The level video fades in from transparent (its Setup); the win video, which has no Setup,
+// plays opaque over the level video it follows.
+background::VideoView& BackgroundVideo(engine::Scene& scene, GameObject& parent, const char* name,
+                                       CoroutineManager& coroutines, bool looping, float alpha) {
+  GameObject& layer = scene.CreateObject(name, &parent.transform());
+  auto& player = layer.AddComponent<engine::VideoPlayer>();
+  player.SetSortingOrder(kBackgroundOrder);
+  player.SetTargetCameraAlpha(alpha);
+  player.SetLooping(looping);
+  auto& view = layer.AddComponent<background::VideoView>();
+  view.SetVideoPlayer(&player);
+  view.SetCoroutineManager(&coroutines);
+  layer.SetActive(false);
+  return view;
 }
 
 }  // namespace
@@ -170,17 +188,10 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
       BackgroundLayer(scene, backgroundRoot, "ImageBackground", backgroundSize);
   auto& image = picture.gameObject().AddComponent<ImageView>();
   image.SetSpriteRenderer(&picture);
-  engine::SpriteRenderer& levelClip =
-      BackgroundLayer(scene, backgroundRoot, "LevelVideo", backgroundSize);
-  auto& levelVideo = levelClip.gameObject().AddComponent<background::VideoView>();
-  levelVideo.SetSpriteRenderer(&levelClip);
-  levelVideo.SetLooping(true);
-  levelClip.gameObject().SetActive(false);
-  engine::SpriteRenderer& winClip =
-      BackgroundLayer(scene, backgroundRoot, "WinVideo", backgroundSize);
-  auto& winVideo = winClip.gameObject().AddComponent<background::VideoView>();
-  winVideo.SetSpriteRenderer(&winClip);
-  winClip.gameObject().SetActive(false);
+  background::VideoView& levelVideo =
+      BackgroundVideo(scene, backgroundRoot, "LevelVideo", coroutines, true, 0.0f);
+  background::VideoView& winVideo =
+      BackgroundVideo(scene, backgroundRoot, "WinVideo", coroutines, false, 1.0f);
   auto& backgroundView = backgroundRoot.AddComponent<BackgroundView>();
   backgroundView.Setup(&levelVideo, &winVideo, &image);
   auto& background = backgroundRoot.AddComponent<BackgroundManager>();
