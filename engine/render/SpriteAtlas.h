@@ -43,6 +43,14 @@ class SpriteAtlas {
 
   // Null for an unknown name (reported once through Diagnostics).
   const Sprite* GetSprite(std::string_view name);
+  // Adds a picture drawn by the caller (RGBA, straight alpha, rows top to bottom) as a sprite
+  // on a page of its own, `pixelsPerUnit` texels to a world unit. A name that is taken keeps
+  // its sprite, which is returned, so a scene built again draws nothing twice. A PNG of that
+  // name in the override folder replaces the picture, as it does a built-in sprite.
+  const Sprite* AddSprite(std::string name, AtlasPage picture,
+                          float pixelsPerUnit = kPixelsPerUnit);
+  // Whether a sprite of that name exists (never reported).
+  bool HasSprite(std::string_view name) const;
   std::vector<std::string> Names() const;
   const std::vector<AtlasPage>& Pages() const { return pages_; }
   const std::string& OverrideDir() const { return overrideDir_; }
@@ -50,6 +58,7 @@ class SpriteAtlas {
  private:
   void Generate();
   void ApplyOverrides();
+  void ApplyOverride(Sprite& sprite);
 
   std::string overrideDir_;
   bool built_ = false;
