@@ -15,8 +15,8 @@ namespace {
 
 using engine::Vec2;
 
-// What decorates a face, as bits: the patterns stay faint (a quarter lighter or darker than
-// the body) so the number on top keeps its contrast.
+// What decorates a face, as bits: light marks on the body, strongest near the edges, so the
+// number in the middle keeps its contrast.
 enum Pattern : unsigned {
   kPlain = 0,
   kInset = 1u << 0,    // a thin groove around a raised middle
@@ -71,19 +71,19 @@ float PatternShade(unsigned pattern, Vec2 p, float aa) {
     return 1.0f - Smooth(halfWidth - aa, halfWidth + aa, std::fabs(distance));
   };
   if (pattern & kInset) {
-    float groove = line(RoundedBox(p, 0.6f, 0.2f), 0.035f);
+    float groove = line(RoundedBox(p, 0.64f, 0.22f), 0.06f);
     shade -= 0.9f * groove;
-    if (RoundedBox(p, 0.6f, 0.2f) < 0.0f) shade += 0.25f;
+    if (RoundedBox(p, 0.64f, 0.22f) < 0.0f) shade += 0.3f;
   }
   if (pattern & kStripes) {
     float s = std::sin((p.x + p.y) * 3.14159f * 2.2f);
-    shade += 0.55f * Smooth(0.45f, 0.65f, s);
+    shade += 0.8f * Smooth(0.35f, 0.55f, s);
   }
   if (pattern & kStuds) {
     for (float sx : {-1.0f, 1.0f})
       for (float sy : {-1.0f, 1.0f}) {
-        Vec2 c{sx * 0.6f, sy * 0.6f};
-        float d = std::hypot(p.x - c.x, p.y - c.y) - 0.11f;
+        Vec2 c{sx * 0.64f, sy * 0.64f};
+        float d = std::hypot(p.x - c.x, p.y - c.y) - 0.14f;
         float inside = 1.0f - Smooth(-aa, aa, d);
         // A stud is lit from above: light on its upper half, a shadow under it.
         shade += inside * (p.y > c.y ? 0.9f : 0.35f);
@@ -93,23 +93,23 @@ float PatternShade(unsigned pattern, Vec2 p, float aa) {
   }
   if (pattern & kDots) {
     float gx = p.x / 0.42f - std::round(p.x / 0.42f), gy = p.y / 0.42f - std::round(p.y / 0.42f);
-    float d = std::hypot(gx, gy) * 0.42f - 0.055f;
+    float d = std::hypot(gx, gy) * 0.42f - 0.075f;
     shade += 0.7f * (1.0f - Smooth(-aa, aa, d));
   }
   if (pattern & kDiamond) {
     float d = std::fabs(p.x) + std::fabs(p.y) - 0.62f;
-    shade += 0.9f * line(d * 0.7071f, 0.04f);
+    shade += 1.0f * line(d * 0.7071f, 0.06f);
     if (d < 0.0f) shade += 0.12f;
   }
   if (pattern & kChevron) {
     float v = p.y + std::fabs(p.x) * 0.7f;
     float f = v / 0.5f - std::floor(v / 0.5f);
-    shade += 0.45f * line((f - 0.5f) * 0.5f, 0.08f);
+    shade += 0.8f * line((f - 0.5f) * 0.5f, 0.1f);
   }
   if (pattern & kChecker) {
     int cx = static_cast<int>(std::floor((p.x + 1.0f) * 2.5f));
     int cy = static_cast<int>(std::floor((p.y + 1.0f) * 2.5f));
-    if ((cx + cy) % 2 == 0) shade += 0.3f;
+    if ((cx + cy) % 2 == 0) shade += 0.5f;
   }
   if (pattern & kSparkle) {
     Vec2 c{0.52f, 0.52f};
@@ -149,7 +149,7 @@ engine::AtlasPage DrawFace(int band) {
       v = mix(v, 1.0f, gloss * 0.3f * Smooth(0.12f, 0.22f, inside));
       if (inside > 0.17f) {
         const float shade = std::clamp(PatternShade(pattern, p, texel), -1.0f, 1.0f);
-        v = shade >= 0.0f ? mix(v, 1.0f, shade * 0.45f) : v * (1.0f + shade * 0.22f);
+        v = shade >= 0.0f ? mix(v, 1.0f, shade * 0.7f) : v * (1.0f + shade * 0.42f);
       }
       // A thin dark outline keeps neighbouring bricks apart.
       v = mix(v * 0.45f, v, Smooth(0.0f, 0.04f, inside));

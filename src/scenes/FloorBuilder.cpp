@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/BallTemplates.h"
+#include "scenes/TouchZoneTemplate.h"
 
 namespace salvo {
 
@@ -18,6 +20,9 @@ constexpr Color kEdgeColor = Color::Hex(0x8c98ff);
 constexpr Color kGlowColor = Color::Hex(0x6f7dff, 0.14f);
 constexpr Color kShadeColor = Color::Hex(0x0d1124, 0.35f);
 constexpr float kSeamWidth = 0.03f;
+static_assert(BallTemplates::BALL_ORDER < FloorBuilder::FLOOR_ORDER &&
+                  FloorBuilder::FLOOR_ORDER < TouchZoneTemplate::CANNON_ORDER,
+              "the floor covers the balls and the cannon stands on it");
 
 void Fill(engine::Scene& scene, engine::Graphics& graphics, GameObject& parent, const char* name,
           Vec2 centre, Vec2 size, Color color, int order) {
@@ -33,8 +38,8 @@ void Fill(engine::Scene& scene, engine::Graphics& graphics, GameObject& parent, 
 }  // namespace
 
 void FloorBuilder::Build(engine::Scene& scene, engine::Graphics& graphics, GameObject& panel,
-                         const FieldGeometry& geometry, float width, int panelOrder,
-                         int edgeOrder) {
+                         const FieldGeometry& geometry, float width, int glowOrder) {
+  const int panelOrder = FLOOR_ORDER;
   // Deep enough to reach the bottom of the view with the panel risen to the top of the field.
   const float depth = geometry.TopInnerY() - geometry.ViewBottomY() + 1.0f;
   Fill(scene, graphics, panel, "Panel", {0.0f, -depth * 0.5f}, {width, depth}, kFloorColor,
@@ -54,8 +59,8 @@ void FloorBuilder::Build(engine::Scene& scene, engine::Graphics& graphics, GameO
        kShadeColor, panelOrder);
   // Where the balls come back to: a bright edge with a glow over it.
   Fill(scene, graphics, panel, "Glow", {0.0f, GLOW_HEIGHT * 0.5f},
-       {2.0f * geometry.WallInnerX(), GLOW_HEIGHT}, kGlowColor, panelOrder);
-  Fill(scene, graphics, panel, "SceneEndLine", {}, {width, EDGE_WIDTH}, kEdgeColor, edgeOrder);
+       {2.0f * geometry.WallInnerX(), GLOW_HEIGHT}, kGlowColor, glowOrder);
+  Fill(scene, graphics, panel, "SceneEndLine", {}, {width, EDGE_WIDTH}, kEdgeColor, panelOrder);
 }
 
 }  // namespace salvo

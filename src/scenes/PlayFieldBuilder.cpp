@@ -112,7 +112,7 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   GameObject& panel = scene.CreateObject("BottomPanel");
   field.bottomPanel = &panel;
   panel.transform().SetPosition({0.0f, g.SceneEndY()});
-  FloorBuilder::Build(scene, graphics, panel, g, outerWidth, PANEL_ORDER, FRAME_ORDER);
+  FloorBuilder::Build(scene, graphics, panel, g, outerWidth, PANEL_ORDER);
 
   field.sceneEnd = &Trigger(scene, panel, "SceneEnd", SCENE_END_TAG, PhysicsLayers::BOTTOM,
                             {0.0f, -kSceneEndDepth * 0.5f}, {innerWidth, kSceneEndDepth});

@@ -23,23 +23,25 @@ using engine::Vec2;
 
 // The cannon: a round body with a light rim over a barrel that follows the aim, standing on a
 // small base on the floor line. The wrap sits CANNON_OFFSET above the line.
-constexpr float kCannonDiameter = 0.32f;
+constexpr float kCannonDiameter = 0.34f;
 constexpr Vec2 kBarrelSize{0.27f, 0.12f};
-constexpr float kBarrelOffset = 0.19f;
+constexpr float kBarrelOffset = 0.2f;
 constexpr Vec2 kMuzzleSize{0.06f, 0.145f};
-constexpr float kMuzzleOffset = 0.30f;
+constexpr float kMuzzleOffset = 0.31f;
 constexpr Vec2 kBaseSize{0.5f, 0.1f};
 constexpr float kBaseY = -FieldGeometry::CANNON_OFFSET + kBaseSize.y * 0.5f;
 constexpr Color kCannonLight = Color::Hex(0xe8ecff);
-constexpr Color kCannonDark = Color::Hex(0x2a3460);
+constexpr Color kCannonDark = Color::Hex(0x4b58b0);
 constexpr Color kCannonBomb = Color::Hex(0xff6a2b);
 constexpr Color kRimColor = Color::Hex(0xffffff, 0.6f);
 constexpr Color kBarrelColor = Color::Hex(0xc9d3f5);
 constexpr Color kMuzzleColor = Color::Hex(0x3fcf98);
 constexpr Color kBaseColor = Color::Hex(0x384275);
 constexpr Color kShineColor = Color::Hex(0xffffff, 0.32f);
-// Beside the cannon at its height, above the floor line (CannonView picks the side).
+// Beside the cannon, a little above its middle so that balls sliding home along the floor
+// pass under it (CannonView picks the side).
 constexpr float kLabelSize = 0.2f;
+constexpr float kLabelY = 0.12f;
 constexpr Color kLabelColor = Color::Hex(0xe8ecff);
 // The cannon starts pointing straight up.
 constexpr float kStartAngle = 90.0f;
@@ -133,6 +135,7 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
     raySource.transform().SetLocalRotation(-90.0f);
 
     auto& labelObject = scene.CreateObject("BallsCount", &wrap.transform());
+    labelObject.transform().SetLocalPosition({0.0f, kLabelY});
     auto& label = labelObject.AddComponent<engine::TextRenderer>();
     label.SetFontSize(kLabelSize);
     label.SetBold(true);
