@@ -33,33 +33,6 @@ const Sprite* SpriteAtlas::GetSprite(std::string_view name) {
   return nullptr;
 }
 
-bool SpriteAtlas::HasSprite(std::string_view name) const {
-  for (const auto& s : sprites_)
-    if (s->name == name) return true;
-  return false;
-}
-
-const Sprite* SpriteAtlas::AddSprite(std::string name, AtlasPage picture, float pixelsPerUnit) {
-  Build();
-  for (const auto& s : sprites_)
-    if (s->name == name) return s.get();
-  if (picture.width < 1 || picture.height < 1 ||
-      picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
-    Diagnostics::Warn("sprites: the picture for \"" + name + "\" has no pixels or a wrong size");
-    return nullptr;
-  }
-  auto sprite = std::make_unique<Sprite>();
-  sprite->name = std::move(name);
-  sprite->page = static_cast<int>(pages_.size());
-  sprite->uv = {0, 0, 1, 1};
-  sprite->pixelSize = {static_cast<float>(picture.width), static_cast<float>(picture.height)};
-  sprite->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : kPixelsPerUnit;
-  pages_.push_back(std::move(picture));
-  ApplyOverride(*sprite);
-  sprites_.push_back(std::move(sprite));
-  return sprites_.back().get();
-}
-
 std::vector<std::string> SpriteAtlas::Names() const {
   std::vector<std::string> names;
   for (const auto& s : sprites_)
@@ -437,48 +410,45 @@ void SpriteAtlas::Generate() {
 }
 
 void SpriteAtlas::ApplyOverrides() {
-  for (auto& sprite : sprites_)
-    ApplyOverride(*sprite);
-}
-
-void SpriteAtlas::ApplyOverride(Sprite& sprite) {
   if (overrideDir_.empty()) return;
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(overrideDir_, ec)) return;
-  fs::path path = fs::path(overrideDir_) / (sprite.name + ".png");
-  if (!fs::exists(path, ec)) return;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  SDL_Surface* rgba =
-      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
-  if (!rgba || rgba->w < 1 || rgba->h < 1) {
-    Diagnostics::Warn("sprites: cannot read " + path.string() + " (" +
-                      (rgba ? std::string("empty image") : std::string(IMG_GetError())) +
-                      "); using the built-in \"" + sprite.name + "\"");
-    if (rgba) SDL_FreeSurface(rgba);
-    return;
+  for (auto& sprite : sprites_) {
+    fs::path path = fs::path(overrideDir_) / (sprite->name + ".png");
+    if (!fs::exists(path, ec)) continue;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!rgba || rgba->w < 1 || rgba->h < 1) {
+      Diagnostics::Warn("sprites: cannot read " + path.string() + " (" +
+                        (rgba ? std::string("empty image") : std::string(IMG_GetError())) +
+                        "); using the built-in \"" + sprite->name + "\"");
+      if (rgba) SDL_FreeSurface(rgba);
+      continue;
+    }
+    AtlasPage page;
+    page.width = rgba->w;
+    page.height = rgba->h;
+    page.rgba.resize(static_cast<size_t>(page.width) * page.height * 4);
+    for (int row = 0; row < page.height; ++row)
+      std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                  page.width * 4, &page.rgba[static_cast<size_t>(row) * page.width * 4]);
+    SDL_FreeSurface(rgba);
+    // Same world size as the built-in sprite, whatever the picture's resolution.
+    float kx = static_cast<float>(page.width) / sprite->pixelSize.x;
+    float ky = static_cast<float>(page.height) / sprite->pixelSize.y;
+    sprite->page = static_cast<int>(pages_.size());
+    sprite->uv = {0, 0, 1, 1};
+    sprite->pixelsPerUnit *= kx;
+    sprite->border[0] *= kx;
+    sprite->border[2] *= kx;
+    sprite->border[1] *= ky;
+    sprite->border[3] *= ky;
+    sprite->pixelSize = {static_cast<float>(page.width), static_cast<float>(page.height)};
+    pages_.push_back(std::move(page));
   }
-  AtlasPage page;
-  page.width = rgba->w;
-  page.height = rgba->h;
-  page.rgba.resize(static_cast<size_t>(page.width) * page.height * 4);
-  for (int row = 0; row < page.height; ++row)
-    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch, page.width * 4,
-                &page.rgba[static_cast<size_t>(row) * page.width * 4]);
-  SDL_FreeSurface(rgba);
-  // Same world size as the built-in sprite, whatever the picture's resolution.
-  float kx = static_cast<float>(page.width) / sprite.pixelSize.x;
-  float ky = static_cast<float>(page.height) / sprite.pixelSize.y;
-  sprite.page = static_cast<int>(pages_.size());
-  sprite.uv = {0, 0, 1, 1};
-  sprite.pixelsPerUnit *= kx;
-  sprite.border[0] *= kx;
-  sprite.border[2] *= kx;
-  sprite.border[1] *= ky;
-  sprite.border[3] *= ky;
-  sprite.pixelSize = {static_cast<float>(page.width), static_cast<float>(page.height)};
-  pages_.push_back(std::move(page));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,14 +44,17 @@ class SpriteAtlas {
 
   // Null for an unknown name (reported once through Diagnostics).
   const Sprite* GetSprite(std::string_view name);
-  // Adds a picture drawn by the caller (RGBA, straight alpha, rows top to bottom) as a sprite
-  // on a page of its own, `pixelsPerUnit` texels to a world unit. A name that is taken keeps
-  // its sprite, which is returned, so a scene built again draws nothing twice. A PNG of that
-  // name in the override folder replaces the picture, as it does a built-in sprite.
-  const Sprite* AddSprite(std::string name, AtlasPage picture,
-                          float pixelsPerUnit = kPixelsPerUnit);
-  // Whether a sprite of that name exists (never reported).
-  bool HasSprite(std::string_view name) const;
+
+  // A picture made at run time, on a page of its own (added after the built pages, so a
+  // backend uploads only the new page). `border` is its nine-slice borders in texels (left,
+  // bottom, right, top), null for none. A name the atlas already has keeps its sprite and the
+  // pixels are dropped.
+  const Sprite* AddPicture(std::string name, AtlasPage page, float pixelsPerUnit,
+                           const float* border = nullptr);
+  // A PNG read once per name into a picture of its own (content pictures such as the levels'
+  // thumbnails). Null for a file that is missing or cannot be read; each such name is
+  // reported once through Diagnostics and not read again.
+  const Sprite* LoadPicture(std::string_view name, const std::filesystem::path& file);
   std::vector<std::string> Names() const;
   const std::vector<AtlasPage>& Pages() const { return pages_; }
   const std::string& OverrideDir() const { return overrideDir_; }
@@ -58,13 +62,13 @@ class SpriteAtlas {
  private:
   void Generate();
   void ApplyOverrides();
-  void ApplyOverride(Sprite& sprite);
 
   std::string overrideDir_;
   bool built_ = false;
   std::vector<std::unique_ptr<Sprite>> sprites_;  // stable addresses for renderers
   std::vector<AtlasPage> pages_;
   std::set<std::string, std::less<>> reportedMissing_;
+  std::set<std::string, std::less<>> unreadablePictures_;
 };
 
 }  // namespace engine

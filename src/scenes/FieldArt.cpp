@@ -181,10 +181,9 @@ std::string FieldArt::BrickFaceName(int band) {
 
 const engine::Sprite* FieldArt::BrickFace(engine::Graphics& graphics, int band) {
   band = std::clamp(band, 0, BRICK_FACES - 1);
-  engine::SpriteAtlas& atlas = graphics.Atlas();
-  const std::string name = BrickFaceName(band);
-  if (atlas.HasSprite(name)) return atlas.GetSprite(name);
-  return atlas.AddSprite(name, Faces()[static_cast<size_t>(band)]);
+  // The atlas keeps the first picture of a name: a scene built again adds nothing.
+  return graphics.Atlas().AddPicture(BrickFaceName(band), Faces()[static_cast<size_t>(band)],
+                                     engine::SpriteAtlas::kPixelsPerUnit);
 }
 
 }  // namespace salvo

@@ -130,45 +130,4 @@ TEST(SpriteAtlas, ABrokenPngIsReportedAndTheBuiltInSpriteStays) {
   EXPECT_NE(err.find("built-in"), std::string::npos) << err;
 }
 
-// A picture the game drew: a page of its own, added once, found by name, replaced by a PNG of
-// its name like a built-in sprite; a picture without its pixels is refused with a warning.
-TEST(SpriteAtlas, AddedPicturesGetAPageOfTheirOwnOnce) {
-  TempDir dir;
-  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(img, nullptr);
-  SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 250, 20, 30, 255));
-  ASSERT_EQ(IMG_SavePNG(img, (dir.path() / "drawn_b.png").c_str()), 0);
-  SDL_FreeSurface(img);
-  SpriteAtlas atlas(dir.path().string());
-  auto picture = [](int size, std::uint8_t grey) {
-    return AtlasPage{size, size,
-                     std::vector<std::uint8_t>(static_cast<size_t>(size) * size * 4, grey)};
-  };
-
-  EXPECT_FALSE(atlas.HasSprite("drawn_a"));
-  const Sprite* a = atlas.AddSprite("drawn_a", picture(16, 128), 100.0f);
-  ASSERT_NE(a, nullptr);
-  EXPECT_TRUE(atlas.HasSprite("drawn_a"));
-  EXPECT_EQ(atlas.GetSprite("drawn_a"), a);
-  EXPECT_EQ(a->page, static_cast<int>(atlas.Pages().size()) - 1);
-  EXPECT_EQ(atlas.Pages()[static_cast<size_t>(a->page)].rgba[0], 128);
-  EXPECT_FLOAT_EQ(a->pixelSize.x / a->pixelsPerUnit, 0.16f);
-  // The same name again keeps the first picture and adds no page.
-  const size_t pages = atlas.Pages().size();
-  EXPECT_EQ(atlas.AddSprite("drawn_a", picture(32, 7)), a);
-  EXPECT_EQ(atlas.Pages().size(), pages);
-
-  // The PNG wins at the drawn picture's world size.
-  const Sprite* b = atlas.AddSprite("drawn_b", picture(16, 128), 100.0f);
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(atlas.Pages()[static_cast<size_t>(b->page)].rgba[0], 250);
-  EXPECT_FLOAT_EQ(b->pixelSize.x / b->pixelsPerUnit, 0.16f);
-
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(atlas.AddSprite("drawn_c", AtlasPage{4, 4, {}}), nullptr);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("drawn_c"), std::string::npos) << err;
-  EXPECT_FALSE(atlas.HasSprite("drawn_c"));
-}
-
 }  // namespace
