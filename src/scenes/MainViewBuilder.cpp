@@ -21,7 +21,7 @@ using A = UiKit::Anchor;
 using C = UiKit::Colors;
 using F = UiKit::Fonts;
 
-constexpr Vec2 kLevelCard{500.0f, 500.0f};
+constexpr Vec2 kLevelCard{480.0f, 480.0f};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ MainView& MainViewBuilder::Build(UiKit& kit, GameObject& safeArea, GameObject* d
                 {26.0f, 26.0f}, palette[i]);
 
   // The level card: placeholder art of a small field, covered by the level's picture.
-  engine::Image& card = kit.Card(root, "Level Card", A::Center, {0.0f, 70.0f}, kLevelCard);
+  engine::Image& card = kit.Card(root, "Level Card", A::Center, {0.0f, 50.0f}, kLevelCard);
   GameObject& art = kit.Stretched(card.gameObject(), "Placeholder", 40.0f);
   const char* rows[] = {"01110", "11011", "10101", "01010"};
   for (int r = 0; r < 4; ++r)
@@ -71,11 +71,11 @@ MainView& MainViewBuilder::Build(UiKit& kit, GameObject& safeArea, GameObject* d
 
   // The level's name sits in the middle of the gap between the card and the play button.
   parts.levelNumber = &kit.Text(root, "Level Number", "Level 1", F::Title, A::Center,
-                                {0.0f, -240.0f}, {500.0f, 70.0f});
-  parts.playButton = &kit.TextButton(root, "Play Button", "PLAY", "play", A::Bottom, {0.0f, 270.0f},
+                                {0.0f, -235.0f}, {500.0f, 70.0f});
+  parts.playButton = &kit.TextButton(root, "Play Button", "PLAY", "play", A::Bottom, {0.0f, 265.0f},
                                      {440.0f, 130.0f}, C::Green);
   parts.levelsButton = &kit.TextButton(root, "Levels Button", "LEVELS", "star", A::Bottom,
-                                       {0.0f, 125.0f}, {440.0f, 100.0f}, C::SurfaceRaised);
+                                       {0.0f, 120.0f}, {440.0f, 100.0f}, C::SurfaceRaised);
 
   // The play button breathes while the screen is shown.
   AnimationClips& clips = root.AddComponent<AnimationClips>();

@@ -14,6 +14,7 @@
 #include "field/SpriteButton.h"
 #include "game/flow/GameSceneFixture.h"
 #include "screens/GameView.h"
+#include "screens/WinView.h"
 
 namespace salvo::testing {
 namespace {
@@ -211,6 +212,38 @@ TEST_F(FieldLayoutTest, ThePauseAndWinScreensDimTheWholeField) {
   ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::WIN); }, 20.0f));
   Run(1.0f);
   ExpectFieldDimmedBehind(EView::WIN, kDimAlpha);
+}
+
+// Between two levels the loading overlay slides down over the win screen; the bare field
+// behind it (no top bar) never shows, and a second tap meanwhile goes nowhere.
+TEST_F(FieldLayoutTest, TheWinScreenStaysUntilTheLoadingOverlayCoversIt) {
+  for (int i = 0; i < 3; ++i)  // the second to last level's next goes home instead
+    AddLevel({{5, 2, 1}});
+  Start();
+  PlayFromMain();
+  Shoot({0.0f, 3.0f});
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::WIN); }, 20.0f));
+  WinView& win = *game.views->GetView<WinView>(EView::WIN);
+  ASSERT_TRUE(RunUntil([&] { return !win.IsRevealing(); }, 20.0f));
+  engine::Transform& loading = game.views->GetView<BaseView>(EView::LOADING)->transform();
+  int nexts = 0;
+  win.OnNextLevel.Add(engine::HandlerId::Key(this, 1), [&nexts] { ++nexts; });
+  Tap(win.NextLevelButton());
+  ASSERT_TRUE(IsOpen(EView::LOADING));
+  Tap(win.NextLevelButton());
+  int frames = 0;
+  while (loading.LocalPosition().y > 0.5f && frames < 120) {
+    EXPECT_TRUE(win.gameObject().ActiveInHierarchy() || IsOpen(EView::GAME))
+        << "frame " << frames << ": the field shows bare under the overlay at "
+        << loading.LocalPosition().y;
+    engine->Frame(DT);
+    ++frames;
+  }
+  EXPECT_LT(frames, 120);
+  WaitForAiming();
+  EXPECT_FALSE(win.gameObject().ActiveInHierarchy());
+  EXPECT_EQ(Context().CurrentLevel(), 2);
+  EXPECT_EQ(nexts, 1) << "the win screen took a tap while the overlay came down";
 }
 
 TEST_F(FieldLayoutTest, TheFailScreenDimsTheWholeField) {
