@@ -1,5 +1,7 @@
 #include "field/AbilitiesButtonsView.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "field/SpriteButton.h"
@@ -83,6 +85,23 @@ void AbilitiesButtonsView::OnAbilityButton(EAbility ability, engine::Transform& 
     OnAbility.Invoke(ability);
   });
   _sequence = sequence;
+}
+
+void AbilitiesButtonsView::SetFollowPanel(const engine::Transform* panel) {
+  _panel = panel;
+  if (!panel) return;
+  _panelStartY = panel->Position().y;
+  _rowStart = transform().Position();
+}
+
+void AbilitiesButtonsView::FollowPanel() {
+  if (!_panel) return;
+  const float rise = std::max(0.0f, _panel->Position().y - _panelStartY);
+  transform().SetPosition({_rowStart.x, _rowStart.y + rise});
+}
+
+void AbilitiesButtonsView::LateUpdate() {
+  FollowPanel();
 }
 
 }  // namespace salvo

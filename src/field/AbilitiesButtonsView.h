@@ -34,6 +34,10 @@ class AbilitiesButtonsView : public engine::Component {
                   SpriteButton* increaseBallsAmount);
   void SetStopBalls(SpriteButton* stopBalls) { _stopBalls = stopBalls; }
   void SetStopBallsHintView(StopBallsHintView* hint) { _stopBallsHintView = hint; }
+  // The row rides up with the bottom panel, so the buttons stay on the floor under the cannon
+  // as it rises; below the panel's place at this call (a continue can lower the panel past its
+  // start) the row stays where it is, on screen.
+  void SetFollowPanel(const engine::Transform* panel);
   // In the order bomb, line down, halve, more balls (filled when enabled).
   const std::vector<SpriteButton*>& AbilitiesButtons() const { return _abilitiesButtons; }
   SpriteButton* StopBallsButton() const { return _stopBalls; }
@@ -42,8 +46,10 @@ class AbilitiesButtonsView : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
+  void FollowPanel();
   void OnAbilityButton(EAbility ability, engine::Transform& button);
   void KillShowTweens();
 
@@ -56,6 +62,9 @@ class AbilitiesButtonsView : public engine::Component {
   engine::TweenSequence _sequence;
   std::vector<SpriteButton*> _abilitiesButtons;
   std::vector<engine::TweenHandle> _showTweens;
+  const engine::Transform* _panel = nullptr;
+  float _panelStartY = 0.0f;
+  engine::Vec2 _rowStart;
 };
 
 }  // namespace salvo

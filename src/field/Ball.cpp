@@ -91,6 +91,12 @@ void Ball::ReturnStep(float speed) {
 void Ball::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.gameObject().CompareTag(SCENE_END_TAG)) return;
   OnBallHitEndPanel.Invoke(transform().Position());
+  // A physics step can carry the ball past the line before the contact is seen: it lands on
+  // the floor instead, so its slide to the muzzle runs above the line, not through the panel.
+  const engine::Vec2 at = transform().Position();
+  const float floor =
+      other.Bounds().YMax() + (_circleCollider2D ? _circleCollider2D->Radius() : 0.0f);
+  if (at.y < floor) transform().SetPosition({at.x, floor});
   _canMove = false;
   _speed = RETURN_SPEED;
   if (_rb) {

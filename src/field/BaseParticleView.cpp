@@ -1,5 +1,10 @@
 #include "field/BaseParticleView.h"
 
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+
 namespace salvo {
 
 float BaseParticleView::DestroyTime() const {
@@ -23,10 +28,54 @@ void BaseParticleView::SetupParticles(const ParticleSystems& systems, const Mate
 
 void BaseParticleView::PlayHitEffect(const Material& material, bool updateMaterial) {
   Play(_particleSystemHitSystems, material, updateMaterial);
+  if (_hitSquash) {
+    _squashStart = engine().time.GameTime();
+    _squashing = true;
+  }
 }
 
 void BaseParticleView::PlayDestroyEffect(const Material& material, bool updateMaterial) {
   Play(_particleSystemDestroySystems, material, updateMaterial);
+  StartPop(material.color);
+}
+
+void BaseParticleView::StartPop(engine::Color color) {
+  if (!_breakPop) return;
+  _breakPop->SetColor(engine::Color::Lerp(color, engine::Color::White(), 0.5f));
+  _breakPop->transform().SetLocalScale({1.0f, 1.0f});
+  _breakPop->gameObject().SetActive(true);
+  _popStart = engine().time.GameTime();
+  _popping = true;
+  // The flash outlives the squash: a brick that breaks does not stay squashed.
+  _squashing = false;
+  if (_hitSquash) _hitSquash->SetLocalScale({1.0f, 1.0f});
+}
+
+void BaseParticleView::Update() {
+  if (!_squashing && !_popping) return;
+  const double now = engine().time.GameTime();
+  if (_squashing) {
+    const float t = static_cast<float>((now - _squashStart) / SQUASH_TIME);
+    if (t >= 1.0f || !_hitSquash) {
+      _squashing = false;
+      if (_hitSquash) _hitSquash->SetLocalScale({1.0f, 1.0f});
+    } else {
+      // Down fast, back with a little spring.
+      const float k = std::sin(3.14159265f * t) * (1.0f - 0.35f * t);
+      _hitSquash->SetLocalScale({1.0f + SQUASH_DEPTH * 0.5f * k, 1.0f - SQUASH_DEPTH * k});
+    }
+  }
+  if (_popping) {
+    const float t = static_cast<float>((now - _popStart) / POP_TIME);
+    if (t >= 1.0f || !_breakPop) {
+      _popping = false;
+      if (_breakPop) _breakPop->gameObject().SetActive(false);
+    } else {
+      const float grow = 1.0f + POP_GROWTH * (1.0f - (1.0f - t) * (1.0f - t));
+      _breakPop->transform().SetLocalScale({grow, grow});
+      _breakPop->SetAlpha(0.85f * (1.0f - t));
+    }
+  }
 }
 
 void BaseParticleView::Play(const ParticleSystems& systems, const Material& material,

@@ -1,5 +1,6 @@
 #include "field/CannonView.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -40,6 +41,7 @@ void CannonView::ResetCannonWrapPosition() {
   if (!_cannonWrap) return;
   engine::Transform& t = _cannonWrap->transform();
   t.SetLocalPosition({0.0f, t.LocalPosition().y});
+  PlaceLabel();
 }
 
 void CannonView::SetBallPosition(engine::Vec2 ballDestroyedPosition) {
@@ -47,6 +49,25 @@ void CannonView::SetBallPosition(engine::Vec2 ballDestroyedPosition) {
   engine::Transform& t = _cannonWrap->transform();
   float x = engine::Clamp(ballDestroyedPosition.x, -BALL_SPAWN_RADIUS, BALL_SPAWN_RADIUS);
   t.SetPosition({x, t.Position().y});
+  PlaceLabel();
+}
+
+void CannonView::PlaceLabel() {
+  if (!_ballsCount) return;
+  const bool onLeft = _cannonWrap && _cannonWrap->transform().LocalPosition().x > 0.0f;
+  engine::Transform& t = _ballsCount->transform();
+  t.SetLocalPosition({onLeft ? -LABEL_SIDE_OFFSET : LABEL_SIDE_OFFSET, t.LocalPosition().y});
+  _ballsCount->SetAlignment(onLeft ? engine::TextAlign::Right : engine::TextAlign::Left);
+}
+
+float CannonView::BarrelAngle(float aimDegrees) {
+  float a = std::remainder(aimDegrees, 360.0f);  // (-180, 180]
+  if (a < 0.0f) a = a < -90.0f ? 180.0f : 0.0f;
+  return engine::Clamp(a, BARREL_MIN_ANGLE, 180.0f - BARREL_MIN_ANGLE);
+}
+
+void CannonView::LateUpdate() {
+  if (_aim && _barrel) _barrel->SetRotation(BarrelAngle(_aim->Rotation()));
 }
 
 }  // namespace salvo

@@ -4,6 +4,7 @@ namespace salvo {
 
 void ExplosionParticleView::PlayDestroyEffect(const Material& material, bool /*updateMaterial*/) {
   Play(_particleSystemDestroySystems, material, false);
+  StartPop(material.color);
 }
 
 void ExplosionParticleView::SetupParticles(const ParticleSystems& /*systems*/,

@@ -118,6 +118,10 @@ class GameSceneContext : public engine::Component, private GameSceneContextRefer
   void OnPlayLevel(int lvlNum);
   void OnRestartLevel(int lvlNum);
   void Restart(int currentLevel);
+  // Hides `view` once the loading overlay has slid down over it, its controls locked till
+  // then: the field behind a win, fail or pause screen has no top bar and must not show while
+  // the overlay comes down.
+  void HideUnderLoading(EView view);
   void LoadingWrapper(std::function<void()> beforeLoading, std::function<void()> afterLoading,
                       float time);
   void PrepareLevelData(int lvlNum);

@@ -12,6 +12,7 @@
 #include "content/LevelBricksView.h"
 #include "content/LevelConst.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/Ball.h"
 #include "field/Brick.h"
@@ -38,6 +39,7 @@
 #include "screens/FailView.h"
 #include "screens/GameProgressBar.h"
 #include "screens/GameView.h"
+#include "screens/LoadingView.h"
 #include "screens/ViewManager.h"
 #include "services/APIManager.h"
 #include "services/AdsManager.h"
@@ -74,10 +76,28 @@ void GameSceneContext::OnRestartLevel(int lvlNum) {
 
 void GameSceneContext::Restart(int currentLevel) {
   _ballSpawnerManager->DestroyAllBalls();
-  _viewManager->HideView(EView::PAUSE, true);
-  _viewManager->HideView(EView::WIN, true);
-  _viewManager->HideView(EView::FAIL, true);
+  HideUnderLoading(EView::PAUSE);
+  HideUnderLoading(EView::WIN);
+  HideUnderLoading(EView::FAIL);
   OnRestartLevel(currentLevel);
+}
+
+void GameSceneContext::HideUnderLoading(EView view) {
+  BaseView* screen = _viewManager->GetView<BaseView>(view);
+  if (!screen || !screen->gameObject().ActiveSelf()) {
+    _viewManager->HideView(view, true);
+    return;
+  }
+  engine::GameObject& root = screen->gameObject();
+  engine::CanvasGroup* lock = root.GetComponent<engine::CanvasGroup>();
+  if (!lock) lock = &root.AddComponent<engine::CanvasGroup>();
+  lock->SetInteractable(false);
+  engine::Ref<GameSceneContext> self(this);
+  engine::Ref<engine::CanvasGroup> group(lock);
+  _coroutineManager->SetTimeout(LoadingView::MOVE_SPEED, [self, group, view] {
+    if (group) group->SetInteractable(true);
+    if (self) self->_viewManager->HideView(view, true);
+  });
 }
 
 void GameSceneContext::LoadingWrapper(std::function<void()> beforeLoading,

@@ -127,9 +127,14 @@ void GameSceneContext::OnContinue() {
 }
 
 void GameSceneContext::OnNextLevel() {
-  _viewManager->HideView(EView::WIN, true);
+  // The last level goes home at once; any other comes behind the loading overlay.
+  const bool last = _currentLevel == _levelsCount;
+  if (last)
+    _viewManager->HideView(EView::WIN, true);
+  else
+    HideUnderLoading(EView::WIN);
   LevelFinishAd();
-  if (_currentLevel == _levelsCount) {
+  if (last) {
     OnHome();
     return;
   }

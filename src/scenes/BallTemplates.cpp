@@ -15,12 +15,15 @@ namespace {
 
 using engine::Color;
 
-// The palette of the balls.
-constexpr Color kWhiteBall = Color::Hex(0xffffff);
-constexpr Color kBlackBall = Color::Hex(0x1c2033);
-constexpr Color kBlackRim = Color::Hex(0xe6eaff);
+// The palette of the balls: every kind is a filled ball with a lighter rim, so it reads as a
+// solid ball over the dark field and over any brick.
+constexpr Color kWhiteBall = Color::Hex(0xdde4ff);
+constexpr Color kWhiteRim = Color::Hex(0xffffff);
+constexpr Color kBlackBall = Color::Hex(0x3fcf98);
+constexpr Color kBlackRim = Color::Hex(0xd4fff0);
 constexpr Color kBombBall = Color::Hex(0xff6a2b);
 constexpr Color kBombRim = Color::Hex(0xffd04a);
+constexpr Color kTrailColor = Color::Hex(0xe8fff6);
 
 // The trail: a short fading streak, about five ball widths at full speed.
 constexpr float kTrailTime = 0.045f;
@@ -60,7 +63,7 @@ std::vector<BallData> BallTemplates::BallLooks(engine::Graphics& graphics, const
   const engine::Sprite* circle = graphics.GetSprite("circle");
   const float radius = configs.BallRadius();
   return {
-      {EBall::DEFAULT, circle, radius, kWhiteBall, Color::Clear()},
+      {EBall::DEFAULT, circle, radius, kWhiteBall, kWhiteRim},
       {EBall::BLACK, circle, radius, kBlackBall, kBlackRim},
       {EBall::BOMB, circle, radius, kBombBall, kBombRim},
   };
@@ -69,9 +72,9 @@ std::vector<BallData> BallTemplates::BallLooks(engine::Graphics& graphics, const
 std::vector<BallData> BallTemplates::DotLooks(engine::Graphics& graphics) {
   const engine::Sprite* circle = graphics.GetSprite("circle");
   return {
-      {EBall::DEFAULT, circle, 0.0f, kWhiteBall.WithAlpha(kDotAlpha), Color::Clear()},
-      {EBall::BLACK, circle, 0.0f, kBlackBall, kBlackRim.WithAlpha(kDotAlpha)},
-      {EBall::BOMB, circle, 0.0f, kBombBall.WithAlpha(kDotAlpha), Color::Clear()},
+      {EBall::DEFAULT, circle, 0.0f, kWhiteRim.WithAlpha(kDotAlpha), Color::Clear()},
+      {EBall::BLACK, circle, 0.0f, kBlackRim.WithAlpha(kDotAlpha), Color::Clear()},
+      {EBall::BOMB, circle, 0.0f, kBombRim.WithAlpha(kDotAlpha), Color::Clear()},
   };
 }
 
@@ -100,8 +103,8 @@ engine::Template BallTemplates::Ball(engine::Graphics& graphics, const Configs& 
         trail.SetTime(kTrailTime);
         trail.SetStartWidth(2.0f * radius * kTrailWidthInBalls);
         trail.SetEndWidth(0.0f);
-        trail.SetStartColor(kWhiteBall.WithAlpha(kTrailAlpha));
-        trail.SetEndColor(kWhiteBall.WithAlpha(0.0f));
+        trail.SetStartColor(kTrailColor.WithAlpha(kTrailAlpha));
+        trail.SetEndColor(kTrailColor.WithAlpha(0.0f));
         trail.SetMinVertexDistance(0.03f);
         trail.SetSortingOrder(TRAIL_ORDER);
 

@@ -17,6 +17,7 @@
 #include "field/ExplosionBomb.h"
 #include "field/ExplosionParticleView.h"
 #include "field/Moving.h"
+#include "scenes/FieldArt.h"
 #include "scenes/FieldStyle.h"
 #include "util/CoroutineManager.h"
 
@@ -47,13 +48,16 @@ struct BrickTemplates::Data {
 
 namespace {
 
-std::vector<BrickStyleData> MakeBandStyles(const engine::Sprite* brick) {
+// Each band has a face of its own (relief and pattern, FieldArt) tinted with its colour; the
+// flash lights the same face up towards white.
+std::vector<BrickStyleData> MakeBandStyles(engine::Graphics& graphics) {
   std::vector<BrickStyleData> styles(FieldStyle::kBandColours.size());
   for (size_t band = 0; band < FieldStyle::kBandColours.size(); ++band) {
     Color body = FieldStyle::Colour(FieldStyle::kBandColours[band]);
+    const engine::Sprite* face = FieldArt::BrickFace(graphics, static_cast<int>(band));
     BrickStyleData style;
-    style.defaultSprite = {brick, body};
-    style.interactionSprite = {brick, Color::Lerp(body, Color::White(), FieldStyle::kFlashWhiten)};
+    style.defaultSprite = {face, body};
+    style.interactionSprite = {face, Color::Lerp(body, Color::White(), FieldStyle::kFlashWhiten)};
     style.material = {Color::Lerp(body, Color::White(), 0.25f), nullptr};
     style.textColor = FieldStyle::Colour(static_cast<int>(band) >= FieldStyle::kFirstDarkNumberBand
                                              ? FieldStyle::kNumberDark
@@ -107,14 +111,14 @@ engine::ParticleSystem& AddBurst(GameObject& parent, const char* name, bool hit,
 
 // The marker of a special brick: a faint track with arrows for rows and columns, a ring with
 // four studs for the radius brick.
-void AddMarker(GameObject& root, EBrickType type, const BrickTemplates::Data& d) {
+void AddMarker(GameObject& root, GameObject& face, EBrickType type, const BrickTemplates::Data& d) {
   const float s = d.Tile();
   const Color icon = FieldStyle::Colour(FieldStyle::kMarkerColour, FieldStyle::kMarkerAlpha);
   const Color track = FieldStyle::Colour(FieldStyle::kMarkerColour, FieldStyle::kMarkerTrackAlpha);
   const int order = FieldStyle::kOrderMarker;
   const float arrowSize = s * 0.2f, arrowAt = s * 0.33f, trackLong = s * 0.78f,
               trackThin = s * 0.05f;
-  GameObject& marker = Child(root, "Marker");
+  GameObject& marker = Child(face, "Marker");
 
   if (type == EBrickType::EXPLOSION_CIRCLE_R1) {
     SpriteRenderer& ring = AddSprite(marker, d.ring, {s * 0.84f, s * 0.84f}, icon, order);
@@ -192,7 +196,10 @@ void BuildBrick(GameObject& root, EBrickType type, const BrickTemplates::Data& d
   const float s = d.Tile();
   root.SetLayer(PhysicsLayers::BRICK);
 
-  SpriteRenderer& body = AddSprite(root, d.brick, {s, s}, Color::White(), FieldStyle::kOrderBody);
+  // The drawn brick (body, number, marker) sits on a child that squashes on a hit while the
+  // collider on the root keeps its size.
+  GameObject& face = Child(root, "Body");
+  SpriteRenderer& body = AddSprite(face, d.brick, {s, s}, Color::White(), FieldStyle::kOrderBody);
   body.SetDrawMode(SpriteRenderer::DrawMode::Sliced);
   auto& collider = root.AddComponent<engine::BoxCollider2D>();
   const float c = d.Cell() * FieldStyle::kBrickColliderFill;
@@ -233,7 +240,7 @@ void BuildBrick(GameObject& root, EBrickType type, const BrickTemplates::Data& d
   frameObject.SetActive(false);
   brick.SetWarningFrame(&frame);
 
-  GameObject& numberObject = Child(root, "Number");
+  GameObject& numberObject = Child(face, "Number");
   auto& number = numberObject.AddComponent<engine::TextRenderer>();
   number.SetFontSize(d.Cell() * FieldStyle::kNumberHeight);
   number.SetBold(true);
@@ -243,7 +250,7 @@ void BuildBrick(GameObject& root, EBrickType type, const BrickTemplates::Data& d
   brick.SetText(&number);
 
   if (special) {
-    AddMarker(root, type, d);
+    AddMarker(root, face, type, d);
     brick.SetExplosion(root.GetComponent<BaseExplosion>());
   }
 
@@ -256,6 +263,13 @@ void BuildBrick(GameObject& root, EBrickType type, const BrickTemplates::Data& d
     shatter.SetSprite(d.glow);
     shatter.SetBurstCount(FieldStyle::kBreakParticles + 10);
   }
+  GameObject& popObject = Child(root, "BreakFlash");
+  SpriteRenderer& pop =
+      AddSprite(popObject, d.plain, {s, s}, Color::White(), FieldStyle::kOrderFrame);
+  pop.SetDrawMode(SpriteRenderer::DrawMode::Sliced);
+  popObject.SetActive(false);
+  particles.SetHitSquash(&face.transform());
+  particles.SetBreakPop(&pop);
   particles.SetParticleSystemHitSystems({engine::Ref<engine::ParticleSystem>(hit)});
   particles.SetParticleSystemDestroySystems({engine::Ref<engine::ParticleSystem>(shatter)});
 }
@@ -275,7 +289,7 @@ BrickTemplates::BrickTemplates(engine::Graphics& graphics, float blockSize,
   d.circle = graphics.GetSprite("circle");
   d.glow = graphics.GetSprite("glow");
   d.arrow = graphics.GetSprite("arrow_down");
-  d.styles = MakeBandStyles(d.brick);
+  d.styles = MakeBandStyles(graphics);
   d.whiteSprite = {d.plain, Color::White()};
 }
 

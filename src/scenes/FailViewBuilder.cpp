@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/UiKit.h"
 #include "screens/FailView.h"
 
@@ -16,8 +17,12 @@ using engine::Vec2;
 using Colors = UiKit::Colors;
 using Anchor = UiKit::Anchor;
 
-constexpr Vec2 kCardSize{620.0f, 740.0f};
+// The card holds everything: the reason, the continue offer and, under it, the restart.
+constexpr Vec2 kCardSize{620.0f, 880.0f};
 constexpr Vec2 kContinueSize{520.0f, 150.0f};
+constexpr Vec2 kRestartSize{300.0f, 96.0f};
+constexpr float kContinueIconX = -196.0f;
+constexpr float kContinueIconSize = 46.0f;
 
 }  // namespace
 
@@ -29,8 +34,7 @@ FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
 
   // The lost field stays visible, darkened, behind the card; the shade swallows stray taps.
   kit.Backdrop(screen, "Shade", Colors::Dim);
-  GameObject& card =
-      kit.Card(screen, "Card", Anchor::Center, {0.0f, 60.0f}, kCardSize).gameObject();
+  GameObject& card = kit.Card(screen, "Card", Anchor::Center, {0.0f, 0.0f}, kCardSize).gameObject();
 
   engine::Label& levelNumber =
       kit.Text(card, "Level Number", "Level 1", UiKit::Fonts::Body, Anchor::Top, {0.0f, -65.0f},
@@ -48,22 +52,32 @@ FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
       kit.Text(card, "Continue Text", "Do you want to continue?", UiKit::Fonts::Body, Anchor::Top,
                {0.0f, -455.0f}, {560.0f, 50.0f}, Colors::TextSoft, false);
 
+  // The continue button says what it does with an icon beside each line of its caption.
   engine::Button& freeContinue =
-      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 125.0f},
+      kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 245.0f},
                      kContinueSize, Colors::Green, Colors::BackgroundDeep);
   engine::Label& caption =
       *freeContinue.gameObject().Children().front()->GetComponent<engine::Label>();
   caption.SetFontSize(UiKit::Fonts::Body);
   caption.SetLineSpacing(1.15f);
+  caption.rectTransform().SetAnchoredPosition({36.0f, 0.0f});
+  caption.rectTransform().SetSizeDelta({kContinueSize.x - 130.0f, kContinueSize.y});
+  engine::Image& platformIcon =
+      kit.Icon(freeContinue.gameObject(), "Platform Icon", "arrow_down", Anchor::Center,
+               {kContinueIconX, 0.0f}, kContinueIconSize, Colors::BackgroundDeep);
+  engine::Image& stepsIcon =
+      kit.Icon(freeContinue.gameObject(), "Steps Icon", "plus", Anchor::Center,
+               {kContinueIconX, 0.0f}, kContinueIconSize, Colors::BackgroundDeep);
 
   engine::Button& restart =
-      kit.TextButton(screen, "Restart Button", "Restart", "restart", Anchor::Center,
-                     {0.0f, -440.0f}, {300.0f, 100.0f}, Colors::SurfaceRaised);
+      kit.TextButton(card, "Restart Button", "Restart", "restart", Anchor::Bottom, {0.0f, 92.0f},
+                     kRestartSize, Colors::SurfaceRaised);
 
   view.SetLevelNumberLabel(&levelNumber);
   view.SetFailTitle(&title);
   view.SetContinueText(&question);
   view.SetFailButtonText(&caption);
+  view.SetFailButtonIcons(&platformIcon.rectTransform(), &stepsIcon.rectTransform());
   view.SetButtons(&restart, &freeContinue);
   view.SetFailVariant(ELostVariant::BOTTOM_PANEL);
 

@@ -180,6 +180,7 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   // The field is laid out for the design aspect; the panels stay where the layout put them.
   adaptive.Setup(nullptr, &panel.transform(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
   AbilitiesButtonsView& abilities = AbilitiesButtonsBuilder::Build(scene, graphics, nullptr);
+  abilities.SetFollowPanel(&panel.transform());
 
   // --- backgrounds ----------------------------------------------------------------------------
   GameObject& backgroundRoot = scene.CreateObject("Background");

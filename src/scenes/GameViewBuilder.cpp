@@ -24,6 +24,7 @@ using C = UiKit::Colors;
 using F = UiKit::Fonts;
 
 constexpr Vec2 kProgressBar{330.0f, 24.0f};
+constexpr Vec2 kBoostPopup{232.0f, 54.0f};
 // Where the bar shows each star as lost: its mark sits at that share of the bar.
 constexpr float kStarMarks[3] = {0.01f, 0.3f, 0.6f};
 // The aiming hints start where the cannon rests; the small one is this much of the large.
@@ -83,14 +84,15 @@ GameView& GameViewBuilder::Build(UiKit& kit, GameObject& safeArea) {
   kit.Text(chip.gameObject(), "Steps Caption", "STEPS", 20.0f, A::Center, {0.0f, -38.0f},
            {140.0f, 30.0f}, C::TextSoft);
 
-  // The speed-boost hint, blinking under the top panel while the balls fly faster.
+  // The speed-boost hint, blinking on the top panel's lower edge while the balls fly faster:
+  // it keeps clear of the field's top row and moves with the panel.
   engine::Image& popup =
-      kit.Rounded(root, "Speed Boost Popup", A::Top, {0.0f, -236.0f}, {300.0f, 80.0f}, C::Amber);
+      kit.Rounded(panel, "Speed Boost Popup", A::Bottom, {0.0f, 0.0f}, kBoostPopup, C::Blue);
   popup.SetRaycastTarget(false);
-  kit.Icon(popup.gameObject(), "Arrow", "play", A::Left, {44.0f, 0.0f}, 36.0f, C::BackgroundDeep);
-  kit.Icon(popup.gameObject(), "Arrow", "play", A::Left, {68.0f, 0.0f}, 36.0f, C::BackgroundDeep);
-  kit.Text(popup.gameObject(), "Caption", "SPEED x2", 34.0f, A::Center, {28.0f, 0.0f},
-           {200.0f, 60.0f}, C::BackgroundDeep);
+  kit.Icon(popup.gameObject(), "Arrow", "play", A::Left, {34.0f, 0.0f}, 26.0f, C::Text);
+  kit.Icon(popup.gameObject(), "Arrow", "play", A::Left, {52.0f, 0.0f}, 26.0f, C::Text);
+  kit.Text(popup.gameObject(), "Caption", "SPEED x2", 28.0f, A::Center, {22.0f, 0.0f},
+           {170.0f, 50.0f}, C::Text);
   popup.gameObject().SetActive(false);
   parts.speedBoostPopupImage = &popup;
 

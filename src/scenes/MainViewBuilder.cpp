@@ -21,7 +21,7 @@ using A = UiKit::Anchor;
 using C = UiKit::Colors;
 using F = UiKit::Fonts;
 
-constexpr Vec2 kLevelCard{500.0f, 500.0f};
+constexpr Vec2 kLevelCard{480.0f, 480.0f};
 
 }  // namespace
 
@@ -69,12 +69,13 @@ MainView& MainViewBuilder::Build(UiKit& kit, GameObject& safeArea, GameObject* d
   cardButton.SetPressedScale(0.98f);
   parts.levelImageButton = &cardButton;
 
+  // The level's name sits in the middle of the gap between the card and the play button.
   parts.levelNumber = &kit.Text(root, "Level Number", "Level 1", F::Title, A::Center,
-                                {0.0f, -260.0f}, {500.0f, 80.0f});
-  parts.playButton = &kit.TextButton(root, "Play Button", "PLAY", "play", A::Bottom, {0.0f, 290.0f},
+                                {0.0f, -235.0f}, {500.0f, 70.0f});
+  parts.playButton = &kit.TextButton(root, "Play Button", "PLAY", "play", A::Bottom, {0.0f, 265.0f},
                                      {440.0f, 130.0f}, C::Green);
   parts.levelsButton = &kit.TextButton(root, "Levels Button", "LEVELS", "star", A::Bottom,
-                                       {0.0f, 140.0f}, {440.0f, 100.0f}, C::SurfaceRaised);
+                                       {0.0f, 120.0f}, {440.0f, 100.0f}, C::SurfaceRaised);
 
   // The play button breathes while the screen is shown.
   AnimationClips& clips = root.AddComponent<AnimationClips>();

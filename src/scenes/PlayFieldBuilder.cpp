@@ -6,6 +6,7 @@
 #include "engine/ui/Physics2DRaycaster.h"
 #include "model/FieldGeometry.h"
 #include "scenes/BallTemplates.h"
+#include "scenes/FloorBuilder.h"
 #include "scenes/SceneLimitsBuilder.h"
 #include "scenes/TouchZoneTemplate.h"
 #include "scenes/WarningZoneBuilder.h"
@@ -22,15 +23,11 @@ using engine::Vec2;
 constexpr Color kFieldColor = Color::Hex(0x161b2e);
 constexpr Color kMarginColor = Color::Hex(0x0e1120);
 constexpr Color kFrameColor = Color::Hex(0x2e3760);
-constexpr Color kPanelColor = Color::Hex(0x222948);
-constexpr Color kSceneEndColor = Color::Hex(0x6f7dff);
 constexpr float kFrameWidth = 0.025f;
-constexpr float kSceneEndLineWidth = 0.03f;
 
 // The bottom line's trigger is deep, so a fast ball cannot step over it in one physics step.
 constexpr float kSceneEndDepth = 1.0f;
 constexpr float kLossLineHeight = 0.04f;
-constexpr float kPanelDepth = 1.5f;
 
 engine::SpriteRenderer& Fill(GameObject& object, engine::Graphics& graphics, Vec2 size, Color color,
                              int order) {
@@ -115,11 +112,7 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   GameObject& panel = scene.CreateObject("BottomPanel");
   field.bottomPanel = &panel;
   panel.transform().SetPosition({0.0f, g.SceneEndY()});
-  GameObject& panelFill = scene.CreateObject("Panel", &panel.transform());
-  panelFill.transform().SetLocalPosition({0.0f, -kPanelDepth * 0.5f});
-  Fill(panelFill, graphics, {outerWidth, kPanelDepth}, kPanelColor, PANEL_ORDER);
-  GameObject& line = scene.CreateObject("SceneEndLine", &panel.transform());
-  Fill(line, graphics, {innerWidth, kSceneEndLineWidth}, kSceneEndColor, FRAME_ORDER);
+  FloorBuilder::Build(scene, graphics, panel, g, outerWidth, PANEL_ORDER);
 
   field.sceneEnd = &Trigger(scene, panel, "SceneEnd", SCENE_END_TAG, PhysicsLayers::BOTTOM,
                             {0.0f, -kSceneEndDepth * 0.5f}, {innerWidth, kSceneEndDepth});

@@ -21,19 +21,28 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// The cannon: a disc with a short barrel along its x axis, a thin ring around it.
-constexpr float kCannonDiameter = 0.30f;
-constexpr float kRingDiameter = 0.40f;
-constexpr Vec2 kBarrelSize{0.16f, 0.075f};
-constexpr float kBarrelOffset = 0.17f;
+// The cannon: a round body with a light rim over a barrel that follows the aim, standing on a
+// small base on the floor line. The wrap sits CANNON_OFFSET above the line.
+constexpr float kCannonDiameter = 0.34f;
+constexpr Vec2 kBarrelSize{0.27f, 0.12f};
+constexpr float kBarrelOffset = 0.2f;
+constexpr Vec2 kMuzzleSize{0.06f, 0.145f};
+constexpr float kMuzzleOffset = 0.31f;
+constexpr Vec2 kBaseSize{0.5f, 0.1f};
+constexpr float kBaseY = -FieldGeometry::CANNON_OFFSET + kBaseSize.y * 0.5f;
 constexpr Color kCannonLight = Color::Hex(0xe8ecff);
-constexpr Color kCannonDark = Color::Hex(0x3a4163);
+constexpr Color kCannonDark = Color::Hex(0x4b58b0);
 constexpr Color kCannonBomb = Color::Hex(0xff6a2b);
-constexpr Color kRingColor = Color::Hex(0x7d8cff, 0.55f);
-// Below the cannon, on the bottom panel.
-constexpr float kLabelOffset = -0.46f;
+constexpr Color kRimColor = Color::Hex(0xffffff, 0.6f);
+constexpr Color kBarrelColor = Color::Hex(0xc9d3f5);
+constexpr Color kMuzzleColor = Color::Hex(0x3fcf98);
+constexpr Color kBaseColor = Color::Hex(0x384275);
+constexpr Color kShineColor = Color::Hex(0xffffff, 0.32f);
+// Beside the cannon, a little above its middle so that balls sliding home along the floor
+// pass under it (CannonView picks the side).
 constexpr float kLabelSize = 0.2f;
-constexpr Color kLabelColor = Color::Hex(0xc9d0f2);
+constexpr float kLabelY = 0.12f;
+constexpr Color kLabelColor = Color::Hex(0xe8ecff);
 // The cannon starts pointing straight up.
 constexpr float kStartAngle = 90.0f;
 
@@ -50,7 +59,8 @@ std::vector<CannonData> TouchZoneTemplate::CannonLooks(engine::Graphics& graphic
 
 engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Configs& configs) {
   const engine::Sprite* ring = graphics.GetSprite("ring");
-  const engine::Sprite* white = graphics.GetSprite("white");
+  const engine::Sprite* panel = graphics.GetSprite("panel");
+  const engine::Sprite* glow = graphics.GetSprite("glow");
   std::vector<CannonData> cannons = CannonLooks(graphics);
   engine::Template pathDot = BallTemplates::PathDot(graphics);
   engine::Template centerDot = BallTemplates::CenterPathDot(graphics);
@@ -76,22 +86,33 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
 
     auto& wrap = scene.CreateObject("CannonWrap", &root.transform());
     wrap.transform().SetLocalPosition({0.0f, FieldGeometry::CANNON_OFFSET});
-    auto& ringObject = scene.CreateObject("Ring", &wrap.transform());
-    auto& ringSprite = ringObject.AddComponent<engine::SpriteRenderer>();
-    ringSprite.SetSprite(ring);
-    ringSprite.SetSize({kRingDiameter, kRingDiameter});
-    ringSprite.SetColor(kRingColor);
-    ringSprite.SetSortingOrder(CANNON_ORDER);
+    auto sprite = [&](engine::GameObject& object, const engine::Sprite* look, Vec2 size,
+                      Color color, int order) -> engine::SpriteRenderer& {
+      auto& r = object.AddComponent<engine::SpriteRenderer>();
+      r.SetSprite(look);
+      r.SetSize(size);
+      r.SetColor(color);
+      r.SetSortingOrder(order);
+      return r;
+    };
+    auto& base = scene.CreateObject("Base", &wrap.transform());
+    base.transform().SetLocalPosition({0.0f, kBaseY});
+    sprite(base, panel, kBaseSize, kBaseColor, CANNON_ORDER - 1)
+        .SetDrawMode(engine::SpriteRenderer::DrawMode::Sliced);
 
     auto& turning = scene.CreateObject("CannonTransform", &wrap.transform());
     turning.transform().SetLocalRotation(kStartAngle);
-    auto& barrel = scene.CreateObject("Barrel", &turning.transform());
+    // The drawn barrel turns on a pivot of its own, which the cannon view keeps off the floor.
+    auto& pivot = scene.CreateObject("BarrelPivot", &wrap.transform());
+    pivot.transform().SetLocalRotation(kStartAngle);
+    auto& barrel = scene.CreateObject("Barrel", &pivot.transform());
     barrel.transform().SetLocalPosition({kBarrelOffset, 0.0f});
-    auto& barrelSprite = barrel.AddComponent<engine::SpriteRenderer>();
-    barrelSprite.SetSprite(white);
-    barrelSprite.SetSize(kBarrelSize);
-    barrelSprite.SetColor(kCannonLight);
-    barrelSprite.SetSortingOrder(CANNON_ORDER);
+    sprite(barrel, panel, kBarrelSize, kBarrelColor, CANNON_ORDER - 1)
+        .SetDrawMode(engine::SpriteRenderer::DrawMode::Sliced);
+    auto& muzzle = scene.CreateObject("Muzzle", &pivot.transform());
+    muzzle.transform().SetLocalPosition({kMuzzleOffset, 0.0f});
+    sprite(muzzle, panel, kMuzzleSize, kMuzzleColor, CANNON_ORDER - 1)
+        .SetDrawMode(engine::SpriteRenderer::DrawMode::Sliced);
 
     auto& body = scene.CreateObject("Cannon", &turning.transform());
     body.SetLayer(PhysicsLayers::UI);
@@ -100,6 +121,12 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
     bodySprite.SetSortingOrder(CANNON_ORDER);
     auto& bodyCollider = body.AddComponent<engine::CircleCollider2D>();
     bodyCollider.SetIsTrigger(true);
+    auto& rim = scene.CreateObject("Rim", &body.transform());
+    sprite(rim, ring, {kCannonDiameter, kCannonDiameter}, kRimColor, CANNON_ORDER);
+    // A soft light on the upper left that does not turn with the aim.
+    auto& shine = scene.CreateObject("Shine", &wrap.transform());
+    shine.transform().SetLocalPosition({-0.05f, 0.05f});
+    sprite(shine, glow, {0.16f, 0.16f}, kShineColor, CANNON_ORDER);
 
     // Muzzle and ray source turn with the cannon; their up axes are its firing direction.
     auto& aim = scene.CreateObject("Aim", &turning.transform());
@@ -108,9 +135,10 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
     raySource.transform().SetLocalRotation(-90.0f);
 
     auto& labelObject = scene.CreateObject("BallsCount", &wrap.transform());
-    labelObject.transform().SetLocalPosition({0.0f, kLabelOffset});
+    labelObject.transform().SetLocalPosition({0.0f, kLabelY});
     auto& label = labelObject.AddComponent<engine::TextRenderer>();
     label.SetFontSize(kLabelSize);
+    label.SetBold(true);
     label.SetColor(kLabelColor);
     label.SetSortingOrder(LABEL_ORDER);
 
@@ -120,6 +148,7 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
     cannon.SetCannonSpriteRenderer(&bodySprite);
     cannon.SetCannonCircleCollider(&bodyCollider);
     cannon.SetBallsCountLabel(&label);
+    cannon.SetBarrel(&turning.transform(), &pivot.transform());
     cannon.SetCannonData(cannons);
     cannon.SetCannon(ECannon::DEFAULT);
     cannon.SetBallsCount(settings->BallsPerShot());

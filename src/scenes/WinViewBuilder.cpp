@@ -41,6 +41,7 @@ constexpr float kStarPop = 0.42f;
 constexpr float kFadeTime = 0.4f;
 constexpr Vec2 kBarSize{520.0f, 34.0f};
 constexpr float kButtonsRise = 40.0f;
+constexpr float kVideoShadeAlpha = 0.78f;
 
 engine::TweenHandle FadeGraphic(engine::Tweens& tweens, engine::Graphic& graphic, float to,
                                 float duration) {
@@ -77,8 +78,11 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
   AnimationClips& clips = screen.AddComponent<AnimationClips>();
   view.SetAnimation(&clips);
 
-  // Over the win video the screen only darkens it; otherwise it has a backdrop of its own.
-  engine::Image& videoShade = kit.Backdrop(screen, "Video Shade", Colors::Dim.WithAlpha(0.45f));
+  // Over the win video the screen darkens it, enough that the field's frame, zones and floor
+  // line drawn over the video fall back behind the stars; otherwise it has a backdrop of its
+  // own.
+  engine::Image& videoShade =
+      kit.Backdrop(screen, "Video Shade", Colors::Dim.WithAlpha(kVideoShadeAlpha));
   engine::Image& backdrop = kit.Backdrop(screen, "Background", Colors::Background);
   view.SetBackgroundVideoPlayer(&videoShade);
   view.SetBackgroundImage(&backdrop);

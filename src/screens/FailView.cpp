@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 namespace salvo {
 
@@ -47,6 +48,17 @@ void FailView::SetFailVariant(ELostVariant lostVariant) {
   if (_failTitle) _failTitle->SetText(std::string(FailTitle(lostVariant)));
   if (_continueText) _continueText->SetText(std::string(CONTINUE_QUESTION));
   if (_failButtonText) _failButtonText->SetText(std::string(FailButtonText(lostVariant)));
+  const bool steps = lostVariant == ELostVariant::FINISHED_STEPS ||
+                     lostVariant == ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS;
+  const bool platform = lostVariant != ELostVariant::FINISHED_STEPS;
+  const float offset = steps && platform ? ICON_LINE_OFFSET : 0.0f;
+  auto place = [](engine::RectTransform* icon, bool shown, float y) {
+    if (!icon) return;
+    icon->gameObject().SetActive(shown);
+    icon->SetAnchoredPosition({icon->AnchoredPosition().x, y});
+  };
+  place(_platformIcon, platform, offset);
+  place(_stepsIcon, steps, -offset);
 }
 
 }  // namespace salvo

@@ -9,6 +9,7 @@
 namespace engine {
 class Button;
 class Label;
+class RectTransform;
 }  // namespace engine
 
 namespace salvo {
@@ -24,8 +25,11 @@ class FailView : public BaseView {
   // Shows or hides the restart button; the continue button stays.
   void CanRestart(bool state);
   void SetLevelNumber(int value);
-  // The title, the question and the continue caption for the reason of the loss.
+  // The title, the question, and the continue caption with its icons, for the reason of the
+  // loss.
   void SetFailVariant(ELostVariant lostVariant);
+  // A two-line caption puts each icon beside its own line, this far from the middle.
+  static constexpr float ICON_LINE_OFFSET = 24.0f;
 
   static std::string_view FailTitle(ELostVariant lostVariant);
   static std::string_view FailButtonText(ELostVariant lostVariant);
@@ -34,6 +38,13 @@ class FailView : public BaseView {
   void SetFailTitle(engine::Label* label) { _failTitle = label; }
   void SetContinueText(engine::Label* label) { _continueText = label; }
   void SetFailButtonText(engine::Label* label) { _failButtonText = label; }
+  // The continue button's icons: the platform going down and the extra steps.
+  void SetFailButtonIcons(engine::RectTransform* platform, engine::RectTransform* steps) {
+    _platformIcon = platform;
+    _stepsIcon = steps;
+  }
+  engine::RectTransform* PlatformIcon() const { return _platformIcon; }
+  engine::RectTransform* StepsIcon() const { return _stepsIcon; }
   void SetLevelNumberLabel(engine::Label* label) { _levelNumber = label; }
   void SetButtons(engine::Button* restart, engine::Button* freeContinue) {
     _restartButton = restart;
@@ -57,6 +68,8 @@ class FailView : public BaseView {
   engine::Label* _levelNumber = nullptr;
   engine::Button* _restartButton = nullptr;
   engine::Button* _freeContinueButton = nullptr;
+  engine::RectTransform* _platformIcon = nullptr;
+  engine::RectTransform* _stepsIcon = nullptr;
 };
 
 }  // namespace salvo

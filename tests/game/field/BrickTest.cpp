@@ -61,6 +61,36 @@ TEST_F(BrickTest, TheBreakingHitReportsTheBreakBeforeTheHitAndRemovesTheBrick) {
   EXPECT_FALSE(object);
 }
 
+// A hit squashes the drawn brick for a moment while its collider keeps its size; a break
+// swells a pale flash that fades before the brick goes.
+TEST_F(BrickTest, AHitSquashesTheDrawnBrickAndABreakFlashes) {
+  Brick& brick = MakeBrick(EBrickType::DEFAULT, 2);
+  BaseParticleView& view = *brick.ParticleView();
+  ASSERT_NE(view.HitSquash(), nullptr);
+  ASSERT_NE(view.BreakPop(), nullptr);
+  const engine::Vec2 collider = brick.BoxCollider()->Size();
+  const engine::Rect bounds = brick.BoxCollider()->Bounds();
+
+  ASSERT_TRUE(HitWithBall(brick));
+  Run(BaseParticleView::SQUASH_TIME * 0.4);
+  EXPECT_LT(view.HitSquash()->LocalScale().y, 0.95f);
+  EXPECT_GT(view.HitSquash()->LocalScale().x, 1.0f);
+  EXPECT_EQ(brick.BoxCollider()->Size(), collider);
+  EXPECT_NEAR(brick.BoxCollider()->Bounds().height, bounds.height, 1e-5f);
+  Run(BaseParticleView::SQUASH_TIME);
+  EXPECT_EQ(view.HitSquash()->LocalScale(), (engine::Vec2{1.0f, 1.0f}));
+
+  ASSERT_TRUE(HitWithBall(brick));
+  ASSERT_EQ(brick.Toughness, 0);
+  EXPECT_TRUE(view.BreakPop()->gameObject().ActiveSelf());
+  Run(BaseParticleView::POP_TIME * 0.5);
+  EXPECT_GT(view.BreakPop()->transform().LocalScale().x, 1.1f);
+  EXPECT_LT(view.BreakPop()->Alpha(), 0.7f);
+  Run(BaseParticleView::POP_TIME);
+  EXPECT_FALSE(view.BreakPop()->gameObject().ActiveSelf());
+  EXPECT_EQ(view.HitSquash()->LocalScale(), (engine::Vec2{1.0f, 1.0f}));
+}
+
 TEST_F(BrickTest, OnlyBallContactsWhileActiveCount) {
   Brick& idle = MakeBrick(EBrickType::DEFAULT, 3, {-1.0f, 0.0f}, /*active=*/false);
   Brick& counting = MakeBrick(EBrickType::DEFAULT, 3, {1.0f, 0.0f});

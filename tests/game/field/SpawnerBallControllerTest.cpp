@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/field/FieldTestKit.h"
@@ -112,8 +113,10 @@ TEST_F(SpawnerTest, ReturnTakesTheDistanceAtFourUnitsPerSecond) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(Count("late"), 0);
   EXPECT_EQ(Count("destroyed"), 1);
-  // Back up to the muzzle at 4 units/s, gone one step after arriving.
-  const double expected = hitTime + hits[0].Length() / 4.0 + engine::Time::kFixedDeltaTime;
+  // The ball lands on the line (a step may have carried it past), then slides up to the
+  // muzzle at 4 units/s and is gone one step after arriving.
+  const Vec2 landed{hits[0].x, std::max(hits[0].y, -1.0f + 0.056f)};
+  const double expected = hitTime + landed.Length() / 4.0 + engine::Time::kFixedDeltaTime;
   EXPECT_NEAR(TimeOf("destroyed"), expected, 0.025);
 }
 

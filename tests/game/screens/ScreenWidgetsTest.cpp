@@ -150,9 +150,10 @@ TEST_F(ScreenWidgetsTest, EveryGameSceneScreenIsRegisteredClosed) {
 TEST_F(ScreenWidgetsTest, BoostPopupBlinksWithOneSequenceUntilHidden) {
   salvo::GameView& game = View<salvo::GameView>(EView::GAME);
   views->ShowView(EView::GAME, false);
-  engine::Image& popup = *Find("Game View/Speed Boost Popup").GetComponent<engine::Image>();
+  engine::Image& popup =
+      *Find("Game View/Top Panel/Speed Boost Popup").GetComponent<engine::Image>();
   engine::Label& caption =
-      *Find("Game View/Speed Boost Popup/Caption").GetComponent<engine::Label>();
+      *Find("Game View/Top Panel/Speed Boost Popup/Caption").GetComponent<engine::Label>();
   size_t before = engine.tweens.Count();
   game.ShowBoostPopup();
   game.ShowBoostPopup();
