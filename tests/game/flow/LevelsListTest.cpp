@@ -284,6 +284,28 @@ TEST_F(LevelsListTest, ReopeningDuringTheFillRefreshesTheMadeTilesAndTheFillMake
     ASSERT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
 }
 
+TEST_F(LevelsListTest, TheOverlayCoversTheFirstFillAndOneSecondOfEveryLaterOpening) {
+  for (int i = kLevels; i < 100; ++i)
+    AddLevel({{5, 4, 1}});
+  Start();
+  auto overlayTime = [&] {
+    float shown = 0.0f;
+    OpenFromMain();
+    EXPECT_TRUE(IsOpen(EView::LOADING));
+    while (IsOpen(EView::LOADING) && shown < 5.0f) {
+      engine->Frame(DT);
+      shown += DT;
+    }
+    return shown;
+  };
+  EXPECT_NEAR(overlayTime(), 100 * LevelsListView::TIME_BEFORE_SPAWN_LEVEL_ITEM, 2.5f * DT);
+  ASSERT_TRUE(RunUntil([&] { return Tiles() == 100; }, 3.0f));
+  Run(0.5f);
+  Tap(ButtonOf(EView::LEVELS, "Close Button"));
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::MAIN) && !List().gameObject().ActiveSelf(); }));
+  EXPECT_NEAR(overlayTime(), 1.0f, 2.5f * DT);
+}
+
 TEST_F(LevelsListTest, ADragScrollsTheListAndItCoastsOnAfterTheRelease) {
   for (int i = kLevels; i < 80; ++i)
     AddLevel({{5, 4, 1}});
