@@ -226,6 +226,12 @@ TEST_F(LevelsListTest, SecondOpeningAfterAWinMovesTheCurrentTileOnAndKeepsItsBac
   ExpectTile(4, State::PASSED, won, List().CurrentBg());
   ExpectTile(5, State::CURRENT, 0, List().CurrentBg());
   ExpectTile(6, State::CLOSED, 0, List().CloseBg());
+  // Only the current tile's play button breathes; the one that was current is back at rest.
+  auto scale = [&](int level) { return Tile(level).PlayButton()->transform().LocalScale().x; };
+  float before = scale(5);
+  Run(0.3f);
+  EXPECT_NE(scale(5), before);
+  EXPECT_FLOAT_EQ(scale(4), 1.0f);
   CountAsks();
   TapTileBand(4);
   EXPECT_EQ(asked, std::vector<int>{4});  // once: no listener was doubled
