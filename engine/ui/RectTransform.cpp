@@ -23,7 +23,13 @@ RectTransform& RectTransform::Of(GameObject& object) {
 }
 
 bool RectTransform::IsCanvasRoot() const {
-  return gameObject().GetComponent<Canvas>() != nullptr;
+  // Counted from 1, so that 0 means not looked up yet.
+  size_t key = gameObject().Components().size() + 1;
+  if (canvasKey_ != key) {
+    canvasRoot_ = gameObject().GetComponent<Canvas>() != nullptr;
+    canvasKey_ = key;
+  }
+  return canvasRoot_;
 }
 
 Canvas* RectTransform::GetCanvas() const {
@@ -32,8 +38,20 @@ Canvas* RectTransform::GetCanvas() const {
 
 RectTransform* RectTransform::ParentRect() const {
   if (IsCanvasRoot()) return nullptr;
-  for (GameObject* p = gameObject().Parent(); p; p = p->Parent())
-    if (auto* rt = p->GetComponent<RectTransform>()) return rt;
+  GameObject* parent = gameObject().Parent();
+  // Only the usual case is kept: the rect on the parent itself.
+  if (parent && parent == parentKey_ && parent->Components().size() == parentComponents_)
+    if (RectTransform* cached = parentRect_.Get()) return cached;
+  parentKey_ = nullptr;
+  for (GameObject* p = parent; p; p = p->Parent())
+    if (auto* rt = p->GetComponent<RectTransform>()) {
+      if (p == parent) {
+        parentKey_ = parent;
+        parentComponents_ = parent->Components().size();
+        parentRect_ = Ref<RectTransform>(rt);
+      }
+      return rt;
+    }
   return nullptr;
 }
 
@@ -158,10 +176,24 @@ Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
 
 void RectTransform::CanvasCorners(Vec2 out[4]) const {
   Rect r = GetRect();
-  out[0] = LocalToCanvas({r.x, r.YMax()});
-  out[1] = LocalToCanvas({r.XMax(), r.YMax()});
-  out[2] = LocalToCanvas({r.XMax(), r.y});
-  out[3] = LocalToCanvas({r.x, r.y});
+  out[0] = {r.x, r.YMax()};
+  out[1] = {r.XMax(), r.YMax()};
+  out[2] = {r.XMax(), r.y};
+  out[3] = {r.x, r.y};
+  // The four corners go up the hierarchy together: one walk instead of four.
+  for (const RectTransform* rt = this; rt; rt = rt->ParentRect()) {
+    if (rt->IsCanvasRoot()) {
+      Vec2 half = rt->Size() * 0.5f;
+      for (int i = 0; i < 4; ++i)
+        out[i] = out[i] + half;
+      return;
+    }
+    rt->Sync();
+    const Transform& t = rt->transform();
+    Vec2 s = t.LocalScale() * rt->displayScale_;
+    for (int i = 0; i < 4; ++i)
+      out[i] = t.LocalPosition() + Vec2::Scale(s, out[i]).Rotated(t.LocalRotation());
+  }
 }
 
 Rect RectTransform::CanvasRect() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -78,6 +79,14 @@ class RectTransform : public Component {
   mutable Vec2 anchored_{};
   mutable Vec2 written_{};  // the local position this component last wrote to the Transform
   mutable bool synced_ = false;
+  // What IsCanvasRoot and ParentRect found, kept while the objects they looked at keep the same
+  // parent and number of components (a canvas or rect added or taken away changes that count):
+  // drawing asks them for every element many times a frame.
+  mutable size_t canvasKey_ = 0;
+  mutable bool canvasRoot_ = false;
+  mutable const GameObject* parentKey_ = nullptr;
+  mutable size_t parentComponents_ = 0;
+  mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace engine

@@ -193,9 +193,10 @@ void GameSceneContext::OnLevels() {
 
 void GameSceneContext::OpenLevelsList() {
   _adsManager->HideBanner();
+  // Read before the list opens: opening it starts the first fill, which marks it filled.
+  bool spawned = _levelsListView->IsSpawnedLevels();
   _viewManager->ShowView(EView::LEVELS, true);
-  float time =
-      _levelsListView->IsSpawnedLevels() ? 1.0f : static_cast<float>(_levelsCount) * 0.015f;
+  float time = spawned ? 1.0f : static_cast<float>(_levelsCount) * 0.015f;
   LoadingWrapper(nullptr, nullptr, time);
 }
 

@@ -145,6 +145,7 @@ void LevelsListView::SetClosedLevel(LevelItem& tile, int levelId, const engine::
 
 void LevelsListView::SetCurrentLevel(LevelItem& tile, int levelId) {
   SetShown(tile.PlayButton(), true);
+  BreathePlayButton(tile);
   SetShown(tile.LevelImageBlur(), false);
   SetShown(tile.Lock(), false);
   if (engine::Image* bg = tile.BackgroundImage()) bg->SetSprite(_parts.currentBg);
@@ -152,12 +153,31 @@ void LevelsListView::SetCurrentLevel(LevelItem& tile, int levelId) {
 }
 
 void LevelsListView::SetPassedLevel(LevelItem& tile, int levelId) {
+  if (tile.PlayButton() && _breathing == tile.PlayButton()) BreathePlayButton(tile, false);
   SetShown(tile.PlayButton(), false);
   SetShown(tile.Lock(), false);
   SetShown(tile.LevelImageBlur(), false);
   tile.SetLevelImageOpacity(1.0f);
   SetSizeOffset(tile.LevelImageMask(), kPassedMaskSizeOffset);
   ListenTile(tile, levelId, false);
+}
+
+void LevelsListView::BreathePlayButton(LevelItem& tile, bool breathe) {
+  _pulse.Kill();
+  if (engine::Button* old = _breathing.Get())
+    old->gameObject().transform().SetLocalScale({1.0f, 1.0f});
+  _breathing = nullptr;
+  engine::Button* play = tile.PlayButton();
+  if (!breathe || !play) return;
+  // The one tile to play next breathes, as the main screen's play button does.
+  engine::Transform& target = play->gameObject().transform();
+  engine::Tweens& tweens = engine().tweens;
+  engine::TweenSequence seq = tweens.Sequence();
+  seq.Append(tweens.Scale(target, 1.08f, 0.6f).SetEase(engine::Ease::InOutSine));
+  seq.Append(tweens.Scale(target, 1.0f, 0.6f).SetEase(engine::Ease::InOutSine));
+  seq.SetLoops(-1).SetLink(target.gameObject());
+  _pulse = seq;
+  _breathing = play;
 }
 
 void LevelsListView::ListenTile(LevelItem& tile, int levelId, bool play) {

@@ -77,6 +77,8 @@ class LevelsListView : public BaseView {
   engine::Routine ScrollToBottom();
   // Where the list waits while closed: the canvas' width and 200 more, right of the screen.
   float OffScreenX() const;
+  // The current tile's play button pulses; one at a time, and none with `breathe` false.
+  void BreathePlayButton(LevelItem& tile, bool breathe = true);
   // The tile button and the play button ask for `levelId` (the play button when `play`).
   void ListenTile(LevelItem& tile, int levelId, bool play);
 
@@ -84,6 +86,8 @@ class LevelsListView : public BaseView {
   std::vector<engine::Ref<LevelItem>> _levelItems;
   bool _isSpawnedLevels = false;
   engine::TweenHandle _move;
+  engine::TweenHandle _pulse;
+  engine::Ref<engine::Button> _breathing;
 };
 
 }  // namespace salvo

@@ -46,6 +46,25 @@ TEST_F(RectTransformTest, ScreenPointsMapToCanvasUnitsWithYUp) {
   EXPECT_NEAR(again.y, 456, 1e-3f);
 }
 
+// The rect remembers its parent and whether it is a canvas between frames: moving an element to
+// another parent, or giving its object a canvas, must still show at once.
+TEST_F(RectTransformTest, AnElementMovedToAnotherParentOrMadeACanvasIsPlacedAnew) {
+  viewport = {0, 0, 720, 1280};
+  Canvas& canvas = MakeCanvas();
+  GameObject& left = Box(canvas, "left", {0.0f, 0.0f}, {100, 100}, {200, 200});
+  GameObject& right = Box(canvas, "right", {1.0f, 1.0f}, {-100, -100}, {200, 200});
+  GameObject& child = Box(left, "child", {0.5f, 0.5f}, {0, 0}, {20, 20});
+  RectTransform& rt = *child.GetComponent<RectTransform>();
+  ExpectRectNear(rt.CanvasRect(), {90, 90, 20, 20});
+  child.transform().SetParent(&right.transform(), false);
+  EXPECT_EQ(rt.ParentRect(), right.GetComponent<RectTransform>());
+  ExpectRectNear(rt.CanvasRect(), {610, 1170, 20, 20});
+  EXPECT_FALSE(rt.IsCanvasRoot());
+  child.AddComponent<Canvas>();
+  EXPECT_TRUE(rt.IsCanvasRoot());
+  EXPECT_EQ(rt.ParentRect(), nullptr);
+}
+
 TEST_F(RectTransformTest, RectFollowsAnchorsPivotAndSizeDeltaOnEachScreen) {
   struct Case {
     const char* what;

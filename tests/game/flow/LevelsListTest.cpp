@@ -226,6 +226,12 @@ TEST_F(LevelsListTest, SecondOpeningAfterAWinMovesTheCurrentTileOnAndKeepsItsBac
   ExpectTile(4, State::PASSED, won, List().CurrentBg());
   ExpectTile(5, State::CURRENT, 0, List().CurrentBg());
   ExpectTile(6, State::CLOSED, 0, List().CloseBg());
+  // Only the current tile's play button breathes; the one that was current is back at rest.
+  auto scale = [&](int level) { return Tile(level).PlayButton()->transform().LocalScale().x; };
+  float before = scale(5);
+  Run(0.3f);
+  EXPECT_NE(scale(5), before);
+  EXPECT_FLOAT_EQ(scale(4), 1.0f);
   CountAsks();
   TapTileBand(4);
   EXPECT_EQ(asked, std::vector<int>{4});  // once: no listener was doubled
@@ -282,6 +288,28 @@ TEST_F(LevelsListTest, ReopeningDuringTheFillRefreshesTheMadeTilesAndTheFillMake
   ExpectTile(levels, State::CLOSED, 0, List().CloseBg());
   for (int level = 1; level <= levels; ++level)
     ASSERT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
+}
+
+TEST_F(LevelsListTest, TheOverlayCoversTheFirstFillAndOneSecondOfEveryLaterOpening) {
+  for (int i = kLevels; i < 100; ++i)
+    AddLevel({{5, 4, 1}});
+  Start();
+  auto overlayTime = [&] {
+    float shown = 0.0f;
+    OpenFromMain();
+    EXPECT_TRUE(IsOpen(EView::LOADING));
+    while (IsOpen(EView::LOADING) && shown < 5.0f) {
+      engine->Frame(DT);
+      shown += DT;
+    }
+    return shown;
+  };
+  EXPECT_NEAR(overlayTime(), 100 * LevelsListView::TIME_BEFORE_SPAWN_LEVEL_ITEM, 2.5f * DT);
+  ASSERT_TRUE(RunUntil([&] { return Tiles() == 100; }, 3.0f));
+  Run(0.5f);
+  Tap(ButtonOf(EView::LEVELS, "Close Button"));
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::MAIN) && !List().gameObject().ActiveSelf(); }));
+  EXPECT_NEAR(overlayTime(), 1.0f, 2.5f * DT);
 }
 
 TEST_F(LevelsListTest, ADragScrollsTheListAndItCoastsOnAfterTheRelease) {
