@@ -50,6 +50,10 @@ class Screen {
   // anchors expect: x, y are the left and bottom insets.
   Rect SafeArea() const;
   ScreenOrientation Orientation() const { return ScreenOrientation::Portrait; }
+  // The display's own mode (what the monitor shows, not the game's window): a profile's
+  // screen, else what the window's display reports (the screen itself until one is known).
+  Vec2 CurrentResolution() const;
+  void SetDisplayResolution(int width, int height) { display_ = {width, height}; }
 
   int SleepTimeout() const { return sleepTimeout_; }
   void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
@@ -62,6 +66,10 @@ class Screen {
   int desktopHeight_ = 960;
   float desktopDpi_ = 96.0f;
   int sleepTimeout_ = kSystemSetting;
+  struct {
+    int width = 0;
+    int height = 0;
+  } display_;
 };
 
 }  // namespace engine
