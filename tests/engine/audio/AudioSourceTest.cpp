@@ -1,5 +1,6 @@
 // Audio sources on the engine's null backend: the states a source goes through on the engine's
 // unscaled clock, and clips that cannot be read.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "support/TempFolder.h"
@@ -118,6 +120,23 @@ TEST_F(AudioSourceTest, SourcesPastTheLastChannelStaySilentAndHarmNoOther) {
   for (AudioSource* s : sources)
     playing += s->IsPlaying() ? 1 : 0;
   EXPECT_EQ(playing, AudioBackend::kMaxChannels);
+}
+
+// No sound device: the mixer says why and gives no backend; the engine's own stays and plays its
+// sources silently.
+TEST_F(AudioSourceTest, WithoutASoundDeviceTheMixerSaysWhyAndTheSourcesGoOnSilently) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  std::string error;
+  std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open(error);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  EXPECT_EQ(mixer, nullptr);
+  EXPECT_FALSE(error.empty());
+  engine.audio.SetBackend(std::move(mixer));  // null: the silent backend
+  source.SetClip(Clip(0.5));
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  Run(0.6f);
+  EXPECT_FALSE(source.IsPlaying());
 }
 
 // Clips that cannot be read give nothing, and one warning naming the file however often they are

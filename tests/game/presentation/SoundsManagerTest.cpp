@@ -3,6 +3,8 @@
 // switches read on every call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,28 @@ TEST_F(SoundsManagerTest, TheShippedClipsAreThereAndTheMusicIsLongerThanAHit) {
   EXPECT_LT(HitLength(), 0.2);
   EXPECT_GT(ClipOf(ESound::MAIN_BACKGROUND)->Length(), 10.0);
   EXPECT_GT(ClipOf(ESound::GAME_BACKGROUND_1)->Length(), 10.0);
+}
+
+// A looping clip jumps from its last sample to its first: that step is like the steps around
+// it (the notes sounding at the end carry on into the start), so the loop has no click.
+TEST_F(SoundsManagerTest, TheMusicLoopsWithoutASeam) {
+  for (ESound sound : {ESound::MAIN_BACKGROUND, ESound::GAME_BACKGROUND_1}) {
+    const auto& samples = ClipOf(sound)->Samples();
+    const size_t channels = static_cast<size_t>(ClipOf(sound)->Channels());
+    const size_t frames = samples.size() / channels;
+    constexpr size_t SIDE = 16;  // frames on each side of the seam
+    ASSERT_GT(frames, 4 * SIDE);
+    for (size_t c = 0; c < channels; ++c) {
+      auto at = [&](size_t frame) { return static_cast<int>(samples[frame * channels + c]); };
+      int nearby = 0;
+      for (size_t i = 0; i < SIDE; ++i) {
+        nearby = std::max(nearby, std::abs(at(i + 1) - at(i)));
+        nearby = std::max(nearby, std::abs(at(frames - 1 - i) - at(frames - 2 - i)));
+      }
+      const int seam = std::abs(at(0) - at(frames - 1));
+      EXPECT_LE(seam, nearby * 3 / 2) << ClipOf(sound)->Name() << " channel " << c;
+    }
+  }
 }
 
 TEST_F(SoundsManagerTest, MusicSwitchedOffPausesTheMusicAndGivesItNoClip) {
