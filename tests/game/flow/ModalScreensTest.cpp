@@ -234,6 +234,25 @@ TEST_F(ModalScreensTest, WithoutACloseTheRateButtonLeadsToThanksTwoSecondsLater)
       << "back to the size it opened with";
 }
 
+TEST_F(ModalScreensTest, TheRateScreenComesOncePerInstallNotOnLaterShotsOrRuns) {
+  OpenRateScreen();
+  EXPECT_TRUE(Storage().IsRateModalShown());
+  TapPart(EView::RATE, "Later Button");
+  Run(RateView::RATE_MODAL_MOVE_SPEED + 0.1f);
+  ShootAndStop();
+  Run(1.0f);
+  EXPECT_FALSE(Active(EView::RATE)) << "the second shot";
+
+  // The same player's stores in a new run: level 1 again, its first shot again.
+  game = {};
+  engine.reset();
+  Start(true);
+  PlayFromMain();
+  ShootAndStop();
+  Run(1.0f);
+  EXPECT_FALSE(Active(EView::RATE));
+}
+
 // A star left on is switched off by the first tap: no event, but the state still follows.
 struct SwitchOffCase {
   int star;
