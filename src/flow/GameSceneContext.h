@@ -216,6 +216,7 @@ class GameSceneContext : public engine::Component, private GameSceneContextRefer
   void InterstitialAdClosedEvent();
   void OnBannerShowed();
   void OnBannerHid();
+  void OnScreenChanged();
   void TryShowRateModal();
   bool IsRateModalLevel() const;
   void OnRateLater();
