@@ -1,32 +1,19 @@
 #include "dev/FieldMode.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "content/GameDatabaseController.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
 #include "dev/FieldModePlayer.h"
+#include "engine/platform/NumberText.h"
 #include "progress/StorageController.h"
 #include "scenes/FieldLayoutPlacer.h"
 
 namespace salvo {
 
 namespace {
-
-bool ParseInt(const std::string& text, int& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseFloat(const std::string& text, float& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
-}
 
 // Stops a headless run that has nothing else to end it.
 class QuitAfter : public engine::Component {
@@ -55,19 +42,20 @@ engine::Result<std::optional<FieldMode::Options>> FieldMode::Parse(
       if (hasValue && rest[i + 1].rfind("--", 0) != 0) options.layout = rest[++i];
       field = true;
     } else if (arg == "--level") {
-      if (!hasValue || !ParseInt(rest[i + 1], options.level) || options.level < 1)
+      if (!hasValue || !engine::ParseNumber(rest[i + 1], options.level) || options.level < 1)
         return refused("--level needs a level number, 1 or more");
       ++i;
     } else if (arg == "--remote") {
       if (!hasValue) return refused("--remote needs a file of remote values");
       options.remoteFile = rest[++i];
     } else if (arg == "--autoplay-shots") {
-      if (!hasValue || !ParseInt(rest[i + 1], options.autoplayShots) || options.autoplayShots < 1)
+      if (!hasValue || !engine::ParseNumber(rest[i + 1], options.autoplayShots) ||
+          options.autoplayShots < 1)
         return refused("--autoplay-shots needs a whole number of shots, 1 or more");
       ++i;
     } else if (arg == "--demo-drag") {
       float angle = 0.0f;
-      if (!hasValue || !ParseFloat(rest[i + 1], angle))
+      if (!hasValue || !engine::ParseNumber(rest[i + 1], angle))
         return refused("--demo-drag needs an angle in degrees");
       options.demoDragAngle = angle;
       ++i;

@@ -44,7 +44,6 @@ struct Layout {
   // The game field's camera and bottom line, so that the sandbox frames like the game. It
   // reads no settings: the field is the one of the settings' default block size.
   static inline const FieldGeometry kField{Configs().BlockSize()};
-  static constexpr float kViewHalfWidth = 2.7f;  // narrower screens see more height instead
   static constexpr Color kBackground = Color::Hex(0x141a2e);
 
   static constexpr float kInnerHalfWidth = 2.5f;
@@ -195,8 +194,10 @@ class FitCamera : public engine::Component {
   void LateUpdate() override {
     auto* camera = gameObject().GetComponent<engine::Camera>();
     if (!camera) return;
+    // Keeps the 9:16 width: narrower screens see more height instead.
     float aspect = camera->Aspect();
-    float size = aspect > 0.0f ? Layout::kViewHalfWidth / aspect : Layout::kField.CameraSize();
+    float size =
+        aspect > 0.0f ? Layout::kField.ViewHalfWidth() / aspect : Layout::kField.CameraSize();
     camera->SetOrthographicSize(std::max(Layout::kField.CameraSize(), size));
   }
 };

@@ -1,8 +1,12 @@
 #include "dev/ScreenPreview.h"
 
+#include <iterator>
+
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "progress/PlayerStores.h"
+#include "progress/StorageController.h"
 #include "scenes/GameScreensBuilder.h"
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/StartViewBuilder.h"
@@ -10,6 +14,7 @@
 #include "screens/FailView.h"
 #include "screens/GameProgressBar.h"
 #include "screens/GameView.h"
+#include "screens/LevelsListView.h"
 #include "screens/MainView.h"
 #include "screens/PauseView.h"
 #include "screens/SettingsView.h"
@@ -30,6 +35,7 @@ constexpr Entry kScreens[] = {
     {"main", EView::MAIN},         {"game", EView::GAME},   {"pause", EView::PAUSE},
     {"settings", EView::SETTINGS}, {"start", EView::START}, {"video", EView::VIDEO},
     {"loading", EView::LOADING},   {"win", EView::WIN},     {"fail", EView::FAIL},
+    {"levels", EView::LEVELS},
 };
 
 // Sample contents: a level part-way through, won with seven steps left (three stars) in a
@@ -39,6 +45,24 @@ constexpr int kTotalSteps = 20;
 constexpr int kUsedSteps = 13;
 constexpr int kLevelsCount = 100;
 constexpr int kLevelPrefabs = 80;
+// The stars of the levels before kLevel on the levels list.
+constexpr int kSampleStars[] = {3, 3, 2, 3, 1, 3, 2, 2, 3, 1, 3};
+
+// The sample player's progress, in memory; the stores outlive every scene of the run.
+StorageController& SampleProgress(engine::Scene& scene) {
+  static PlayerStores stores = InMemoryPlayerStores();
+  auto& storage = scene.CreateObject("Storage").AddComponent<StorageController>(
+      *stores.settings, *stores.credentials);
+  storage.InitGameData();
+  storage.SetCurrentLevel(kLevel);
+  for (int i = 0; i < kLevel - 1; ++i) {
+    Level level;
+    level.Id = i + 1;
+    level.Stars = kSampleStars[i % std::size(kSampleStars)];
+    storage.UpdateLevelInLevelList(level);
+  }
+  return storage;
+}
 
 }  // namespace
 
@@ -49,12 +73,14 @@ std::optional<EView> ScreenPreview::Parse(std::string_view name) {
 }
 
 const char* ScreenPreview::Names() {
-  return "main, game, pause, settings, start, video, loading, win, fail";
+  return "main, game, pause, settings, start, video, loading, win, fail, levels";
 }
 
-void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& configs) {
+void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& configs,
+                          const std::vector<LevelConst>& levels) {
   engine::Scene& scene = engine.CreateScene("Screen Preview");
   ViewManager* views = nullptr;
+  StorageController* storage = nullptr;
   {
     engine::Scene::ConstructionScope scope(scene);
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
@@ -66,7 +92,8 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     views = canvas.viewManager;
     // The start screen belongs to the loading scene: under the game's screens, as there.
     views->AddView(StartViewBuilder::Build(kit, *canvas.safeArea));
-    GameScreensBuilder::Build({kit, canvas, &configs, &timers});
+    storage = &SampleProgress(scene);
+    GameScreensBuilder::Build({kit, canvas, &configs, &timers, storage});
   }
 
   if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
@@ -108,6 +135,13 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
   if (view == EView::WIN) {
     if (auto* win = views->GetView<WinView>(EView::WIN))
       win->Setup(kLevelsCount, kLevelPrefabs, kTotalSteps - kUsedSteps, false);
+  }
+  // The list fills in as in the game, from the sample progress.
+  if (view == EView::LEVELS) {
+    if (auto* list = views->GetView<LevelsListView>(EView::LEVELS)) {
+      list->UpdateData(storage->CurrentLevel(), levels);
+      list->SetStarsCount(storage->Stars());
+    }
   }
   if (view == EView::START) {
     if (auto* start = views->GetView<StartView>(EView::START))

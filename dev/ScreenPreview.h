@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "content/LevelConst.h"
 
 #include "model/EView.h"
 
@@ -18,12 +21,14 @@ class Configs;
 // in a window or in a headless screenshot without playing up to it.
 class ScreenPreview {
  public:
-  // main, game, pause, settings, start, video, loading, win, fail.
+  // main, game, pause, settings, start, video, loading, win, fail, levels.
   static std::optional<EView> Parse(std::string_view name);
   static const char* Names();
 
-  // Builds a scene with the screens and opens `view` (over the screen it belongs on).
-  static void Build(engine::Engine& engine, EView view, const Configs& configs);
+  // Builds a scene with the screens and opens `view` (over the screen it belongs on). The
+  // levels list shows `levels`, the game's catalogue.
+  static void Build(engine::Engine& engine, EView view, const Configs& configs,
+                    const std::vector<LevelConst>& levels = {});
 };
 
 }  // namespace salvo

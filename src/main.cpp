@@ -2,7 +2,6 @@
 // player play N levels. `--demo` shows the engine's drawing, `--sandbox` its proving ground,
 // `--screen NAME` one screen alone and `--field LAYOUT.json` the play field with one layout.
 // One table below holds every flag of every mode; `--help` prints it.
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
 #include "scenes/GameSceneBuilder.h"
@@ -216,8 +216,7 @@ engine::Result<void> EndsWhenHeadless(Mode mode, const engine::RunOptions& optio
 }
 
 bool ParseCount(const std::string& text, int& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+  return engine::ParseNumber(text, out) && out >= 0;
 }
 
 int RunField(const salvo::Configs& configs, salvo::GameSceneBuilder::Resources& resources,
@@ -358,7 +357,8 @@ int main(int argc, char** argv) {
     case SCREEN: {
       engine::App app(*options);
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-        salvo::ScreenPreview::Build(engine, *screen, resources.configs);
+        salvo::ScreenPreview::Build(engine, *screen, resources.configs,
+                                    resources.content.LevelsConst());
       });
     }
     case DEMO: {

@@ -1,11 +1,11 @@
 #include "engine/platform/RunOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/platform/NumberText.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -18,11 +18,6 @@ bool ParseDouble(std::string_view text, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return end == s.c_str() + s.size() && std::isfinite(out);
-}
-
-bool ParseLong(std::string_view text, long long& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 std::string Quoted(std::string_view s) {
@@ -246,7 +241,7 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
       }
       o.device = v;
     } else if (arg == "--frames") {
-      if (!ParseLong(v, o.frames) || o.frames < 0) {
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
         error = "--frames needs a whole number of frames (0 or more), not " + Quoted(v);
         return std::nullopt;
       }
@@ -257,7 +252,7 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
       }
     } else if (arg == "--fps") {
       long long fps = 0;
-      if (!ParseLong(v, fps) || fps < 1 || fps > 1000) {
+      if (!ParseNumber(v, fps) || fps < 1 || fps > 1000) {
         error = "--fps needs a frame rate from 1 to 1000, not " + Quoted(v);
         return std::nullopt;
       }
@@ -265,8 +260,8 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
     } else if (arg == "--size") {
       size_t x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string_view::npos || !ParseLong(v.substr(0, x), w) ||
-          !ParseLong(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+          !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
         error = "--size needs a size like 540x960, not " + Quoted(v);
         return std::nullopt;
       }

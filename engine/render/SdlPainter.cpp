@@ -95,9 +95,12 @@ void SdlPainter::ReleasePages() {
 }
 
 void SdlPainter::UploadPages(const SpriteAtlas& atlas) {
-  ReleasePages();
+  // Pictures added to the atlas after it was built come as pages at its end: only those are
+  // uploaded (a list of level pictures grows by one page a tile).
+  if (uploadedFrom_ != &atlas || pages_.size() > atlas.Pages().size()) ReleasePages();
   uploadedFrom_ = &atlas;
-  for (const AtlasPage& src : atlas.Pages()) {
+  for (size_t next = pages_.size(); next < atlas.Pages().size(); ++next) {
+    const AtlasPage& src = atlas.Pages()[next];
     Page page;
     std::vector<Uint8> level = src.rgba;
     int w = src.width, h = src.height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,17 @@ class SpriteAtlas {
 
   // Null for an unknown name (reported once through Diagnostics).
   const Sprite* GetSprite(std::string_view name);
+
+  // A picture made at run time, on a page of its own (added after the built pages, so a
+  // backend uploads only the new page). `border` is its nine-slice borders in texels (left,
+  // bottom, right, top), null for none. A name the atlas already has keeps its sprite and the
+  // pixels are dropped.
+  const Sprite* AddPicture(std::string name, AtlasPage page, float pixelsPerUnit,
+                           const float* border = nullptr);
+  // A PNG read once per name into a picture of its own (content pictures such as the levels'
+  // thumbnails). Null for a file that is missing or cannot be read; each such name is
+  // reported once through Diagnostics and not read again.
+  const Sprite* LoadPicture(std::string_view name, const std::filesystem::path& file);
   std::vector<std::string> Names() const;
   const std::vector<AtlasPage>& Pages() const { return pages_; }
   const std::string& OverrideDir() const { return overrideDir_; }
@@ -56,6 +68,7 @@ class SpriteAtlas {
   std::vector<std::unique_ptr<Sprite>> sprites_;  // stable addresses for renderers
   std::vector<AtlasPage> pages_;
   std::set<std::string, std::less<>> reportedMissing_;
+  std::set<std::string, std::less<>> unreadablePictures_;
 };
 
 }  // namespace engine

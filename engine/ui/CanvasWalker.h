@@ -15,7 +15,8 @@ struct UiWalkState {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool clipped = false;
-  Rect clip{};  // canvas space, valid when clipped
+  Rect clip{};        // canvas space, valid when clipped
+  bool cull = false;  // a culling mask above: objects wholly outside the clip are skipped
 };
 
 // Visits the active objects of a UI tree in drawing order (parents before children, siblings
@@ -28,6 +29,14 @@ class CanvasWalker {
     WalkFrom(root, UiWalkState{}, visitor);
   }
 
+  static bool Outside(Rect r, Rect clip) {
+    return r.XMax() < clip.x || r.x > clip.XMax() || r.YMax() < clip.y || r.y > clip.YMax();
+  }
+
+  static bool Inside(Rect r, Rect clip) {
+    return r.x >= clip.x && r.XMax() <= clip.XMax() && r.y >= clip.y && r.YMax() <= clip.YMax();
+  }
+
   static Rect Intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
@@ -38,6 +47,14 @@ class CanvasWalker {
   template <class V>
   static void WalkFrom(GameObject& go, UiWalkState state, V& visitor) {
     if (!go.ActiveInHierarchy()) return;
+    if (state.cull) {
+      if (auto* rt = go.GetComponent<RectTransform>()) {
+        Rect r = rt->CanvasRect();
+        if (Outside(r, state.clip)) return;
+        // Wholly in sight: what is below is drawn (and clipped) without more tests.
+        if (Inside(r, state.clip)) state.cull = false;
+      }
+    }
     if (auto* group = go.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) {
       state.alpha *= group->Alpha();
       state.interactable = state.interactable && group->Interactable();
@@ -50,6 +67,7 @@ class CanvasWalker {
         Rect r = rt->CanvasRect();
         state.clip = state.clipped ? Intersect(state.clip, r) : r;
         state.clipped = true;
+        state.cull = state.cull || mask->CullOutside();
         visitor.PushClip(state.clip);
         masked = true;
       }

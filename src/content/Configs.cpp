@@ -13,6 +13,7 @@
 #include "content/JsonText.h"
 #include "content/PhysicsLayers.h"
 #include "engine/platform/AssetFolder.h"
+#include "model/FieldGeometry.h"
 #include "util/Quoted.h"
 
 namespace salvo {
@@ -229,8 +230,9 @@ class ConfigsReader {
         {"_bottomBannerHeight", &Configs::_bottomBannerHeight, {1, 4096}},
         {"_maxInterstitialSuccess", &Configs::_maxInterstitialSuccess, {0, 1000000}},
         {"_interstitialSuccessStep", &Configs::_interstitialSuccessStep, {1, 1000}},
-        // 11 cells must fit between the side walls of the field.
-        {"_blockSize", &Configs::_blockSize, {0.25, 0.432}},
+        {"_blockSize",
+         &Configs::_blockSize,
+         {FieldGeometry::MIN_BLOCK_SIZE, FieldGeometry::MAX_BLOCK_SIZE}},
         {"_timeToSpawn", &Configs::_timeToSpawn, {0.001, 0.5}},
         {"_timeToDestroy", &Configs::_timeToDestroy, {0.05, 10}},
         // Below half a cell, so a ball fits between two bricks.

@@ -32,9 +32,13 @@ inline constexpr int MAX_OBSTACLES = 32;
 inline constexpr int MAX_WAYPOINTS = 32;
 
 // World positions (level database): the 11 × 16 cells of the brick area at the largest block
-// size, 0.432; z is flat.
-inline constexpr LevelRange WORLD_X{-2.376, 2.376};
-inline constexpr LevelRange WORLD_Y{-3.672, 3.24};
+// size; z is flat. Read as floats these are the floats of 2.376, 3.24 and 3.672 exactly.
+inline constexpr LevelRange WORLD_X{
+    -FieldGeometry::WALL_INNER_CELLS * FieldGeometry::MAX_BLOCK_SIZE,
+    FieldGeometry::WALL_INNER_CELLS* FieldGeometry::MAX_BLOCK_SIZE};
+inline constexpr LevelRange WORLD_Y{
+    FieldGeometry::GRID_BOTTOM_CELLS * FieldGeometry::MAX_BLOCK_SIZE,
+    FieldGeometry::TOP_INNER_CELLS* FieldGeometry::MAX_BLOCK_SIZE};
 inline constexpr LevelRange WORLD_Z{-1, 1};
 // A rotation is a unit quaternion: every part within ±1, its length 1 give or take this.
 inline constexpr double QUAT_LENGTH_SLACK = 0.01;

@@ -18,6 +18,12 @@ class FieldGeometry {
   // The inner faces of the side walls and of the top hold the grid and nothing more.
   static constexpr float WALL_INNER_CELLS = COLUMNS * 0.5f;
   static constexpr float TOP_INNER_CELLS = TOP_ROW_CELLS + 0.5f;
+  // The lower edge of the last grid row.
+  static constexpr float GRID_BOTTOM_CELLS = TOP_ROW_CELLS - (MAX_ROWS - 1) - 0.5f;
+  // The block sizes a field can be made with: 11 cells must fit between the side walls of the
+  // screen, and below the smallest the numbers on the bricks cannot be read.
+  static constexpr double MIN_BLOCK_SIZE = 0.25;
+  static constexpr double MAX_BLOCK_SIZE = 0.432;
   // The bottom panel's line ("sceneEnd") at the start of a level, below the last grid row.
   static constexpr float SCENE_END_CELLS = -9.375f;
   // Orthographic camera at the design aspect (9:16): half the visible height in cells. It shows
@@ -26,6 +32,8 @@ class FieldGeometry {
   // bottom panel with a banner on top. Worked out in double so that the settings' block size
   // gives the camera the layouts and pictures were made with.
   static constexpr double CAMERA_CELLS = 12.15;
+  // The width a portrait 9:16 screen shows.
+  static constexpr double VIEW_WIDTH_CELLS = CAMERA_CELLS * 2.0 * 9.0 / 16.0;
   static constexpr engine::Vec2 CAMERA_POSITION{0.0f, 0.0f};
 
   // Pieces of their own size, in world units.
@@ -52,6 +60,10 @@ class FieldGeometry {
   constexpr float FitShiftLimit() const { return FIT_SHIFT_LIMIT_CELLS * _blockSize; }
   constexpr float CameraSize() const {
     return static_cast<float>(CAMERA_CELLS * static_cast<double>(_blockSize));
+  }
+  // Half the width a portrait 9:16 screen shows.
+  constexpr float ViewHalfWidth() const {
+    return static_cast<float>(VIEW_WIDTH_CELLS / 2.0 * static_cast<double>(_blockSize));
   }
   // Bottom edge of the camera's view.
   constexpr float ViewBottomY() const { return CAMERA_POSITION.y - CameraSize(); }

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "progress/StorageController.h"
 #include "screens/CanvasManager.h"
@@ -15,14 +16,30 @@ namespace salvo {
 
 namespace {
 
-constexpr engine::Color kClosed = engine::Color::Hex(0x2a3460);
-constexpr engine::Color kCurrent = engine::Color::Hex(0x3fcf98);
-constexpr engine::Color kPassed = engine::Color::Hex(0x4aa8ff);
+// Press feedback of a tile that can be played; a closed tile keeps the template's (none).
+constexpr float kTilePressedScale = 0.95f;
+constexpr engine::Vec2 kPassedMaskSizeOffset{36.0f, 36.0f};
+
+void SetSizeOffset(engine::Component* part, engine::Vec2 offset) {
+  if (!part) return;
+  if (auto* rect = part->gameObject().GetComponent<engine::RectTransform>())
+    rect->SetSizeDelta(offset);
+}
+
+void SetShown(engine::Component* part, bool shown) {
+  if (part) part->gameObject().SetActive(shown);
+}
 
 }  // namespace
 
 void LevelsListView::Setup(Parts parts) {
   _parts = std::move(parts);
+  // Built closed, so waiting off screen to the right: the first opening slides in as well.
+  transform().SetLocalPosition({OffScreenX(), transform().LocalPosition().y});
+}
+
+float LevelsListView::OffScreenX() const {
+  return (_parts.canvasManager ? _parts.canvasManager->MainCanvasWidth() : 720.0f) + 200.0f;
 }
 
 void LevelsListView::AddListeners() {
@@ -38,10 +55,9 @@ void LevelsListView::Open() {
 
 void LevelsListView::Close() {
   SetClosing(true);
-  float width = _parts.canvasManager ? _parts.canvasManager->MainCanvasWidth() : 720.0f;
   _move.Kill();
   engine::Ref<LevelsListView> self(this);
-  _move = engine().tweens.MoveLocalX(transform(), width + 200.0f, MOVE_SPEED).OnComplete([self] {
+  _move = engine().tweens.MoveLocalX(transform(), OffScreenX(), MOVE_SPEED).OnComplete([self] {
     if (self) self->BaseView::Close();
   });
 }
@@ -67,22 +83,27 @@ engine::Routine LevelsListView::ScrollToBottom() {
 
 void LevelsListView::SetupLevels(int currentLevel, std::vector<LevelConst> levels) {
   if (!_parts.coroutineManager || !_parts.scrollContent || !_parts.levelItem) return;
-  auto index = std::make_shared<int>(0);
-  auto count = static_cast<int>(levels.size());
+  auto index = std::make_shared<size_t>(0);
+  auto catalogue = std::make_shared<std::vector<LevelConst>>(std::move(levels));
   engine::Ref<LevelsListView> self(this);
   _parts.coroutineManager->SetCounterTimer(
-      TIME_BEFORE_SPAWN_LEVEL_ITEM, count, [self, index, currentLevel] {
-        if (!self) return;
+      TIME_BEFORE_SPAWN_LEVEL_ITEM, static_cast<int>(catalogue->size()),
+      [self, index, catalogue, currentLevel] {
+        if (!self || *index >= catalogue->size()) return;
         LevelsListView& list = *self;
         engine::GameObject& object = list._parts.levelItem.Instantiate(
             list.scene(), &list._parts.scrollContent->transform());
         LevelItem* tile = object.GetComponent<LevelItem>();
-        int levelId = ++*index;
+        int levelId = static_cast<int>(*index) + 1;
         int stars = list._parts.storageController
                         ? list._parts.storageController->GetLevelById(levelId).Stars
                         : 0;
         if (tile) {
-          list.SetClosedLevel(*tile, levelId);
+          const std::string& image = (*catalogue)[*index].Image;
+          const engine::Sprite* sprite = list._parts.levelPicture && !image.empty()
+                                             ? list._parts.levelPicture(image)
+                                             : nullptr;
+          list.SetClosedLevel(*tile, levelId, sprite);
           if (levelId == currentLevel) {
             list.SetCurrentLevel(*tile, levelId);
           } else if (levelId < currentLevel) {
@@ -91,10 +112,12 @@ void LevelsListView::SetupLevels(int currentLevel, std::vector<LevelConst> level
           }
         }
         list._levelItems.emplace_back(tile);
+        ++*index;
       });
 }
 
 void LevelsListView::UpdateLevels(int currentLevel) {
+  // Tiles the running fill has not made yet are left to it.
   for (int id = 1; id <= currentLevel && id <= static_cast<int>(_levelItems.size()); ++id) {
     LevelItem* tile = _levelItems[static_cast<size_t>(id - 1)].Get();
     if (!tile) continue;
@@ -108,42 +131,59 @@ void LevelsListView::UpdateLevels(int currentLevel) {
   }
 }
 
-void LevelsListView::SetClosedLevel(LevelItem& tile, int levelId) {
+void LevelsListView::SetClosedLevel(LevelItem& tile, int levelId, const engine::Sprite* sprite) {
   if (engine::Label* number = tile.LevelNumber()) number->SetText(std::to_string(levelId));
-  if (engine::Image* bg = tile.BackgroundImage()) bg->SetColor(kClosed);
+  if (engine::Image* picture = tile.LevelImage()) {
+    picture->SetSprite(sprite);
+    // Without a picture the tile shows its frame alone, not a white block.
+    picture->SetEnabled(sprite != nullptr);
+    SetSizeOffset(picture, {0.0f, 0.0f});
+  }
+  SetShown(tile.LevelImageBlur(), true);
+  if (engine::Image* bg = tile.BackgroundImage()) bg->SetSprite(_parts.closeBg);
 }
 
 void LevelsListView::SetCurrentLevel(LevelItem& tile, int levelId) {
-  if (engine::Image* bg = tile.BackgroundImage()) bg->SetColor(kCurrent);
-  if (engine::Button* button = tile.LevelItemButton()) {
-    button->onClick.RemoveAllListeners();
-    engine::Ref<LevelsListView> self(this);
-    button->onClick.AddListener(*this, [self, levelId] {
-      if (self) self->OnLevel(levelId);
-    });
-  }
+  SetShown(tile.PlayButton(), true);
+  SetShown(tile.LevelImageBlur(), false);
+  SetShown(tile.Lock(), false);
+  if (engine::Image* bg = tile.BackgroundImage()) bg->SetSprite(_parts.currentBg);
+  ListenTile(tile, levelId, true);
 }
 
 void LevelsListView::SetPassedLevel(LevelItem& tile, int levelId) {
-  if (engine::Image* bg = tile.BackgroundImage(); bg && bg->GetColor() == kClosed)
-    bg->SetColor(kPassed);
-  if (engine::Button* button = tile.LevelItemButton()) {
-    button->onClick.RemoveAllListeners();
-    engine::Ref<LevelsListView> self(this);
-    button->onClick.AddListener(*this, [self, levelId] {
-      if (self) self->OnLevel(levelId);
-    });
+  SetShown(tile.PlayButton(), false);
+  SetShown(tile.Lock(), false);
+  SetShown(tile.LevelImageBlur(), false);
+  tile.SetLevelImageOpacity(1.0f);
+  SetSizeOffset(tile.LevelImageMask(), kPassedMaskSizeOffset);
+  ListenTile(tile, levelId, false);
+}
+
+void LevelsListView::ListenTile(LevelItem& tile, int levelId, bool play) {
+  engine::Ref<LevelsListView> self(this);
+  // A list sliding out takes no more taps, as its close button does.
+  auto ask = [self, levelId] {
+    if (self && !self->IsClosing()) self->OnLevel(levelId);
+  };
+  engine::Button* playButton = tile.PlayButton();
+  engine::Button* tileButton = tile.LevelItemButton();
+  if (playButton) playButton->onClick.RemoveAllListeners();
+  if (tileButton) tileButton->onClick.RemoveAllListeners();
+  if (play && playButton) playButton->onClick.AddListener(*this, ask);
+  if (tileButton) {
+    tileButton->onClick.AddListener(*this, ask);
+    tileButton->SetPressedScale(kTilePressedScale);
   }
 }
 
 void LevelsListView::SetStars(LevelItem& tile, int stars) {
-  engine::Label* label = tile.Stars();
-  if (!label) return;
-  std::string text;
-  if (stars >= 1 && stars <= 3)
-    for (int i = 0; i < stars; ++i)
-      text += "\u2605";
-  label->SetText(text);
+  tile.ResetAllStars();
+  engine::GameObject* shown = stars == 1   ? tile.OneStar()
+                              : stars == 2 ? tile.TwoStars()
+                              : stars == 3 ? tile.ThreeStars()
+                                           : nullptr;
+  if (shown) shown->SetActive(true);
 }
 
 }  // namespace salvo

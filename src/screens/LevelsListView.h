@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "content/LevelConst.h"
@@ -12,6 +14,7 @@
 #include "screens/LevelItem.h"
 
 namespace engine {
+struct Sprite;
 class Label;
 class RectTransform;
 class ScrollView;
@@ -23,9 +26,10 @@ class CanvasManager;
 class CoroutineManager;
 class StorageController;
 
-// The levels list: one tile per level, made once (one every 0.015 s) and refreshed up to the
-// current level on every opening. Closed tiles do not react; the current and passed ones ask
-// to play their level. Slides in from the right.
+// The levels list: one tile per level, made once (one every 0.015 s, on the scene's coroutine
+// manager, so the fill goes on while the list is closed) and refreshed up to the current level
+// on every opening. Closed tiles do not react; the current and passed ones ask to play their
+// level. Slides in from the right and out to the right.
 class LevelsListView : public BaseView {
  public:
   static constexpr float TIME_BEFORE_SPAWN_LEVEL_ITEM = 0.015f;
@@ -42,6 +46,10 @@ class LevelsListView : public BaseView {
     engine::RectTransform* scrollContent = nullptr;
     engine::ScrollView* scrollView = nullptr;
     engine::Button* closeButton = nullptr;
+    const engine::Sprite* closeBg = nullptr;
+    const engine::Sprite* currentBg = nullptr;
+    // A level's tile picture from its catalogue name; null for none.
+    std::function<const engine::Sprite*(const std::string&)> levelPicture;
   };
   void Setup(Parts parts);
 
@@ -50,6 +58,8 @@ class LevelsListView : public BaseView {
   bool IsSpawnedLevels() const { return _isSpawnedLevels; }
   float TimeBeforeSpawnLevelItem() const { return TIME_BEFORE_SPAWN_LEVEL_ITEM; }
   const std::vector<engine::Ref<LevelItem>>& LevelItems() const { return _levelItems; }
+  const engine::Sprite* CloseBg() const { return _parts.closeBg; }
+  const engine::Sprite* CurrentBg() const { return _parts.currentBg; }
 
   void Open() override;
   void Close() override;
@@ -60,11 +70,15 @@ class LevelsListView : public BaseView {
  private:
   void SetupLevels(int currentLevel, std::vector<LevelConst> levels);
   void UpdateLevels(int currentLevel);
-  void SetClosedLevel(LevelItem& tile, int levelId);
+  void SetClosedLevel(LevelItem& tile, int levelId, const engine::Sprite* sprite);
   void SetCurrentLevel(LevelItem& tile, int levelId);
   void SetPassedLevel(LevelItem& tile, int levelId);
   void SetStars(LevelItem& tile, int stars);
   engine::Routine ScrollToBottom();
+  // Where the list waits while closed: the canvas' width and 200 more, right of the screen.
+  float OffScreenX() const;
+  // The tile button and the play button ask for `levelId` (the play button when `play`).
+  void ListenTile(LevelItem& tile, int levelId, bool play);
 
   Parts _parts;
   std::vector<engine::Ref<LevelItem>> _levelItems;

@@ -7,7 +7,6 @@
 // Every layout is placed through the play field's real brick and obstacle templates and
 // captured with the game's mappers. A layout that cannot be read stops the build with its file
 // and place, and nothing is written.
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "content/LevelCatalogueLoader.h"
 #include "engine/Engine.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"
@@ -53,12 +53,6 @@ std::string Usage() {
 // The build reads the game's settings from the assets; the layouts may be elsewhere (--levels).
 constexpr std::string_view kAssetFiles[] = {"config/settings.json"};
 
-bool ParseSeed(const std::string& text, std::uint32_t& seed) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, seed);
-  return ec == std::errc() && ptr == end;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +76,7 @@ int main(int argc, char** argv) {
     } else if (flag.name == "--assets") {
       assets = flag.value;
     } else if (flag.name == "--seed") {
-      if (!ParseSeed(*flag.value, options.seed)) {
+      if (!engine::ParseNumber(*flag.value, options.seed)) {
         std::fprintf(stderr, "salvo-catalogue: --seed takes a whole number from 0 to 4294967295\n");
         return 2;
       }

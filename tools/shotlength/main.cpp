@@ -10,7 +10,6 @@
 // --limit game seconds (default 1200) is counted as never ending.
 //
 // Prints one line per level and aim, then the longest shot and how many shots ran past 30 s.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "dev/FieldModePlayer.h"
 #include "engine/Engine.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
@@ -61,16 +61,6 @@ std::string Usage() {
          "[--assets DIR]\n"
          "flags:\n" +
          engine::FlagLines(kFlags);
-}
-
-bool ParseNumber(std::string_view text, double& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool ParseInt(std::string_view text, int& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 struct Shot {
@@ -142,8 +132,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (flag.name == "--levels") {
       const size_t dash = value.find('-');
-      if (dash == std::string::npos || !ParseInt(value.substr(0, dash), first) ||
-          !ParseInt(value.substr(dash + 1), last) || first < 1 || last < first) {
+      if (dash == std::string::npos || !engine::ParseNumber(value.substr(0, dash), first) ||
+          !engine::ParseNumber(value.substr(dash + 1), last) || first < 1 || last < first) {
         std::fprintf(stderr, "salvo-shotlength: --levels takes FIRST-LAST, e.g. 1-380\n");
         return 2;
       }
@@ -153,7 +143,7 @@ int main(int argc, char** argv) {
       while (!rest.empty()) {
         const size_t comma = rest.find(',');
         double a = 0.0;
-        if (!ParseNumber(rest.substr(0, comma), a) || a <= 0.0 || a >= 180.0) {
+        if (!engine::ParseNumber(rest.substr(0, comma), a) || a <= 0.0 || a >= 180.0) {
           std::fprintf(stderr, "salvo-shotlength: --aims takes degrees between 0 and 180\n");
           return 2;
         }
@@ -161,7 +151,7 @@ int main(int argc, char** argv) {
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
       }
     } else if (flag.name == "--limit") {
-      if (!ParseNumber(value, limit) || limit <= 0.0) {
+      if (!engine::ParseNumber(value, limit) || limit <= 0.0) {
         std::fprintf(stderr, "salvo-shotlength: --limit takes game seconds above 0\n");
         return 2;
       }
