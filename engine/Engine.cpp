@@ -53,6 +53,7 @@ Scene* Engine::FindScene(const std::string& name) const {
 
 void Engine::Frame(float unscaledDelta) {
   int steps = time.BeginFrame(unscaledDelta);
+  audio.Advance(time.UnscaledDeltaTime());
   ForScenes([](Scene& s) { s.RunStarts(); });
   for (int i = 0; i < steps; ++i) {
     time.BeginFixedStep();
@@ -81,6 +82,10 @@ void Engine::Advance(double seconds, float frameDelta) {
 
 void Engine::Pause(bool paused) {
   ForScenes([paused](Scene& s) { s.RunApplicationPause(paused); });
+}
+
+void Engine::Focus(bool focused) {
+  ForScenes([focused](Scene& s) { s.RunApplicationFocus(focused); });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
@@ -35,6 +36,7 @@ class Engine {
   Physics2D physics;
   Input input;
   Graphics graphics;
+  Audio audio;
 
   Scene& CreateScene(std::string name);
   // Tears the scene down now (between frames).
@@ -48,6 +50,8 @@ class Engine {
   void Advance(double seconds, float frameDelta = 1.0f / 60.0f);
 
   void Pause(bool paused);
+  // The window gained or lost the keyboard focus (SdlInput passes it on).
+  void Focus(bool focused);
   // Ends the run after this frame; a non-zero code is what the process exits with (a scene
   // builder that finds its content broken quits with 1).
   void Quit(int exitCode = 0) {

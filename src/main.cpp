@@ -2,6 +2,7 @@
 // player play N levels. `--demo` shows the engine's drawing, `--sandbox` its proving ground,
 // `--screen NAME` one screen alone and `--field LAYOUT.json` the play field with one layout.
 // One table below holds every flag of every mode; `--help` prints it.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
+#include "progress/StorageController.h"
 #include "scenes/GameSceneBuilder.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
@@ -68,9 +70,16 @@ const std::vector<GameFlag>& GameFlags() {
         "the play field alone with one layout file, or with --level N",
         "a layout file (or none, with --level N)"},
        FIELD},
-      {{"--level", Takes::VALUE, "N", "with --field: level N of the shipped catalogue",
+      {{"--level", Takes::VALUE, "N",
+        "with --field: level N of the shipped catalogue; with --autoplay: the level to start at",
         "a level number"},
-       FIELD},
+       GAME | FIELD},
+      {{"--player", Takes::VALUE, "simple|strong",
+        "with --autoplay: the built-in player's strength (default simple)", "simple or strong"},
+       GAME},
+      {{"--seed", Takes::VALUE, "N", "with --autoplay: seed of the player's choices (default 1)",
+        "a number"},
+       GAME},
       {{"--autoplay-shots", Takes::VALUE, "N",
         "with --field: fire N shots (30 to 150 degrees), one JSON line each, then quit",
         "a number of shots"},
@@ -240,8 +249,15 @@ int RunField(const salvo::Configs& configs, salvo::GameSceneBuilder::Resources& 
   return code;
 }
 
+// What --autoplay, --level, --player and --seed ask of the built-in player.
+struct Autoplay {
+  int levels = 0;
+  int startLevel = 0;  // 0: where the stored progress is
+  salvo::AutoPlayer::Options player;
+};
+
 int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
-            const std::optional<std::filesystem::path>& dataDir, int levels) {
+            const std::optional<std::filesystem::path>& dataDir, const Autoplay& play) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
   resources.settings = stores.settings.get();
   resources.credentials = stores.credentials.get();
@@ -255,16 +271,26 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
     salvo::GameSceneBuilder::GameScene game =
         salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
     if (!autoplay) return;
+    // Before the scene's first frame reads the progress: the level is where play starts.
+    if (play.startLevel > 0) {
+      game.storage->SetCurrentLevel(play.startLevel);
+      game.storage->SetIsFirstEntrance(false);
+    }
     salvo::AutoPlayer::Scene surface{game.context,
                                      game.views,
                                      game.bricks,
                                      game.field.ballSpawner,
                                      game.field.touchZoneController,
                                      game.field.camera,
-                                     game.storage};
+                                     game.storage,
+                                     game.abilities,
+                                     game.mover,
+                                     game.field.sceneEnd,
+                                     game.field.sceneEndCommon,
+                                     &resources.configs};
     game.scene->CreateObject("AutoPlayer")
         .AddComponent<salvo::AutoPlayer>(
-            surface, levels,
+            surface, play.levels, play.player,
             [](const salvo::AutoPlayer::Result& result) {
               std::printf("%s\n", result.ToJson().c_str());
               std::fflush(stdout);
@@ -294,7 +320,7 @@ int main(int argc, char** argv) {
   std::optional<salvo::FieldMode::Options> field;
   std::optional<salvo::EView> screen;
   std::optional<std::filesystem::path> dataDir;
-  int levels = 0;
+  Autoplay play;
   switch (*mode) {
     case FIELD: {
       auto parsed = salvo::FieldMode::Parse(options->rest);
@@ -314,8 +340,25 @@ int main(int argc, char** argv) {
       dataDir = std::move(given).Value();
     }
       if (std::optional<std::string> autoplay = options->Value("--autoplay");
-          autoplay && !ParseCount(*autoplay, levels))
+          autoplay && !ParseCount(*autoplay, play.levels))
         return Refused("--autoplay takes a number of levels");
+      for (const char* flag : {"--level", "--player", "--seed"})
+        if (options->Has(flag) && !options->Has("--autoplay"))
+          return Refused(std::string(flag) + " works only with --autoplay or --field");
+      if (std::optional<std::string> level = options->Value("--level");
+          level && (!ParseCount(*level, play.startLevel) || play.startLevel < 1))
+        return Refused("--level takes a level number from 1");
+      if (std::optional<std::string> player = options->Value("--player")) {
+        if (*player == "strong")
+          play.player.strength = salvo::AutoPlayer::Strength::STRONG;
+        else if (*player != "simple")
+          return Refused("--player takes simple or strong");
+      }
+      if (std::optional<std::string> seed = options->Value("--seed")) {
+        int value = 0;
+        if (!ParseCount(*seed, value)) return Refused("--seed takes a number from 0");
+        play.player.seed = static_cast<std::uint32_t>(value);
+      }
       break;
     case SANDBOX:
     case DEMO:
@@ -376,5 +419,5 @@ int main(int argc, char** argv) {
     case GAME:
       break;
   }
-  return RunGame(resources, *options, dataDir, levels);
+  return RunGame(resources, *options, dataDir, play);
 }

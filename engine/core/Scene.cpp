@@ -220,6 +220,11 @@ void Scene::RunApplicationPause(bool paused) {
   for (size_t i = 0; i < n && i < components_.size(); ++i)
     if (Component* c = components_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
 }
+void Scene::RunApplicationFocus(bool focused) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
 
 GameObject* Scene::Find(std::string_view path) const {
   size_t slash = path.find('/');

@@ -64,6 +64,7 @@ class Scene {
   void RunUpdate();
   void RunLateUpdate();
   void RunApplicationPause(bool paused);
+  void RunApplicationFocus(bool focused);
   void ProcessDestroys();
 
   // Every live component in registration order (null slots are removed ones).

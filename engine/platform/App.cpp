@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/WindowBackend.h"
@@ -132,6 +134,13 @@ int App::RunWindow(const Builder& build) {
   WindowBackend* window = owned.get();
   engine.graphics.SetBackend(std::move(owned));
   FitDesktopScreen(window->WindowSize());
+  // Sound through SDL_mixer; with no device the game goes on silent.
+  std::string audioError;
+  if (auto mixer = MixerAudioBackend::Open(audioError))
+    engine.audio.SetBackend(std::move(mixer));
+  else
+    Diagnostics::Warn("salvo: " + audioError + "; playing without sound");
+  Haptics::Open();
   build(engine, options_);
 
   bool awake = false, minimised = false;
@@ -195,7 +204,11 @@ int App::RunWindow(const Builder& build) {
       SDL_Delay(static_cast<Uint32>(minimised ? 50.0 : (frameBudget - spent) * 1000.0));
   }
   if (awake) SDL_EnableScreenSaver();
-  return Finish();
+  int code = Finish();
+  // Sources keep only channel numbers, so the mixer can close before the scenes go.
+  engine.audio.SetBackend(nullptr);
+  Haptics::Close();
+  return code;
 }
 
 int RunApp(int argc, const char* const* argv, const App::Builder& build) {

@@ -35,6 +35,8 @@ void SdlInput::Handle(const SDL_Event& ev, Vec2 windowSize) {
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
           ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
         Cancel();
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.Focus(false);
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.Focus(true);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

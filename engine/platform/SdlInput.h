@@ -12,7 +12,8 @@ class Engine;
 
 // Turns SDL's input events into the engine's: the left mouse button and touches (pointer id
 // finger + 1) as pointers in Screen pixels, the wheel as scroll steps, typed text and the
-// editing keys for input fields. Losing the window's focus ends every press without a click.
+// editing keys for input fields. Losing the window's focus ends every press without a click,
+// and the focus coming and going is passed on to the engine (Engine::Focus).
 class SdlInput {
  public:
   explicit SdlInput(Engine& engine) : engine_(engine) {}

@@ -1,62 +1,60 @@
 #pragma once
 
-#include <functional>
-
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "model/ESound.h"
 
 namespace salvo {
 
-// Music and sound effects, honouring the player's two switches. This build has no audio
-// device behind it: the two sources are kept as state only (which clip, playing or paused),
-// so everything that asks for sound behaves as with one, silently.
+class SoundManagerDatabase;
+class StorageController;
+
+// Music and sound effects on two sources, honouring the player's two stored switches (read on
+// every call, so a change counts from the next one): the music loops, one clip at a time; an
+// effect plays once, and one asked for while another plays is dropped, so hits never overlap.
+// Losing the window's focus pauses both and its return resumes what it paused, through the
+// switches.
 class SoundsManager : public engine::Component {
  public:
-  // What one of the two sources is doing.
-  struct Source {
-    bool hasClip = false;
-    ESound clip = ESound::HIT_1;
-    bool playing = false;
-    bool paused = false;
-    bool looping = false;
-    float remaining = 0.0f;  // seconds left of a one-shot effect
-  };
-
-  static constexpr float EFFECT_LENGTH = 0.1f;
+  // Scene set-up: where the clips and the switches come from. Adds the two sources.
+  void Setup(const SoundManagerDatabase* soundManagerDatabase,
+             const StorageController* storageController);
 
   void TryPlaySound();
   void TryPlayBackground(ESound eSound);
   void TryPlayEffect(ESound eSound);
-  void PauseAll();
-  void UnPauseAll();
-  void PauseAllSounds();
-  void UnPauseAllSounds();
   void PauseAllBackground();
   void UnPauseAllBackground();
+  void PauseAllSounds();
+  void UnPauseAllSounds();
+  void PauseAll();
+  void UnPauseAll();
+  void TryUnPauseSoundAudioSource(engine::AudioSource& source);
+  void TryUnPauseMusicAudioSource(engine::AudioSource& source);
 
-  // Scene set-up: where the switches are read (1 on, 0 off; on when not set).
-  void SetSwitches(std::function<int()> sound, std::function<int()> music) {
-    _sound = std::move(sound);
-    _music = std::move(music);
-  }
+  engine::AudioSource& Background() const { return *_background; }
+  engine::AudioSource& Effect() const { return *_effect; }
+  // Effects started (dropped ones are not counted): for the game's tools and tests.
+  int EffectsStarted() const { return _effectsStarted; }
 
-  const Source& Background() const { return _background; }
-  const Source& Effect() const { return _effect; }
-  int EffectsPlayed() const { return _effectsPlayed; }
-
-  void Update() override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
-  int Sound() const { return _sound ? _sound() : 1; }
-  int Music() const { return _music ? _music() : 1; }
-  static void Pause(Source& source);
-  static void UnPause(Source& source);
+  int Sound() const;
+  int Music() const;
+  void PlayBackground(ESound eSound);
+  void PlayEffect(ESound eSound);
+  static void PauseAudioSource(engine::AudioSource& source);
+  static void UnPauseAudioSource(engine::AudioSource& source);
 
-  std::function<int()> _sound;
-  std::function<int()> _music;
-  Source _background;
-  Source _effect;
-  int _effectsPlayed = 0;
+  const SoundManagerDatabase* _soundManagerDatabase = nullptr;
+  const StorageController* _storageController = nullptr;
+  engine::AudioSource* _background = nullptr;
+  engine::AudioSource* _effect = nullptr;
+  int _effectsStarted = 0;
+  // What losing the focus paused, to resume on its return.
+  bool _backgroundHeldByFocus = false;
+  bool _effectHeldByFocus = false;
 };
 
 }  // namespace salvo

@@ -7,6 +7,7 @@
 #include "content/LevelBricksMapper.h"
 #include "content/LevelGeneratorManager.h"
 #include "engine/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -172,9 +173,9 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   notifications.SetLaunchMessageToken(options.launchMessageToken);
   auto& strings = managers.AddComponent<StringsManager>();
   auto& sounds = managers.AddComponent<SoundsManager>();
-  StorageController* storagePtr = &storage;
-  sounds.SetSwitches([storagePtr] { return storagePtr->Sound(); },
-                     [storagePtr] { return storagePtr->Music(); });
+  if (res.sounds.SoundItems().empty())
+    res.sounds = SoundManagerDatabase::Load(engine::AssetFolder::Path());
+  sounds.Setup(&res.sounds, &storage);
   auto& bricksController = managers.AddComponent<BricksController>();
   auto& bricksSpawner = managers.AddComponent<SpawnerBrickController>();
   bricksSpawner.Setup(&catalogue, &remoteConfigs, &coroutines, &field.bricks->transform());

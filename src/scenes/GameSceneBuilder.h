@@ -11,6 +11,7 @@
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/core/Event.h"
 #include "field/TouchZoneDatabase.h"
+#include "presentation/SoundManagerDatabase.h"
 #include "scenes/PlayField.h"
 #include "services/RemoteConfigsLevelValues.h"
 
@@ -55,6 +56,7 @@ class GameSceneBuilder {
     LevelsContentDatabase content;
     LevelsPrefabsDatabase prefabs;
     TouchZoneDatabase touchZone;
+    SoundManagerDatabase sounds;  // read from the asset folder by Build when empty
     engine::KeyValueStore* settings = nullptr;
     engine::CredentialStore* credentials = nullptr;
     std::unique_ptr<BrickTemplates> bricks;

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs the built programs the way a person types them.
-#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH   the README lists exactly
-#                                                   the flags that each program's --help lists
-#   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS SHOTLENGTH      what each command line
-#                                                   ends with
+#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH BALANCE   the README
+#                                                   lists exactly the flags that each
+#                                                   program's --help lists
+#   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS SHOTLENGTH BALANCE   what each
+#                                                   command line ends with
 # Needs no display: SDL's dummy video driver, and every game run keeps its data in a temp folder.
 set -uo pipefail
 what="$1"
 salvo="$2"
 catalogue="$3"
 shotlength="$5"
+balance="$6"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 failures=0
@@ -34,11 +36,12 @@ readme_flags() {
 
 check_readme() {
   local readme="$1" name program listed helped
-  for name in salvo salvo-catalogue salvo-shotlength; do
+  for name in salvo salvo-catalogue salvo-shotlength salvo-balance; do
     case "$name" in
       salvo) program="$salvo" ;;
       salvo-catalogue) program="$catalogue" ;;
       salvo-shotlength) program="$shotlength" ;;
+      salvo-balance) program="$balance" ;;
     esac
     helped="$(help_flags "$program")"
     listed="$(readme_flags "$readme" "$name")"
@@ -101,7 +104,14 @@ check_exit_codes() {
 
   # Refused for what they ask: a flag of another mode, two modes, a headless run with no end.
   expect 2 "--autoplay-shots works only with --field" "$salvo" --headless --autoplay-shots 2
-  expect 2 "--level works only with --field" "$salvo" --level=3 --headless --frames 1
+  expect 2 "--level works only with --autoplay or --field" "$salvo" --level=3 --headless --frames 1
+  expect 2 "--seed works only with --autoplay" "$salvo" --seed 3 --headless --frames 1
+  expect 2 "--player works only with --autoplay" "$salvo" --player strong --headless --frames 1
+  expect 2 "--player takes simple or strong" "$salvo" --headless --autoplay 1 --player best \
+    --data-dir "$data"
+  expect 2 "--seed takes a number" "$salvo" --headless --autoplay 1 --seed -4 --data-dir "$data"
+  expect 2 "--level takes a level number" "$salvo" --headless --autoplay 1 --level 0 \
+    --data-dir "$data"
   expect 2 "--autoplay works only in the game" "$salvo" --sandbox --autoplay 1
   expect 2 "two modes" "$salvo" --sandbox --demo
   expect 2 "--screen takes one of" "$salvo" --screen nope --headless --frames 1
@@ -152,6 +162,34 @@ check_exit_codes() {
   expect 2 "--log names a file that cannot be written" "$salvo" --headless --autoplay 0 \
     --data-dir "$data" --log "$work/no-such-folder/game.log"
   expect 2 usage "$salvo" --headless --autoplay 0 --log
+
+  # The strong player from a chosen level: one line for that level with its times.
+  expect 0 - "$salvo" --headless --autoplay 1 --level 2 --player strong --seed 5 \
+    --data-dir "$work/strong"
+  grep -qE '^\{"level":2,"result":"(won|lost)",.*"seconds":[0-9.]+,"longest_shot":[0-9.]+\}$' \
+    "$work/out" || fail "strong autoplay: no line for level 2: $(head -c 300 "$work/out")"
+
+  # The balance tool: help, parse errors, and a small run that writes its report and chart.
+  expect 0 help "$balance" --help
+  expect 2 usage "$balance" --level 1-2
+  expect 2 "--levels A-B is needed" "$balance" --out "$work/balance"
+  expect 2 "--out DIR is needed" "$balance" --levels 1-2
+  expect 2 "--levels takes A-B" "$balance" --levels 3-1 --out "$work/balance"
+  expect 2 "--runs takes a number from 1" "$balance" --levels 1-1 --runs 0 --out "$work/balance"
+  expect 2 "--series takes off, on or both" "$balance" --levels 1-1 --series some \
+    --out "$work/balance"
+  expect 2 "--salvo PATH" "$balance" --levels 1-1 --salvo "$work/nothing" --out "$work/balance"
+  expect 0 - "$balance" --levels 1-2 --runs 2 --jobs 2 --series off --salvo "$salvo" \
+    --out "$work/balance"
+  [ -s "$work/balance/balance.png" ] || fail "salvo-balance drew no chart"
+  grep -q '"abilities_off"' "$work/balance/balance.json" ||
+    fail "salvo-balance: no series in the report: $(head -c 300 "$work/balance/balance.json")"
+  [ "$(grep -c '"win_rate"' "$work/balance/balance.json")" = 2 ] ||
+    fail "salvo-balance: not one row per level"
+  expect 0 - "$balance" --levels 1-2 --runs 1 --jobs 2 --series on --salvo "$salvo" \
+    --compare "$work/balance/balance.json" --out "$work/balance2"
+  expect 1 "is not a balance report" "$balance" --levels 1-1 --compare "$work/out" --salvo "$salvo" \
+    --out "$work/balance3"
 
   # The catalogue tool: help and parse errors only (a real run rewrites the shipped catalogue).
   expect 0 help "$catalogue" --help

@@ -101,6 +101,11 @@ run 2 "--assets names a folder without config/settings.json" "$prefix/bin/salvo-
 run 0 - "$prefix/bin/salvo-catalogue" --sheet "$work/sheet.png" --no-thumbs
 [ -s "$work/sheet.png" ] || fail "the installed salvo-catalogue drew no sheet"
 
+# The installed balance tool finds the installed game beside itself.
+run 0 - "$prefix/bin/salvo-balance" --levels 1-1 --runs 1 --jobs 1 --series off \
+  --out "$work/balance"
+[ -s "$work/balance/balance.png" ] || fail "the installed salvo-balance drew no chart"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1

@@ -1,0 +1,92 @@
+// The balance report: what plays of a level come to, the report file read back, and the lines
+// of the game it reads.
+#include "balance/BalanceReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace salvo {
+namespace {
+
+PlayLine Line(int level, bool won, int stepsLeft, int stars, int continues, double longest) {
+  PlayLine l;
+  l.level = level;
+  l.won = won;
+  l.shots = 25 - stepsLeft;
+  l.stepsLeft = stepsLeft;
+  l.stars = stars;
+  l.continues = continues;
+  l.seconds = 10.0;
+  l.longestShot = longest;
+  return l;
+}
+
+TEST(BalanceReport, AWinCountsOnlyWithoutAContinueAndAMissingPlayIsNotWon) {
+  // Four plays of level 2 were started; one printed nothing.
+  std::vector<PlayLine> lines = {Line(2, true, 20, 3, 0, 4.0), Line(2, true, 5, 1, 1, 9.0),
+                                 Line(2, false, 0, 0, 3, 2.0), Line(3, true, 10, 2, 0, 1.0)};
+  BalanceSeries s = BalanceReport::Summarise("abilities_off", 2, 3, 4, lines);
+  ASSERT_EQ(s.levels.size(), 2u);
+  const LevelBalance& two = s.levels[0];
+  EXPECT_EQ(two.level, 2);
+  EXPECT_EQ(two.runs, 3);
+  EXPECT_EQ(two.wins, 1);
+  EXPECT_EQ(two.wonLater, 1);
+  EXPECT_DOUBLE_EQ(two.winRate, 0.25);
+  EXPECT_DOUBLE_EQ(two.stepsLeft, 20.0) << "steps left are those of the clean wins";
+  EXPECT_DOUBLE_EQ(two.stars, 0.75);
+  EXPECT_DOUBLE_EQ(two.longestShot, 9.0);
+  EXPECT_NEAR(two.continues, 4.0 / 3.0, 1e-9);
+  const LevelBalance& three = s.levels[1];
+  EXPECT_DOUBLE_EQ(three.winRate, 0.25) << "one clean win of four started";
+  BalanceSeries none = BalanceReport::Summarise("abilities_off", 4, 4, 2, lines);
+  EXPECT_DOUBLE_EQ(none.levels[0].winRate, 0.0);
+  EXPECT_DOUBLE_EQ(none.levels[0].stepsLeft, -1.0) << "no win, no steps left to show";
+}
+
+TEST(BalanceReport, ItsFileReadsBackAndABrokenOneIsRefusedByName) {
+  BalanceReport report;
+  report.first = 1;
+  report.last = 2;
+  report.runs = 2;
+  report.handMade = 1;
+  report.series.push_back(BalanceReport::Summarise(
+      "abilities_off", 1, 2, 2, {Line(1, true, 22, 3, 0, 3.5), Line(2, false, 0, 0, 1, 8.0)}));
+  testing::TempFolder folder("salvo-balance-report");
+  const auto file = folder.path() / "balance.json";
+  ASSERT_TRUE(report.Save(file).Ok());
+  engine::Result<BalanceReport> read = BalanceReport::Load(file);
+  ASSERT_TRUE(read.Ok()) << read.Error().ToString();
+  EXPECT_EQ(read->ToJson(), report.ToJson());
+  EXPECT_TRUE(DrawBalanceChart(*read, &report, folder.path() / "balance.png", 25).Ok());
+  EXPECT_GT(std::filesystem::file_size(folder.path() / "balance.png"), 1000u);
+
+  std::ofstream(folder.path() / "bad.json") << R"({"first": 1, "last": "two"})";
+  engine::Result<BalanceReport> bad = BalanceReport::Load(folder.path() / "bad.json");
+  ASSERT_FALSE(bad.Ok());
+  EXPECT_NE(bad.Error().ToString().find("bad.json"), std::string::npos);
+  EXPECT_NE(bad.Error().ToString().find("/last"), std::string::npos);
+}
+
+TEST(BalanceReport, ReadsTheGamesLinesAndNothingElse) {
+  std::optional<PlayLine> line = PlayLine::Parse(
+      R"({"level":7,"result":"won","shots":9,"steps_left":16,"stars":3,"continues":0,)"
+      R"("seconds":50.53,"longest_shot":9.07})");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->level, 7);
+  EXPECT_TRUE(line->won);
+  EXPECT_EQ(line->stepsLeft, 16);
+  EXPECT_DOUBLE_EQ(line->longestShot, 9.07);
+  for (const char* text : {"", "screenshot saved", "{\"level\":1}", "[1,2]"})
+    EXPECT_FALSE(PlayLine::Parse(text)) << text;
+}
+
+}  // namespace
+}  // namespace salvo

@@ -1,0 +1,131 @@
+// The built-in player on the real scene: it plays through the engine's input as a person does,
+// reports each level with its game seconds and longest shot, and the strong one uses the
+// offered abilities and repeats itself for a seed.
+#include "flow/AutoPlayer.h"
+
+#include <string>
+#include <vector>
+
+#include "game/flow/GameSceneFixture.h"
+
+namespace salvo::testing {
+namespace {
+
+class AutoPlayerTest : public GameSceneFixture {
+ protected:
+  void Abilities(bool on) { remote->booleans[Remote::IS_ABILITIES_BUTTONS_KEY] = on; }
+
+  // Plays `levels` levels from the main screen and returns what it reported.
+  std::vector<AutoPlayer::Result> Play(AutoPlayer::Options options, int levels = 1) {
+    Start();
+    AutoPlayer::Scene scene{game.context,
+                            game.views,
+                            game.bricks,
+                            game.field.ballSpawner,
+                            game.field.touchZoneController,
+                            game.field.camera,
+                            game.storage,
+                            game.abilities,
+                            game.mover,
+                            game.field.sceneEnd,
+                            game.field.sceneEndCommon,
+                            &resources.configs};
+    std::vector<AutoPlayer::Result> results;
+    auto& player =
+        game.scene->CreateObject("AutoPlayer")
+            .AddComponent<AutoPlayer>(
+                scene, levels, options,
+                [&results](const AutoPlayer::Result& r) { results.push_back(r); }, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return player.Finished(); }, 600.0f)) << "the player never ended";
+    return results;
+  }
+
+  static AutoPlayer::Options Strong(unsigned seed = 1) {
+    AutoPlayer::Options o;
+    o.strength = AutoPlayer::Strength::STRONG;
+    o.seed = seed;
+    return o;
+  }
+};
+
+// A wall of plain bricks, too tough for one burst.
+const std::vector<TestBrick> kWall = {{2, 4, 30}, {3, 4, 30}, {4, 4, 30}, {5, 4, 30},
+                                      {6, 4, 30}, {7, 4, 30}, {8, 4, 30}};
+
+TEST_F(AutoPlayerTest, StrongPlayerWinsAndReportsItsGameSecondsAndLongestShot) {
+  Abilities(false);
+  AddLevel(kWall);
+  std::vector<AutoPlayer::Result> results = Play(Strong());
+  ASSERT_EQ(results.size(), 1u);
+  const AutoPlayer::Result& r = results[0];
+  EXPECT_TRUE(r.won);
+  EXPECT_GE(r.shots, 2);
+  EXPECT_EQ(r.continues, 0);
+  EXPECT_GT(r.longestShot, 0.5);
+  // Every shot lies within the play, and the play is more than its longest shot.
+  EXPECT_GT(r.seconds, r.longestShot);
+  const std::string line = r.ToJson();
+  EXPECT_NE(line.find("\"seconds\":"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"longest_shot\":"), std::string::npos) << line;
+}
+
+TEST_F(AutoPlayerTest, StrongPlayerHalvesTheNumbersWhenTheButtonsAreOffered) {
+  Abilities(true);
+  // Halving four times clears eights, with no shot at all.
+  AddLevel({{3, 4, 8}, {5, 4, 8}, {7, 4, 8}});
+  std::vector<AutoPlayer::Result> results = Play(Strong());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].won);
+  EXPECT_EQ(results[0].shots, 0);
+}
+
+TEST_F(AutoPlayerTest, StrongPlayerNeedsFewerShotsThanTheSimpleOne) {
+  // Three levels where the balls go matters: a wall, a bomb row behind a tough corner
+  // brick, and a cup open at the top.
+  Abilities(false);
+  AddLevel(kWall);
+  AddLevel({{0, 9, 60},
+            {1, 3, 1, EBrickType::EXPLOSION_HORIZONTAL},
+            {3, 3, 40},
+            {5, 3, 40},
+            {7, 3, 40},
+            {9, 3, 40}});
+  AddLevel({{2, 2, 25},
+            {2, 3, 25},
+            {2, 4, 25},
+            {3, 5, 25},
+            {4, 5, 25},
+            {5, 5, 25},
+            {6, 5, 25},
+            {7, 5, 25},
+            {8, 4, 25},
+            {8, 3, 25},
+            {8, 2, 25},
+            {5, 3, 40}});
+  auto shots = [](const std::vector<AutoPlayer::Result>& results) {
+    int total = 0;
+    for (const AutoPlayer::Result& r : results) {
+      EXPECT_TRUE(r.won) << r.ToJson();
+      total += r.shots;
+    }
+    return total;
+  };
+  std::vector<AutoPlayer::Result> strong = Play(Strong(), 3);
+  ASSERT_EQ(strong.size(), 3u);
+  std::vector<AutoPlayer::Result> plain = Play(AutoPlayer::Options{}, 3);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_LT(shots(strong), shots(plain));
+}
+
+TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameLevelTheSameWay) {
+  Abilities(false);
+  AddLevel(kWall);
+  std::vector<AutoPlayer::Result> first = Play(Strong(7));
+  std::vector<AutoPlayer::Result> again = Play(Strong(7));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(first[0].ToJson(), again[0].ToJson());
+}
+
+}  // namespace
+}  // namespace salvo::testing

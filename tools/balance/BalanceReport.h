@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace salvo {
+
+// One autoplay line of the game, as `salvo --autoplay` prints it.
+struct PlayLine {
+  int level = 0;
+  bool won = false;
+  int shots = 0;
+  int stepsLeft = 0;
+  int stars = 0;
+  int continues = 0;
+  double seconds = 0.0;
+  double longestShot = 0.0;
+
+  // Nothing when the text is not such a line.
+  static std::optional<PlayLine> Parse(const std::string& text);
+};
+
+// What K plays of one level came to. A win counts only without a continue.
+struct LevelBalance {
+  int level = 0;
+  int runs = 0;      // plays that reported a line
+  int wins = 0;      // won without a continue
+  int wonLater = 0;  // won after a continue
+  double winRate = 0.0;
+  double stars = 0.0;        // mean over all plays, 0 for a play that was not a clean win
+  double shots = 0.0;        // mean over all plays
+  double stepsLeft = -1.0;   // mean over the clean wins; -1: none
+  double continues = 0.0;    // mean over all plays
+  double longestShot = 0.0;  // the longest of all plays
+  double seconds = 0.0;      // mean game seconds per play
+};
+
+struct BalanceSeries {
+  std::string name;  // "abilities_off", "abilities_on"
+  std::vector<LevelBalance> levels;
+
+  const LevelBalance* Find(int level) const;
+};
+
+struct BalanceReport {
+  int first = 1;
+  int last = 1;
+  int runs = 0;
+  int handMade = 0;  // levels 1..handMade are hand-made, the rest generated
+  std::string player = "strong";
+  std::vector<BalanceSeries> series;
+
+  const BalanceSeries* Find(const std::string& name) const;
+
+  // Folds the lines of every play of one series into per-level figures; `expected` plays of
+  // each level were started (a play that printed nothing counts as a loss).
+  static BalanceSeries Summarise(const std::string& name, int first, int last, int expected,
+                                 const std::vector<PlayLine>& lines);
+
+  std::string ToJson() const;
+  static engine::Result<BalanceReport> Load(const std::filesystem::path& file);
+  engine::Result<void> Save(const std::filesystem::path& file) const;
+};
+
+// The chart: win rate (top) and mean steps left (bottom) per level, the hand-made and the
+// generated part shaded apart; `before` (another run) drawn under it for comparison.
+engine::Result<void> DrawBalanceChart(const BalanceReport& report, const BalanceReport* before,
+                                      const std::filesystem::path& file, int stepBudget);
+
+}  // namespace salvo

@@ -1,0 +1,327 @@
+// salvo-balance: how hard the levels are for the built-in player.
+//
+//   salvo-balance --levels A-B [--runs K] --out DIR [--jobs N] [--series off|on|both]
+//                 [--compare OLD.json] [--player strong|simple] [--salvo PATH] [--assets DIR]
+//
+// Plays every level of the range K times, each play with its own seed, as separate headless
+// runs of the game (one process a play: the engine is not for threads), on N processes at a
+// time; a progress bar goes to the terminal. The "off" series switches the ability buttons off
+// through a remote value, so it measures the levels themselves; "on" leaves them on. A win
+// counts only when no continue was taken. Writes DIR/balance.json and DIR/balance.png.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "balance/BalanceReport.h"
+#include "content/Configs.h"
+#include "engine/platform/AssetFolder.h"
+#include "engine/platform/NumberText.h"
+#include "engine/platform/RunOptions.h"
+#include "util/WarningSink.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Flag;
+using Takes = engine::Flag::Takes;
+
+constexpr std::string_view kAssetFiles[] = {"config/settings.json", "levels/levels_db.json",
+                                            "levels/content.json"};
+// A play that has not ended after this many game seconds is stopped and counts as not won.
+constexpr const char* kPlayLimitSeconds = "3600";
+
+constexpr Flag kFlags[] = {
+    {"--levels", Takes::VALUE, "A-B", "the levels to play, e.g. 1-60", "a range like 1-60"},
+    {"--runs", Takes::VALUE, "K", "plays of each level, each with its own seed (default 10)",
+     "a number of plays"},
+    {"--out", Takes::VALUE, "DIR", "where balance.json and balance.png go", "a folder"},
+    {"--jobs", Takes::VALUE, "N", "plays at a time (default: one per core)", "a number"},
+    {"--series", Takes::VALUE, "off|on|both",
+     "abilities off (the levels alone), on, or both series (default both)", "off, on or both"},
+    {"--compare", Takes::VALUE, "OLD.json", "draw an earlier balance.json under this run",
+     "a balance.json"},
+    {"--player", Takes::VALUE, "strong|simple", "the built-in player (default strong)",
+     "strong or simple"},
+    {"--salvo", Takes::VALUE, "PATH", "the game program (default: salvo beside this one)",
+     "a program"},
+    {"--assets", Takes::VALUE, "DIR",
+     "the assets folder (default: the installed one, else the source tree's)", "a folder"},
+    {"--help", Takes::NOTHING, "", "print this list of flags and exit", ""},
+};
+
+std::string Usage() {
+  return "usage: salvo-balance --levels A-B [--runs K] --out DIR [--jobs N] [--series "
+         "off|on|both] [--compare OLD.json] [--player strong|simple] [--salvo PATH] "
+         "[--assets DIR]\n"
+         "flags:\n" +
+         engine::FlagLines(kFlags);
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "salvo-balance: %s\n", why.c_str());
+  return 2;
+}
+
+bool ParseInt(std::string_view text, int& out) { return engine::ParseNumber(text, out); }
+
+struct Play {
+  std::string series;
+  int level = 0;
+  int run = 0;
+  fs::path output;
+  pid_t pid = -1;
+};
+
+// Hand-made layouts are level_NNN.json in the layouts folder; the levels after them are
+// generated.
+int HandMadeCount(const fs::path& assets) {
+  int count = 0;
+  const std::regex name("level_[0-9]{3,4}\\.json");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(assets / "levels" / "layouts", ec))
+    if (std::regex_match(entry.path().filename().string(), name)) ++count;
+  return count;
+}
+
+void Bar(int done, int total, double seconds) {
+  constexpr int width = 40;
+  // Redrawn when it moves: a percent more, or a second later.
+  static int shownPercent = -1;
+  static int shownSecond = -1;
+  const int percent = total > 0 ? done * 100 / total : 100;
+  if (percent == shownPercent && static_cast<int>(seconds) == shownSecond && done < total) return;
+  shownPercent = percent;
+  shownSecond = static_cast<int>(seconds);
+  const int filled = total > 0 ? done * width / total : width;
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(width - filled), '-');
+  std::fprintf(stderr, "\r[%s] %d/%d plays, %.0f s", bar.c_str(), done, total, seconds);
+  std::fflush(stderr);
+}
+
+std::optional<pid_t> Spawn(const std::vector<std::string>& args, const fs::path& output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return std::nullopt;
+  return pid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  salvo::InstallWarningSink();
+  int first = 0, last = -1, runs = 10;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string seriesAsked = "both", player = "strong";
+  std::optional<std::string> out, compare, salvoPath, assets;
+  std::string flagError;
+  std::optional<std::vector<engine::GivenFlag>> given =
+      engine::ParseFlags(argc, argv, kFlags, flagError);
+  if (!given) {
+    std::fprintf(stderr, "salvo-balance: %s\n%s", flagError.c_str(), Usage().c_str());
+    return 2;
+  }
+  for (const engine::GivenFlag& flag : *given) {
+    const std::string value = flag.value.value_or(std::string());
+    if (flag.name == "--help") {
+      std::printf("%s", Usage().c_str());
+      return 0;
+    } else if (flag.name == "--levels") {
+      const size_t dash = value.find('-');
+      if (dash == std::string::npos || !ParseInt(value.substr(0, dash), first) ||
+          !ParseInt(value.substr(dash + 1), last) || first < 1 || last < first)
+        return Fail("--levels takes A-B with 1 <= A <= B, e.g. 1-60");
+    } else if (flag.name == "--runs") {
+      if (!ParseInt(value, runs) || runs < 1) return Fail("--runs takes a number from 1");
+    } else if (flag.name == "--jobs") {
+      if (!ParseInt(value, jobs) || jobs < 1) return Fail("--jobs takes a number from 1");
+    } else if (flag.name == "--series") {
+      if (value != "off" && value != "on" && value != "both")
+        return Fail("--series takes off, on or both");
+      seriesAsked = value;
+    } else if (flag.name == "--player") {
+      if (value != "strong" && value != "simple") return Fail("--player takes strong or simple");
+      player = value;
+    } else if (flag.name == "--out") {
+      out = value;
+    } else if (flag.name == "--compare") {
+      compare = value;
+    } else if (flag.name == "--salvo") {
+      salvoPath = value;
+    } else if (flag.name == "--assets") {
+      assets = value;
+    }
+  }
+  std::string assetsError;
+  std::optional<fs::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, assetsError);
+  if (!folder) return Fail(assetsError);
+  engine::AssetFolder::Set(*folder);
+  if (last < 0) return Fail("--levels A-B is needed (salvo-balance --help lists the flags)");
+  if (!out) return Fail("--out DIR is needed (salvo-balance --help lists the flags)");
+  engine::Result<salvo::Configs> settings =
+      salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
+  if (!settings.Ok()) {
+    std::fprintf(stderr, "salvo-balance: %s\n", settings.Error().ToString().c_str());
+    return 1;
+  }
+
+  std::optional<salvo::BalanceReport> before;
+  if (compare) {
+    engine::Result<salvo::BalanceReport> loaded = salvo::BalanceReport::Load(*compare);
+    if (!loaded.Ok()) {
+      std::fprintf(stderr, "salvo-balance: %s\n", loaded.Error().ToString().c_str());
+      return 1;
+    }
+    before = std::move(loaded).Value();
+  }
+
+  const fs::path game =
+      salvoPath ? fs::path(*salvoPath) : engine::AssetFolder::ProgramFolder() / "salvo";
+  if (!fs::is_regular_file(game))
+    return Fail("the game program is not there; name it with --salvo PATH");
+
+  const fs::path dir = *out;
+  const fs::path work = dir / "plays";
+  std::error_code ec;
+  fs::create_directories(work, ec);
+  if (ec) return Fail("--out names a folder that cannot be made");
+
+  std::vector<std::string> series;
+  if (seriesAsked != "on") series.push_back("abilities_off");
+  if (seriesAsked != "off") series.push_back("abilities_on");
+  for (const std::string& name : series) {
+    std::ofstream remote(work / (name + ".json"), std::ios::trunc);
+    remote << "{ \"first_start_variant\": 1, \"is_abilities_buttons\": "
+           << (name == "abilities_off" ? "false" : "true") << " }\n";
+    if (!remote.flush()) return Fail("--out names a folder that cannot be written");
+  }
+
+  std::vector<Play> plays;
+  for (const std::string& name : series)
+    for (int run = 0; run < runs; ++run)
+      for (int level = first; level <= last; ++level)
+        plays.push_back({name, level, run, {}, -1});
+
+  const auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::map<std::string, std::vector<salvo::PlayLine>> lines;
+  std::map<pid_t, size_t> running;
+  size_t next = 0;
+  int done = 0, failed = 0;
+  const int total = static_cast<int>(plays.size());
+  Bar(0, total, 0.0);
+  while (done < total) {
+    while (next < plays.size() && static_cast<int>(running.size()) < jobs) {
+      Play& play = plays[next];
+      const std::string id =
+          play.series + "_" + std::to_string(play.level) + "_" + std::to_string(play.run);
+      play.output = work / (id + ".out");
+      const fs::path data = work / ("data_" + id);
+      fs::remove_all(data, ec);
+      std::vector<std::string> args = {game.string(), "--headless",
+                                       "--autoplay",  "1",
+                                       "--level",     std::to_string(play.level),
+                                       "--player",    player,
+                                       "--seed",      std::to_string(play.run + 1),
+                                       "--data-dir",  data.string(),
+                                       "--remote",    (work / (play.series + ".json")).string(),
+                                       "--seconds",   kPlayLimitSeconds};
+      if (assets) {
+        args.push_back("--assets");
+        args.push_back(*assets);
+      }
+      std::optional<pid_t> pid = Spawn(args, play.output);
+      if (!pid) {
+        std::fprintf(stderr, "\nsalvo-balance: the game program could not be started\n");
+        for (const auto& [p, index] : running)
+          waitpid(p, nullptr, 0);
+        return 1;
+      }
+      play.pid = *pid;
+      running[*pid] = next;
+      ++next;
+    }
+    int status = 0;
+    const pid_t ended = waitpid(-1, &status, 0);
+    if (ended < 0) break;
+    auto found = running.find(ended);
+    if (found == running.end()) continue;
+    Play& play = plays[found->second];
+    running.erase(found);
+    ++done;
+    std::ifstream in(play.output);
+    std::string text;
+    bool any = false;
+    while (std::getline(in, text)) {
+      if (std::optional<salvo::PlayLine> line = salvo::PlayLine::Parse(text)) {
+        line->level = play.level;
+        lines[play.series].push_back(*line);
+        any = true;
+        break;
+      }
+    }
+    if (!any) ++failed;
+    in.close();
+    fs::remove(play.output, ec);
+    fs::remove_all(work / ("data_" + play.series + "_" + std::to_string(play.level) + "_" +
+                           std::to_string(play.run)),
+                   ec);
+    Bar(done, total, elapsed());
+  }
+  std::fprintf(stderr, "\n");
+  for (const std::string& name : series)
+    fs::remove(work / (name + ".json"), ec);
+  fs::remove(work, ec);
+
+  salvo::BalanceReport report;
+  report.first = first;
+  report.last = last;
+  report.runs = runs;
+  report.player = player;
+  report.handMade = HandMadeCount(*folder);
+  for (const std::string& name : series)
+    report.series.push_back(salvo::BalanceReport::Summarise(name, first, last, runs, lines[name]));
+  if (auto saved = report.Save(dir / "balance.json"); !saved.Ok()) {
+    std::fprintf(stderr, "salvo-balance: %s\n", saved.Error().ToString().c_str());
+    return 1;
+  }
+  if (auto drawn = salvo::DrawBalanceChart(report, before ? &*before : nullptr, dir / "balance.png",
+                                           settings->Steps());
+      !drawn.Ok()) {
+    std::fprintf(stderr, "salvo-balance: %s\n", drawn.Error().ToString().c_str());
+    return 1;
+  }
+  std::printf("%d plays in %.0f s on %d processes (%d without a result); wrote %s and %s\n", total,
+              elapsed(), jobs, failed, (dir / "balance.json").string().c_str(),
+              (dir / "balance.png").string().c_str());
+  return 0;
+}
