@@ -11,6 +11,7 @@
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/StartViewBuilder.h"
 #include "scenes/UiKit.h"
+#include "screens/DebugView.h"
 #include "screens/FailView.h"
 #include "screens/GameProgressBar.h"
 #include "screens/GameView.h"
@@ -21,6 +22,8 @@
 #include "screens/StartView.h"
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
+#include "services/AnalyticsManager.h"
+#include "services/IARManager.h"
 #include "util/CoroutineManager.h"
 
 namespace salvo {
@@ -35,7 +38,8 @@ constexpr Entry kScreens[] = {
     {"main", EView::MAIN},         {"game", EView::GAME},   {"pause", EView::PAUSE},
     {"settings", EView::SETTINGS}, {"start", EView::START}, {"video", EView::VIDEO},
     {"loading", EView::LOADING},   {"win", EView::WIN},     {"fail", EView::FAIL},
-    {"levels", EView::LEVELS},
+    {"levels", EView::LEVELS},     {"rate", EView::RATE},   {"developer", EView::DEVELOPMENT},
+    {"debug", EView::DEBUG},
 };
 
 // Sample contents: a level part-way through, won with seven steps left (three stars) in a
@@ -73,7 +77,8 @@ std::optional<EView> ScreenPreview::Parse(std::string_view name) {
 }
 
 const char* ScreenPreview::Names() {
-  return "main, game, pause, settings, start, video, loading, win, fail, levels";
+  return "main, game, pause, settings, start, video, loading, win, fail, levels, rate, developer, "
+         "debug";
 }
 
 void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& configs,
@@ -86,6 +91,10 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.SetBackgroundColor(UiKit::Colors::BackgroundDeep);
     auto& timers = scene.CreateObject("Coroutine Manager").AddComponent<CoroutineManager>();
+    // The rate screen's stars and button work as in the game (events kept, review in process).
+    auto& analytics = timers.gameObject().AddComponent<AnalyticsManager>();
+    auto& review = timers.gameObject().AddComponent<IARManager>();
+    review.SetCoroutineManager(&timers);
 
     UiKit kit(scene, engine.graphics);
     MainCanvas canvas = MainCanvasBuilder::Build(kit);
@@ -93,7 +102,7 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     // The start screen belongs to the loading scene: under the game's screens, as there.
     views->AddView(StartViewBuilder::Build(kit, *canvas.safeArea));
     storage = &SampleProgress(scene);
-    GameScreensBuilder::Build({kit, canvas, &configs, &timers, storage});
+    GameScreensBuilder::Build({kit, canvas, &configs, &timers, storage, &analytics, &review});
   }
 
   if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
@@ -113,6 +122,11 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     fail->CanRestart(true);
     fail->SetFailVariant(ELostVariant::FINISHED_STEPS);
   }
+  if (auto* debug = views->GetView<DebugView>(EView::DEBUG)) {
+    debug->AddText("38400000-8cf0-11bd-b23e-10b96e40000d");
+    debug->AddText("AbsoluteURL => salvo://open?campaignid=spring24");
+    debug->AddTextToField("38400000-8cf0-11bd-b23e-10b96e40000d");
+  }
   if (auto* settings = views->GetView<SettingsView>(EView::SETTINGS)) {
     settings->Setup(1, 1);
     settings->SetAppVersion(engine.application.Version(), "7f3a9c");
@@ -125,12 +139,22 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
       views->ShowView(EView::GAME, false);
       break;
     case EView::SETTINGS:
+    case EView::RATE:
       views->ShowView(EView::MAIN, false);
+      break;
+    case EView::DEVELOPMENT:
+    case EView::DEBUG:
+      views->ShowView(EView::MAIN, false);
+      views->ShowView(EView::SETTINGS, false);
       break;
     default:
       break;
   }
   views->ShowView(view, false);
+  // The game slides the rate screen in from below; alone it is shown where it ends.
+  if (view == EView::RATE) {
+    if (auto* rate = views->GetView<BaseView>(EView::RATE)) rate->transform().SetLocalPosition({});
+  }
   // The win screen reveals its stars and bar once open, as after a level.
   if (view == EView::WIN) {
     if (auto* win = views->GetView<WinView>(EView::WIN))

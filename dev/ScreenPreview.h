@@ -21,7 +21,8 @@ class Configs;
 // in a window or in a headless screenshot without playing up to it.
 class ScreenPreview {
  public:
-  // main, game, pause, settings, start, video, loading, win, fail, levels.
+  // main, game, pause, settings, start, video, loading, win, fail, levels, rate, developer,
+  // debug.
   static std::optional<EView> Parse(std::string_view name);
   static const char* Names();
 

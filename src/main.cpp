@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
@@ -266,6 +267,10 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
     sceneOptions.remoteOverride = *remote;
   sceneOptions.bannerFill = options.Has("--banner");
   const bool autoplay = options.Has("--autoplay");
+  // A callback that throws is reported and the game goes on; the report is kept for later.
+  if (!stores.dataDir.empty())
+    engine::CrashReports::Install(
+        engine::CrashReports(stores.dataDir, engine::AppInfo().Version()));
   engine::App app(options);
   return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     salvo::GameSceneBuilder::GameScene game =

@@ -1,13 +1,20 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+Engine& Component::engine() const {
+  return owner_->scene().engine();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroying_ && owner_ && owner_->ActiveInHierarchy();
@@ -19,10 +26,10 @@ void Component::SetEnabled(bool enabled) {
   if (!owner_ || !owner_->ActiveInHierarchy()) return;
   if (enabled && !callbacksEnabled_ && !destroying_) {
     callbacksEnabled_ = true;
-    OnEnable();
+    CallbackGuard::Run({"OnEnable", this}, [this] { OnEnable(); });
   } else if (!enabled && callbacksEnabled_) {
     callbacksEnabled_ = false;
-    OnDisable();
+    CallbackGuard::Run({"OnDisable", this}, [this] { OnDisable(); });
   }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -40,7 +41,8 @@ struct HandlerId {
 
 // A multicast list of callbacks. Add appends; Remove takes out the last equal entry; Invoke
 // calls a snapshot of the list in order, so handlers may add or remove while it runs. A handler
-// whose object (a scene Object) has been destroyed is skipped.
+// whose object (a scene Object) has been destroyed is skipped; one that throws is reported
+// (CallbackGuard) and the next handler runs.
 template <class... Args>
 class Event {
  public:
@@ -52,8 +54,9 @@ class Event {
 
   template <class C>
   void Add(C* obj, void (C::*method)(Args...)) {
-    Push(HandlerId::Member(obj, method), [obj, method](Args... a) { (obj->*method)(a...); },
-         LifeOf(obj));
+    Push(
+        HandlerId::Member(obj, method), [obj, method](Args... a) { (obj->*method)(a...); },
+        LifeOf(obj));
   }
   template <class C>
   void Remove(C* obj, void (C::*method)(Args...)) {
@@ -64,13 +67,15 @@ class Event {
   void Add(HandlerId id, const Object& owner, Fn fn) { Push(id, std::move(fn), owner.Life()); }
   void Remove(HandlerId id) { Erase(id); }
 
-  void Invoke(Args... args) const {
+  void Invoke(Args... args) const { InvokeAs("event handler", args...); }
+  // Invoke, with the handlers' failures named as `kind` callbacks.
+  void InvokeAs(const char* kind, Args... args) const {
     if (!list_) return;
     // Holding the shared list keeps this snapshot alive even if a handler changes the list.
     std::shared_ptr<const List> snapshot = list_;
     for (const Entry& e : *snapshot) {
       if (e.life && !e.life->alive) continue;
-      e.fn(args...);
+      CallbackGuard::Run({kind}, [&] { e.fn(args...); });
     }
   }
   void operator()(Args... args) const { Invoke(args...); }

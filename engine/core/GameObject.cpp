@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/Engine.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -21,10 +22,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   scene_->Register(c);
   if (constructed_ && activeInHierarchy_) {
     c->awoken_ = true;
-    c->Awake();
+    CallbackGuard::Run({"Awake", c}, [c] { c->Awake(); });
     if (c->IsAlive() && c->enabled_ && !c->callbacksEnabled_ && activeInHierarchy_) {
       c->callbacksEnabled_ = true;
-      c->OnEnable();
+      CallbackGuard::Run({"OnEnable", c}, [c] { c->OnEnable(); });
     }
   }
 }
@@ -45,16 +46,16 @@ void GameObject::RefreshActivation(bool parentActive) {
       if (now) {
         if (!c->awoken_) {
           c->awoken_ = true;
-          c->Awake();
+          CallbackGuard::Run({"Awake", c}, [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->callbacksEnabled_ && activeInHierarchy_) {
           c->callbacksEnabled_ = true;
-          c->OnEnable();
+          CallbackGuard::Run({"OnEnable", c}, [c] { c->OnEnable(); });
         }
       } else {
         if (c->callbacksEnabled_) {
           c->callbacksEnabled_ = false;
-          c->OnDisable();
+          CallbackGuard::Run({"OnDisable", c}, [c] { c->OnDisable(); });
         }
         scene_->engine().routines.StopAllOn(*c);
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ Scene::~Scene() {
     root->destroying_ = true;
     root->RefreshActivation(false);
   }
-  for (auto& root : roots_) CallDestroyHooks(*root);
+  for (auto& root : roots_)
+    CallDestroyHooks(*root);
   roots_.clear();
 }
 
@@ -84,8 +86,10 @@ void Scene::Destroy(GameObject* object) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->destroying_ = true;
-    for (auto& c : o->components_) c->destroying_ = true;
-    for (auto& ch : o->children_) stack.push_back(ch.get());
+    for (auto& c : o->components_)
+      c->destroying_ = true;
+    for (auto& ch : o->children_)
+      stack.push_back(ch.get());
   }
   destroyObjects_.emplace_back(object);
 }
@@ -106,14 +110,17 @@ void Scene::CallDestroyHooks(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
     engine_.routines.StopAllOn(*c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) CallbackGuard::Run({"OnDestroy", c}, [c] { c->OnDestroy(); });
   }
-  for (size_t i = 0; i < object.children_.size(); ++i) CallDestroyHooks(*object.children_[i]);
+  for (size_t i = 0; i < object.children_.size(); ++i)
+    CallDestroyHooks(*object.children_[i]);
 }
 
 void Scene::UnregisterTree(GameObject& object) {
-  for (auto& c : object.components_) Unregister(c.get());
-  for (auto& ch : object.children_) UnregisterTree(*ch);
+  for (auto& c : object.components_)
+    Unregister(c.get());
+  for (auto& ch : object.children_)
+    UnregisterTree(*ch);
 }
 
 void Scene::Teardown(GameObject& object) {
@@ -142,10 +149,10 @@ void Scene::ProcessDestroys() {
       GameObject& owner = c->gameObject();
       if (c->callbacksEnabled_) {
         c->callbacksEnabled_ = false;
-        c->OnDisable();
+        CallbackGuard::Run({"OnDisable", c}, [c] { c->OnDisable(); });
       }
       engine_.routines.StopAllOn(*c);
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) CallbackGuard::Run({"OnDestroy", c}, [c] { c->OnDestroy(); });
       Unregister(c);
       auto& list = owner.components_;
       for (auto it = list.begin(); it != list.end(); ++it) {
@@ -168,7 +175,8 @@ void Scene::Compact() {
   if (removedSlots_ == 0) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                     components_.end());
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registrySlot_ = i;
+  for (size_t i = 0; i < components_.size(); ++i)
+    components_[i]->registrySlot_ = i;
   removedSlots_ = 0;
 }
 
@@ -185,7 +193,7 @@ void Scene::RunStarts() {
     if (c->IsActiveAndEnabled()) {
       if (!c->started_) {
         c->started_ = true;
-        c->Start();
+        CallbackGuard::Run({"Start", c}, [c] { c->Start(); });
       }
     } else {
       pendingStart_[keep++] = pendingStart_[i];
@@ -207,18 +215,25 @@ void ForEachRunning(const std::vector<Component*>& list, F&& f) {
 }  // namespace
 
 void Scene::RunFixedUpdate() {
-  ForEachRunning(components_, [](Component& c) { c.FixedUpdate(); });
+  ForEachRunning(components_, [](Component& c) {
+    CallbackGuard::Run({"FixedUpdate", &c}, [&c] { c.FixedUpdate(); });
+  });
 }
 void Scene::RunUpdate() {
-  ForEachRunning(components_, [](Component& c) { c.Update(); });
+  ForEachRunning(components_, [](Component& c) {
+    CallbackGuard::Run({"Update", &c}, [&c] { c.Update(); });
+  });
 }
 void Scene::RunLateUpdate() {
-  ForEachRunning(components_, [](Component& c) { c.LateUpdate(); });
+  ForEachRunning(components_, [](Component& c) {
+    CallbackGuard::Run({"LateUpdate", &c}, [&c] { c.LateUpdate(); });
+  });
 }
 void Scene::RunApplicationPause(bool paused) {
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (Component* c = components_[i]; c && c->IsActiveAndEnabled())
+      CallbackGuard::Run({"OnApplicationPause", c}, [c, paused] { c->OnApplicationPause(paused); });
 }
 void Scene::RunApplicationFocus(bool focused) {
   size_t n = components_.size();
@@ -240,7 +255,8 @@ GameObject* Scene::Find(std::string_view path) const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+    stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();

@@ -1,5 +1,6 @@
 #include "engine/physics/ContactQueue.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -41,7 +42,9 @@ void DeliverCollision(const PendingEvent& e, bool toA) {
   col.normal = n;
   col.relativeVelocity = toA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
   const Ref<Collider2D>& otherRef = toA ? e.b : e.a;
-  ForComponents(*self, otherRef, [&](Component& c) { c.OnCollisionEnter2D(col); });
+  ForComponents(*self, otherRef, [&](Component& c) {
+    CallbackGuard::Run({"OnCollisionEnter2D", &c}, [&] { c.OnCollisionEnter2D(col); });
+  });
 }
 
 }  // namespace
@@ -62,9 +65,9 @@ void ContactQueue::DeliverFrom(size_t first) {
         auto call = [enter](Collider2D& self, const Ref<Collider2D>& other) {
           ForComponents(self, other, [&](Component& c) {
             if (enter)
-              c.OnTriggerEnter2D(*other);
+              CallbackGuard::Run({"OnTriggerEnter2D", &c}, [&] { c.OnTriggerEnter2D(*other); });
             else
-              c.OnTriggerExit2D(*other);
+              CallbackGuard::Run({"OnTriggerExit2D", &c}, [&] { c.OnTriggerExit2D(*other); });
           });
         };
         if (!e.onlyB)

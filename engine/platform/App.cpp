@@ -118,6 +118,8 @@ void App::FitDesktopScreen(Vec2 windowSize) {
   float dpi = 96.0f;
   float hdpi = 0, vdpi = 0;
   if (SDL_GetDisplayDPI(0, nullptr, &hdpi, &vdpi) == 0 && vdpi > 0.0f) dpi = vdpi;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0) screen.SetDisplayResolution(mode.w, mode.h);
   screen.SetDesktop(std::max(1, static_cast<int>(std::lround(v.rect.width))),
                     std::max(1, static_cast<int>(std::lround(v.rect.height))), dpi);
 }

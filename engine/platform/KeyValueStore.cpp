@@ -421,26 +421,30 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   Flush();
 }
 
-void KeyValueStore::DeleteAll() {
+bool KeyValueStore::DeleteAll() {
   ++revision_;
   values_.clear();
   pending_.clear();
   renames_.clear();
   clearPending_ = true;
-  Flush();
-  if (memoryOnly_ || backupFile_.empty()) return;
-  // A cleared store must not come back from its copy.
+  if (memoryOnly_ || backupFile_.empty()) return Flush();
+  // A cleared store must not come back from its copy: the copy goes first, so a crash between
+  // the two leaves the values without a copy (which the next open makes again), never an empty
+  // file beside the old values' copy.
   std::error_code ec;
+  bool copyGone = true;
   for (const char* suffix : {"", ".tmp", ".tmp-journal"}) {
     std::filesystem::path copy = backupFile_;
     copy += suffix;
     if (std::filesystem::remove(copy, ec) || !ec) continue;
+    copyGone = false;
     if (!backupReported_) {
       backupReported_ = true;
       Report("key-value store " + file_.string() + ": cannot remove its copy " + copy.string() +
              ": " + ec.message());
     }
   }
+  return Flush() && copyGone;
 }
 
 bool KeyValueStore::Backup() {

@@ -65,8 +65,9 @@ class KeyValueStore {
   // Moves the value of `from` to the free key `to` as it is stored, kind included, in one
   // change: for keeping a value aside. False when `from` is absent or `to` is taken.
   bool MoveKey(std::string_view from, std::string_view to);
-  // Removes every value, and the last good copy with them.
-  void DeleteAll();
+  // Removes every value, and the last good copy with them. True when the file and the copy
+  // are gone from the disk too (a store in memory: always).
+  bool DeleteAll();
 
   // Counts every change of a value; lets a reader keep what it parsed from a value until the
   // value changes.

@@ -79,6 +79,12 @@ float Screen::Dpi() const {
   return hasProfile_ ? profile_.dpi : desktopDpi_;
 }
 
+Vec2 Screen::CurrentResolution() const {
+  if (hasProfile_ || display_.width <= 0 || display_.height <= 0)
+    return {static_cast<float>(Width()), static_cast<float>(Height())};
+  return {static_cast<float>(display_.width), static_cast<float>(display_.height)};
+}
+
 Rect Screen::SafeArea() const {
   if (!hasProfile_)
     return {0, 0, static_cast<float>(desktopWidth_), static_cast<float>(desktopHeight_)};

@@ -62,6 +62,11 @@ class Screen {
   // full screen.
   static bool SafeAreaFits(Rect safeArea, float width, float height);
 
+  // The display's own mode (what the monitor shows, not the game's window): a profile's
+  // screen, else what the window's display reports (the screen itself until one is known).
+  Vec2 CurrentResolution() const;
+  void SetDisplayResolution(int width, int height) { display_ = {width, height}; }
+
   int SleepTimeout() const { return sleepTimeout_; }
   void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
   bool KeepAwake() const { return sleepTimeout_ == kNeverSleep; }
@@ -77,6 +82,10 @@ class Screen {
   int desktopHeight_ = 960;
   float desktopDpi_ = 96.0f;
   int sleepTimeout_ = kSystemSetting;
+  struct {
+    int width = 0;
+    int height = 0;
+  } display_;
 };
 
 }  // namespace engine

@@ -339,6 +339,14 @@ std::vector<Made> MakeSprites() {
         d = Union(d, Segment(p, {0.4f, 0.12f}, {0.4f, -0.2f}, 0.1f));
         return Union(d, Polygon(p, {{0.08f, -0.16f}, {0.72f, -0.16f}, {0.4f, -0.7f}}) - 0.03f);
       }));
+  add("heart", Draw(big, big, [](Vec2 p) {
+        float lobes = Union(Circle(p, {-0.36f, 0.28f}, 0.44f), Circle(p, {0.36f, 0.28f}, 0.44f));
+        return Union(lobes, Polygon(p, {{-0.76f, 0.12f}, {0.76f, 0.12f}, {0.0f, -0.8f}}) - 0.04f);
+      }));
+  add("check", Draw(icon, icon, [](Vec2 p) {
+        return Union(Segment(p, {-0.56f, 0.02f}, {-0.16f, -0.42f}, 0.13f),
+                     Segment(p, {-0.16f, -0.42f}, {0.6f, 0.46f}, 0.13f));
+      }));
   return out;
 }
 

@@ -27,7 +27,7 @@ struct AtlasPage {
 // Names: white, circle, ring, glow (soft dot), brick and panel (nine-sliced), star,
 // star_outline, lock, hand, pause,
 // play, home, restart, close, settings, sound_on, sound_off, music, share, bomb, arrow_down,
-// divide, plus, stop, recall.
+// divide, plus, stop, recall, heart, check.
 class SpriteAtlas {
  public:
   // Texels per world unit of every procedural sprite (and per 100 UI design pixels / 2).

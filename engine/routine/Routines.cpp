@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/Engine.h"
-#include "engine/core/Diagnostics.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 
@@ -22,13 +22,7 @@ float NonNegative(float seconds) {
 
 void Routine::promise_type::unhandled_exception() {
   // A failing routine ends; the game goes on.
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Diagnostics::Warn(std::string("routine failed: ") + e.what());
-  } catch (...) {
-    Diagnostics::Warn("routine failed");
-  }
+  CallbackGuard::ReportCurrent();
 }
 
 Routine::Step Routine::promise_type::await_transform(const WaitForSeconds& wait) {
@@ -159,7 +153,10 @@ void Routines::ResumeSlot(uint32_t index) {
     s.awaited = {};
     s.running = true;
   }
-  frame.resume();
+  {
+    CallbackGuard::Scope site({"routine", slots_[index].host.Get()});
+    frame.resume();
+  }
   // The routine may have started others: `slots_` may have moved.
   Slot& s = slots_[index];
   s.running = false;

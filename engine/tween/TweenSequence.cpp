@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ void SequenceNode::Step(size_t i, float st, bool forward) {
     } else if (forward && !item.fired) {
       item.fired = true;
       std::function<void()> callback = item.callback;  // it may add items to us
-      if (callback) callback();
+      if (callback) CallbackGuard::Run({"sequence callback"}, callback);
     }
     return;
   }
@@ -99,10 +100,10 @@ void SequenceNode::Step(size_t i, float st, bool forward) {
     lost = true;
     return;
   }
-  if (c->onUpdate) c->onUpdate();
+  if (c->onUpdate) CallbackGuard::Run({"tween OnUpdate"}, [c] { c->onUpdate(); });
   if (local >= d) {
     item.completed = true;
-    if (c->onComplete) c->onComplete();
+    if (c->onComplete) CallbackGuard::Run({"tween OnComplete"}, [c] { c->onComplete(); });
   } else {
     item.completed = false;
   }

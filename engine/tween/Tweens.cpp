@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/tween/SequenceNode.h"
 #include "engine/tween/TweenNode.h"
 
@@ -66,7 +67,11 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
     Node* node = slots_[e.slot].get();
     if (!node || node->id != e.id) return;  // freed with its sequence
     if (node->nested) return;               // plays inside a sequence now
-    if (advance && !node->killed) Advance(*node, node->unscaled ? unscaledDelta : scaledDelta);
+    if (advance && !node->killed) {
+      // A tween whose own setter throws would throw every frame: it ends at its failure.
+      float delta = node->unscaled ? unscaledDelta : scaledDelta;
+      if (!CallbackGuard::Run({"tween"}, [&] { Advance(*node, delta); })) node->killed = true;
+    }
     if (node->killed) {
       Free(e.slot);
       return;
@@ -103,7 +108,7 @@ void Tweens::Advance(Node& n, float dt) {
     if (n.duration > 0.0f && n.elapsed + detail::kTimeTolerance < n.duration) {
       n.Goto(backwards ? n.duration - n.elapsed : n.elapsed);
       if (n.Lost()) n.killed = true;
-      if (!n.killed && n.onUpdate) n.onUpdate();
+      if (!n.killed && n.onUpdate) CallbackGuard::Run({"tween OnUpdate"}, [&n] { n.onUpdate(); });
       return;
     }
     // The end of a loop.
@@ -112,10 +117,10 @@ void Tweens::Advance(Node& n, float dt) {
     if (n.killed) return;
     ++n.loopsDone;
     if (n.duration <= 0.0f || (n.loops >= 0 && n.loopsDone >= std::max(n.loops, 1))) {
-      if (n.onUpdate) n.onUpdate();
+      if (n.onUpdate) CallbackGuard::Run({"tween OnUpdate"}, [&n] { n.onUpdate(); });
       if (!n.killed) {
         n.killed = true;
-        if (n.onComplete) n.onComplete();
+        if (n.onComplete) CallbackGuard::Run({"tween OnComplete"}, [&n] { n.onComplete(); });
       }
       return;
     }
@@ -127,7 +132,7 @@ void Tweens::Advance(Node& n, float dt) {
       n.Goto(0.0f);
       n.Rewind();
     }
-    if (n.onUpdate) n.onUpdate();
+    if (n.onUpdate) CallbackGuard::Run({"tween OnUpdate"}, [&n] { n.onUpdate(); });
     if (n.killed) return;
   }
 }
@@ -149,8 +154,8 @@ void Tweens::Finish(Node& n, bool complete) {
     return;
   }
   n.killed = true;
-  if (n.onUpdate) n.onUpdate();
-  if (n.onComplete) n.onComplete();
+  if (n.onUpdate) CallbackGuard::Run({"tween OnUpdate"}, [&n] { n.onUpdate(); });
+  if (n.onComplete) CallbackGuard::Run({"tween OnComplete"}, [&n] { n.onComplete(); });
 }
 
 void Tweens::Kill(const Object& target, bool complete) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
@@ -30,7 +31,7 @@ bool Execute(GameObject* target, F&& f) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* h = dynamic_cast<H*>(c)) {
       any = true;
-      f(*h);
+      CallbackGuard::Run({"input handler", c}, [&] { f(*h); });
     }
   }
   return any;

@@ -87,8 +87,16 @@ void InputField::OnTextInput(std::string_view utf8) {
   if (!focused_ || readOnly_) return;
   std::string add;
   add.reserve(utf8.size());
-  for (char c : utf8)
-    if (multiLine_ || (c != '\n' && c != '\r')) add.push_back(c);
+  for (char c : utf8) {
+    if (contentType_ == ContentType::IntegerNumber) {
+      // Typed text only: text set by code is the caller's to check.
+      bool first = text_.empty() && add.empty();
+      if ((c >= '0' && c <= '9') || (c == '-' && first)) add.push_back(c);
+    } else if (multiLine_ || (c != '\n' && c != '\r')) {
+      add.push_back(c);
+    }
+  }
+  if (add.empty()) return;
   Change(text_ + add);
 }
 

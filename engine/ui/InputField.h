@@ -19,6 +19,9 @@ class InputField : public Selectable,
                    public IDeselectHandler,
                    public ITextInputHandler {
  public:
+  // What typing may put in: anything, or a whole number (digits, a minus sign first).
+  enum class ContentType { Standard, IntegerNumber };
+
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
 
@@ -29,6 +32,8 @@ class InputField : public Selectable,
   // Characters (code points) the field holds at most; 0: no limit.
   int CharacterLimit() const { return characterLimit_; }
   void SetCharacterLimit(int n) { characterLimit_ = n < 0 ? 0 : n; }
+  ContentType GetContentType() const { return contentType_; }
+  void SetContentType(ContentType type) { contentType_ = type; }
   bool MultiLine() const { return multiLine_; }
   void SetMultiLine(bool v) { multiLine_ = v; }
   bool ReadOnly() const { return readOnly_; }
@@ -61,6 +66,7 @@ class InputField : public Selectable,
 
   std::string text_;
   int characterLimit_ = 0;
+  ContentType contentType_ = ContentType::Standard;
   bool multiLine_ = false;
   bool readOnly_ = false;
   bool focused_ = false;

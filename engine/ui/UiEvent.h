@@ -25,7 +25,7 @@ class UiEvent {
   }
   void RemoveAllListeners() { event_.Clear(); }
   size_t ListenerCount() const { return event_.Count(); }
-  void Invoke(Args... args) const { event_.Invoke(args...); }
+  void Invoke(Args... args) const { event_.InvokeAs("UI listener", args...); }
 
  private:
   Event<Args...> event_;

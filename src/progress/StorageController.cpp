@@ -13,7 +13,9 @@ namespace salvo {
 
 StorageController::StorageController(engine::KeyValueStore& settings,
                                      engine::CredentialStore& credentials, Warn warn)
-    : _settings(&settings), _credentials(&credentials), _warn(std::move(warn)) {}
+    : _settings(&settings), _credentials(&credentials), _warn(std::move(warn)) {
+  if (_settings->HasKey(CLEARING_PROGRESS_KEY)) ClearProgress();
+}
 
 // --- the Game record -------------------------------------------------------------------------
 
@@ -273,8 +275,16 @@ void StorageController::SetRefreshToken(const std::string& value) {
 // --- clearing --------------------------------------------------------------------------------
 
 void StorageController::ClearProgress() {
-  _settings->DeleteAll();
+  // The mark goes first: from then on a run cut short finishes the clearing when it next
+  // starts, so the stores hold the old progress or none, never a part of it. A mark that
+  // cannot be stored clears nothing.
+  _settings->SetInt(CLEARING_PROGRESS_KEY, 1);
+  if (_settings->Failed()) return;
   _credentials->DeleteAll();
+  if (_credentials->Failed()) return;  // the mark stays: the next start or confirm goes on
+  // The last good copy, then the values and the mark in one transaction. A copy that stays
+  // would bring the old values back: the mark is set again for the next start or call.
+  if (!_settings->DeleteAll() && !_settings->Failed()) _settings->SetInt(CLEARING_PROGRESS_KEY, 1);
 }
 
 }  // namespace salvo

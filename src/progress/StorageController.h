@@ -44,6 +44,8 @@ class StorageController : public engine::Component {
   static constexpr const char* INTERSTITIAL_SUCCESS_COUNTER_KEY = "interstitialSuccessCounter";
   static constexpr const char* IS_RATE_MODAL_SHOWN_KEY = "is_rate_modal_shown";
   static constexpr const char* IS_BALLS_STOP_HINT_SHOWN_KEY = "is_balls_stop_hint_shown";
+  // Set while the progress is being cleared; found at the start, the clearing is finished.
+  static constexpr const char* CLEARING_PROGRESS_KEY = "clearing_progress";
 
   static constexpr int START_LEVEL = Game::START_LEVEL;
   static constexpr bool IS_FIRST_ENTRANCE = Game::IS_FIRST_ENTRANCE;
@@ -94,7 +96,8 @@ class StorageController : public engine::Component {
   void AddLevelsToLevelsList(int amount, LevelsList levelsList);
   // Removes every stored value, tokens and the last good copy included. The remembered fields
   // stay as they are until the next start, so the next write of a record stores the
-  // remembered one again.
+  // remembered one again. A failure or a crash part-way leaves the old progress or none: a
+  // clearing that did not finish is finished by the next start or the next call.
   void ClearProgress();
 
  private:

@@ -41,6 +41,7 @@
 #include "services/APIManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/IARManager.h"
 #include "services/NotificationManager.h"
 #include "services/RemoteConfigService.h"
 #include "services/RemoteConfigsManager.h"
@@ -169,6 +170,8 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   auto& ads = managers.AddComponent<AdsManager>();
   auto& social = managers.AddComponent<SocialManager>();
   auto& analytics = managers.AddComponent<AnalyticsManager>();
+  auto& review = managers.AddComponent<IARManager>();
+  review.SetCoroutineManager(&coroutines);
   auto& notifications = managers.AddComponent<NotificationManager>();
   notifications.SetLaunchMessageToken(options.launchMessageToken);
   auto& strings = managers.AddComponent<StringsManager>();
@@ -215,7 +218,7 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   // --- screens, in drawing order ----------------------------------------------------------------
   UiKit kit(scene, graphics);
   MainCanvas canvas = MainCanvasBuilder::Build(kit);
-  GameScreensBuilder::Build({kit, canvas, &configs, &coroutines, &storage, &analytics});
+  GameScreensBuilder::Build({kit, canvas, &configs, &coroutines, &storage, &analytics, &review});
   ViewManager& views = *canvas.viewManager;
   // The ad stand-in's banner, over every screen; the ads manager places and shows it.
   GameObject& banner = kit.Stretched(*canvas.canvas, "Banner Stand-in");

@@ -41,7 +41,8 @@ void GameScreensBuilder::Build(const Context& c) {
   views.AddView(FailViewBuilder::Build(kit, safeArea));
   views.AddView(LevelsListViewBuilder::Build(kit, safeArea, c.storageController, c.coroutineManager,
                                              c.canvas.canvasManager));
-  views.AddView(RateViewBuilder::Build(kit, safeArea, c.coroutineManager, c.analyticsManager));
+  views.AddView(
+      RateViewBuilder::Build(kit, safeArea, c.coroutineManager, c.analyticsManager, c.iarManager));
   views.AddView(DevelopmentViewBuilder::Build(kit, safeArea));
   views.AddView(DebugViewBuilder::Build(kit, safeArea));
   views.AddView(VideoViewBuilder::Build(kit, safeArea, c.canvas.canvasManager, c.coroutineManager));

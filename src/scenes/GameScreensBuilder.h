@@ -5,6 +5,7 @@ namespace salvo {
 class AnalyticsManager;
 class Configs;
 class CoroutineManager;
+class IARManager;
 class StorageController;
 class UiKit;
 struct MainCanvas;
@@ -20,6 +21,7 @@ class GameScreensBuilder {
     CoroutineManager* coroutineManager = nullptr;
     StorageController* storageController = nullptr;
     AnalyticsManager* analyticsManager = nullptr;
+    IARManager* iarManager = nullptr;
   };
 
   static void Build(const Context& context);

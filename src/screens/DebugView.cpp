@@ -1,16 +1,37 @@
 #include "screens/DebugView.h"
 
-#include <sstream>
+#include <charconv>
+#include <system_error>
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 
 namespace salvo {
 
+namespace {
+
+// Floating point in its shortest form: 1080, 2214.5.
+std::string Shortest(float value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+}  // namespace
+
 void DebugView::AddText(const std::string& newText) {
   _lines += newText + "\n\n";
   if (_text) _text->SetText(_lines);
+}
+
+void DebugView::AddTextToField(const std::string& newText) {
+  if (_inputField) _inputField->SetText(_inputField->Text() + newText + "\n\n");
+}
+
+std::string DebugView::FieldText() const {
+  return _inputField ? _inputField->Text() : std::string();
 }
 
 void DebugView::AddListeners() {
@@ -22,13 +43,12 @@ void DebugView::OnEnable() {
   if (_isAdded) return;
   const engine::Screen& screen = engine().screen;
   engine::Rect safe = screen.SafeArea();
-  std::ostringstream a, b, c;
-  a << "width: " << screen.Width() << ", height: " << screen.Height();
-  b << "(SafeArea) width: " << safe.width << ", height: " << safe.height;
-  c << "(Resolution) width: " << screen.Width() << ", height: " << screen.Height();
-  AddText(a.str());
-  AddText(b.str());
-  AddText(c.str());
+  engine::Vec2 resolution = screen.CurrentResolution();
+  AddText("width: " + std::to_string(screen.Width()) +
+          ", height: " + std::to_string(screen.Height()));
+  AddText("(SafeArea) width: " + Shortest(safe.width) + ", height: " + Shortest(safe.height));
+  AddText("(Resolution) width: " + std::to_string(static_cast<int>(resolution.x)) +
+          ", height: " + std::to_string(static_cast<int>(resolution.y)));
   _isAdded = true;
 }
 

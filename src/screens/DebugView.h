@@ -6,21 +6,28 @@
 
 namespace engine {
 class Button;
+class InputField;
 class Label;
 }  // namespace engine
 
 namespace salvo {
 
-// The hidden debug screen: the screen metrics (once) and the lines the game adds.
+// The hidden debug screen: the screen metrics (written once per scene, the first time it
+// opens) and the lines the game adds (the advertising id, deep links), in the order they come;
+// a second, selectable text area takes lines the developer wants to copy.
 class DebugView : public BaseView {
  public:
-  void Setup(engine::Label* text, engine::Button* closeButton) {
+  void Setup(engine::Label* text, engine::InputField* inputField, engine::Button* closeButton) {
     _text = text;
+    _inputField = inputField;
     _closeButton = closeButton;
   }
 
+  // The text so far + newText + two line breaks.
   void AddText(const std::string& newText);
+  void AddTextToField(const std::string& newText);
   const std::string& Text() const { return _lines; }
+  std::string FieldText() const;
 
  protected:
   void OnEnable() override;
@@ -28,6 +35,7 @@ class DebugView : public BaseView {
 
  private:
   engine::Label* _text = nullptr;
+  engine::InputField* _inputField = nullptr;
   engine::Button* _closeButton = nullptr;
   std::string _lines;
   bool _isAdded = false;

@@ -1,6 +1,7 @@
 #include "screens/DevelopmentView.h"
 
 #include <charconv>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@ namespace salvo {
 
 void DevelopmentView::AddListeners() {
   if (_parts.closeButton) Listen(*_parts.closeButton, [this] { Close(); });
+  if (_parts.testCrashButton) Listen(*_parts.testCrashButton, [this] { ThrowTestException(); });
   if (_parts.confirmButton) Listen(*_parts.confirmButton, [this] { SubmitDevSettings(); });
   if (_parts.closeAdsButton) Listen(*_parts.closeAdsButton, [this] { OnDisableAds(); });
   if (_parts.openDebugButton) Listen(*_parts.openDebugButton, [this] { OnOpenDebug(); });
@@ -21,6 +23,10 @@ void DevelopmentView::AddListeners() {
     Listen(*_parts.showBottomBannerButton, [this] { OnShowBottomBanner(); });
 }
 
+void DevelopmentView::ThrowTestException() {
+  throw std::runtime_error(TEST_EXCEPTION_MESSAGE);
+}
+
 void DevelopmentView::SubmitDevSettings() {
   bool clear = _parts.clearProgress && _parts.clearProgress->IsOn();
   std::string text = _parts.currentLevel ? _parts.currentLevel->Text() : std::string();
@@ -28,7 +34,8 @@ void DevelopmentView::SubmitDevSettings() {
     int level = -1;
     if (!text.empty()) {
       auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
-      if (error != std::errc() || end != text.data() + text.size()) return;  // not a number
+      // Not a whole decimal number (a lone minus sign, too many digits): nothing happens.
+      if (error != std::errc() || end != text.data() + text.size()) return;
     }
     OnSubmitDevSettings(level, clear);
   }
