@@ -65,6 +65,8 @@ const std::vector<GameFlag>& GameFlags() {
         "remote values over the shipped defaults (the game, or --field --level N)",
         "a file of remote values"},
        GAME | FIELD},
+      {{"--banner", Takes::NOTHING, "", "the ad stand-in shows its test banners (the game)", ""},
+       GAME},
       {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
         "the play field alone with one layout file, or with --level N",
         "a layout file (or none, with --level N)"},
@@ -263,6 +265,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   salvo::GameSceneBuilder::Options sceneOptions;
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
+  sceneOptions.bannerFill = options.Has("--banner");
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   if (!stores.dataDir.empty())

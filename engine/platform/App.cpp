@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,11 @@ namespace {
 
 constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
+// Without a device the window is a screen of its own shape, from a tall phone's 9:19.5 to a
+// tablet's 3:4, so a game that fits those fits the window as it is resized; past them it is
+// letterboxed.
+constexpr float kTallestAspect = 9.0f / 19.5f;
+constexpr float kWidestAspect = 3.0f / 4.0f;
 
 // The window (or headless frame) size for a device: its aspect at the given height.
 Vec2 FrameSizeFor(const Screen& screen, int width, int height) {
@@ -105,7 +111,10 @@ int App::RunHeadless(const Builder& build) {
 void App::FitDesktopScreen(Vec2 windowSize) {
   Screen& screen = engine_->screen;
   if (screen.Profile()) return;
-  Viewport v = Viewport::Fit(windowSize, {kDesignWidth, kDesignHeight});
+  float aspect = windowSize.x > 0.0f && windowSize.y > 0.0f ? windowSize.x / windowSize.y
+                                                            : kDesignWidth / kDesignHeight;
+  aspect = std::clamp(aspect, kTallestAspect, kWidestAspect);
+  Viewport v = Viewport::Fit(windowSize, {aspect * kDesignHeight, kDesignHeight});
   float dpi = 96.0f;
   float hdpi = 0, vdpi = 0;
   if (SDL_GetDisplayDPI(0, nullptr, &hdpi, &vdpi) == 0 && vdpi > 0.0f) dpi = vdpi;

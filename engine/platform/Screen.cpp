@@ -1,6 +1,9 @@
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Diagnostics.h"
 
 namespace engine {
 
@@ -23,15 +26,47 @@ const DeviceProfile* Screen::FindProfile(std::string_view name) {
 bool Screen::UseProfile(std::string_view name) {
   const DeviceProfile* p = FindProfile(name);
   if (!p) return false;
-  hasProfile_ = p->width > 0 && p->height > 0;
-  profile_ = hasProfile_ ? *p : DeviceProfile{};
+  SetProfile(p->width > 0 && p->height > 0 ? p : nullptr);
   return true;
 }
 
+void Screen::UseProfile(const DeviceProfile& profile) {
+  SetProfile(profile.width > 0 && profile.height > 0 ? &profile : nullptr);
+}
+
+bool Screen::SafeAreaFits(Rect r, float width, float height) {
+  // A pixel of slack for platforms that report fractions.
+  constexpr float kSlack = 0.5f;
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+         std::isfinite(r.height) && r.width >= 1.0f && r.height >= 1.0f && r.x >= -kSlack &&
+         r.y >= -kSlack && r.x + r.width <= width + kSlack && r.y + r.height <= height + kSlack;
+}
+
+void Screen::SetProfile(const DeviceProfile* p) {
+  ++revision_;
+  hasProfile_ = p != nullptr;
+  profile_ = p ? *p : DeviceProfile{};
+  if (!p) return;
+  const float w = static_cast<float>(p->width);
+  const float h = static_cast<float>(p->height);
+  profileSafeArea_ = {static_cast<float>(p->insetLeft), static_cast<float>(p->insetBottom),
+                      w - static_cast<float>(p->insetLeft + p->insetRight),
+                      h - static_cast<float>(p->insetTop + p->insetBottom)};
+  if (SafeAreaFits(profileSafeArea_, w, h)) return;
+  profileSafeArea_ = {0.0f, 0.0f, w, h};
+  Diagnostics::Warn("screen: the safe area of device \"" + p->name +
+                    "\" is empty or larger than the screen; using the full screen");
+}
+
 void Screen::SetDesktop(int width, int height, float dpi) {
-  desktopWidth_ = std::max(width, 1);
-  desktopHeight_ = std::max(height, 1);
-  desktopDpi_ = dpi > 0.0f ? dpi : 96.0f;
+  int w = std::max(width, 1);
+  int h = std::max(height, 1);
+  float d = dpi > 0.0f ? dpi : 96.0f;
+  if (w == desktopWidth_ && h == desktopHeight_ && d == desktopDpi_) return;
+  desktopWidth_ = w;
+  desktopHeight_ = h;
+  desktopDpi_ = d;
+  if (!hasProfile_) ++revision_;
 }
 
 int Screen::Width() const {
@@ -53,10 +88,7 @@ Vec2 Screen::CurrentResolution() const {
 Rect Screen::SafeArea() const {
   if (!hasProfile_)
     return {0, 0, static_cast<float>(desktopWidth_), static_cast<float>(desktopHeight_)};
-  const DeviceProfile& p = profile_;
-  return {static_cast<float>(p.insetLeft), static_cast<float>(p.insetBottom),
-          static_cast<float>(p.width - p.insetLeft - p.insetRight),
-          static_cast<float>(p.height - p.insetTop - p.insetBottom)};
+  return profileSafeArea_;
 }
 
 }  // namespace engine

@@ -24,9 +24,9 @@ struct DeviceProfile {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
-// The screen the game runs on. Without a device profile it is the window's letterboxed area
-// (540 x 960 headless) with no insets. Sizes are in Screen pixels, the space of pointer
-// events and Camera screen points.
+// The screen the game runs on. Without a device profile it is the window's area, letterboxed
+// past a 9:19.5 or 3:4 shape (540 x 960 headless), with no insets. Sizes are in Screen pixels, the
+// space of pointer events and Camera screen points.
 class Screen {
  public:
   // Sleep time-out values as on phones: never dim, or follow the system setting.
@@ -39,6 +39,10 @@ class Screen {
 
   // False (and nothing changes) for an unknown name; "desktop" drops any profile.
   bool UseProfile(std::string_view name);
+  // A device of the caller's own (a test's, or a platform's report). A safe area of zero
+  // width or height, or reaching outside the screen, counts as the full screen, with one
+  // warning.
+  void UseProfile(const DeviceProfile& profile);
   const DeviceProfile* Profile() const { return hasProfile_ ? &profile_ : nullptr; }
   // The desktop window's area and density; ignored for the size while a profile is in use.
   void SetDesktop(int width, int height, float dpi);
@@ -50,6 +54,14 @@ class Screen {
   // anchors expect: x, y are the left and bottom insets.
   Rect SafeArea() const;
   ScreenOrientation Orientation() const { return ScreenOrientation::Portrait; }
+  // Counts the changes of size, density or safe area, so that fitted layouts can tell when to
+  // fit again.
+  int Revision() const { return revision_; }
+
+  // `safeArea` when it lies inside a screen of `width` x `height` with some area; else the
+  // full screen.
+  static bool SafeAreaFits(Rect safeArea, float width, float height);
+
   // The display's own mode (what the monitor shows, not the game's window): a profile's
   // screen, else what the window's display reports (the screen itself until one is known).
   Vec2 CurrentResolution() const;
@@ -60,8 +72,12 @@ class Screen {
   bool KeepAwake() const { return sleepTimeout_ == kNeverSleep; }
 
  private:
+  void SetProfile(const DeviceProfile* profile);
+
   DeviceProfile profile_;
+  Rect profileSafeArea_;
   bool hasProfile_ = false;
+  int revision_ = 0;
   int desktopWidth_ = 540;
   int desktopHeight_ = 960;
   float desktopDpi_ = 96.0f;

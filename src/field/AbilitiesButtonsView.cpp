@@ -94,6 +94,11 @@ void AbilitiesButtonsView::SetFollowPanel(const engine::Transform* panel) {
   _rowStart = transform().Position();
 }
 
+void AbilitiesButtonsView::ShiftFollowStart(float y) {
+  _panelStartY += y;
+  _rowStart.y += y;
+}
+
 void AbilitiesButtonsView::FollowPanel() {
   if (!_panel) return;
   const float rise = std::max(0.0f, _panel->Position().y - _panelStartY);

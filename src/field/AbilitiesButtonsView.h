@@ -38,6 +38,8 @@ class AbilitiesButtonsView : public engine::Component {
   // as it rises; below the panel's place at this call (a continue can lower the panel past its
   // start) the row stays where it is, on screen.
   void SetFollowPanel(const engine::Transform* panel);
+  // The screen fit moved the panel's start by `y`: the row's start moves with it.
+  void ShiftFollowStart(float y);
   // In the order bomb, line down, halve, more balls (filled when enabled).
   const std::vector<SpriteButton*>& AbilitiesButtons() const { return _abilitiesButtons; }
   SpriteButton* StopBallsButton() const { return _stopBalls; }

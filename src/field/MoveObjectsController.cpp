@@ -32,6 +32,11 @@ void MoveObjectsController::AddObject(engine::Transform& movableObject) {
   _movableObjectsStartPositions.push_back(movableObject.Position());
 }
 
+void MoveObjectsController::ShiftStartPositions(float y) {
+  for (engine::Vec2& start : _movableObjectsStartPositions)
+    start.y += y;
+}
+
 void MoveObjectsController::ResetPositions() {
   for (size_t i = 0; i < _movableObjects.size(); ++i) {
     engine::GameObject* object = _movableObjects[i].Get();

@@ -22,6 +22,8 @@ class MoveObjectsController : public engine::Component {
   void SetMovableObjects(const std::vector<engine::Transform*>& objects);
 
   void AddObject(engine::Transform& movableObject);
+  // The panel was fitted to the screen: every start position moves by `y` with it.
+  void ShiftStartPositions(float y);
   void ResetPositions();
   // Each object's tween calls `OnComplete` when it ends, so it runs once per object.
   void MoveUpGameObjects(float moveUpValue, std::function<void()> OnComplete);

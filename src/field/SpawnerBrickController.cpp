@@ -87,8 +87,8 @@ void SpawnerBrickController::SpawnBrick(const LevelBricksView& level, size_t ind
   if (!record.brick) return;
   const float degrees = record.rotation.ZDegrees();
   // Made unturned so that the number can be set upright first; the brick is turned after.
-  engine::GameObject& object =
-      record.brick->Instantiate(scene(), {record.position.x, record.position.y}, 0.0f, _bricks);
+  engine::GameObject& object = record.brick->Instantiate(
+      scene(), OnField({record.position.x, record.position.y}), 0.0f, _bricks);
   Brick* brick = object.GetComponent<Brick>();
   if (!brick) {
     scene().Destroy(&object);
@@ -143,8 +143,9 @@ engine::RoutineHandle SpawnerBrickController::InitLevelsDynamicObjects(
 void SpawnerBrickController::SpawnDynamicObject(const LevelBricksView& level, size_t index) {
   const DynamicView& record = (*level.dynamics)[index];
   if (!record.dynamicObject) return;
-  engine::GameObject& object = record.dynamicObject->Instantiate(
-      scene(), {record.position.x, record.position.y}, record.rotation.ZDegrees(), _bricks);
+  engine::GameObject& object =
+      record.dynamicObject->Instantiate(scene(), OnField({record.position.x, record.position.y}),
+                                        record.rotation.ZDegrees(), _bricks);
   DynamicObject* obstacle = object.GetComponent<DynamicObject>();
   if (!obstacle) return;
   obstacle->SetSpeed(record.speed);

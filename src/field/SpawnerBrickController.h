@@ -79,6 +79,10 @@ class SpawnerBrickController : public engine::Component {
   void StartMovingBricks(const LevelBricksView& level, const std::vector<MovingPair>& movingBricks);
   void SpawnDynamicObject(const LevelBricksView& level, size_t index);
   void SetBricksActive(bool active);
+  // Layout positions are on the field's grid, which moves with the field's top panel.
+  engine::Vec2 OnField(engine::Vec2 layout) const {
+    return _bricks ? _bricks->TransformPoint(layout) : layout;
+  }
 
   GameDatabaseController* _gameDatabaseController = nullptr;
   const RemoteConfigsManager* _remoteConfigsManager = nullptr;

@@ -13,6 +13,7 @@
 #include "field/SpawnerBallController.h"
 #include "field/SpawnerBrickController.h"
 #include "progress/StorageController.h"
+#include "screens/CanvasManager.h"
 #include "screens/DevelopmentView.h"
 #include "screens/FailView.h"
 #include "screens/GameView.h"
@@ -156,6 +157,7 @@ void GameSceneContext::AddEventListeners() {
   on.Add(_viewManager->OnHideView, this, &C::OnHideView);
   on.Add(_adsManager->OnBannerHid, this, &C::OnBannerHid);
   on.Add(_adsManager->OnBannerShowed, this, &C::OnBannerShowed);
+  on.Add(_canvasManager->OnScreenChanged, this, &C::OnScreenChanged);
   on.Add(_adsManager->OnRewardedVideoAdRewardedEvent, this, &C::RewardedVideoAdRewardedEvent);
   on.Add(_adsManager->OnRewardedVideoAdClosedEvent, this, &C::RewardedVideoAdClosedEvent);
   on.Add(_adsManager->OnInterstitialAdClosedEvent, this, &C::InterstitialAdClosedEvent);

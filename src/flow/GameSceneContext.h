@@ -224,6 +224,9 @@ class GameSceneContext : public engine::Component, private GameSceneContextRefer
   void InterstitialAdClosedEvent();
   void OnBannerShowed();
   void OnBannerHid();
+  void OnScreenChanged();
+  // The fit moved the bottom panel's start by `y`: what measures from that start follows.
+  void ShiftBottomStart(float y);
   void TryShowRateModal();
   bool IsRateModalLevel() const;
   void OnRateLater();

@@ -8,6 +8,7 @@
 #include "presentation/SoundsManager.h"
 #include "progress/StorageController.h"
 #include "screens/AdaptivePositionController.h"
+#include "screens/CanvasManager.h"
 #include "screens/DebugView.h"
 #include "screens/ViewManager.h"
 #include "services/APIManager.h"
@@ -60,11 +61,20 @@ void GameSceneContext::InterstitialAdClosedEvent() {
 }
 
 void GameSceneContext::OnBannerShowed() {
+  // The field makes room for a top banner on screen. A continue raises this too, to bring the
+  // banner's layout back after the rewarded video; with no top banner there is no room to
+  // make, and moving the grid down then would drop the bricks onto the loss line they were
+  // just taken off.
+  const float banner = _adsManager->TopBannerHeight();
+  if (!(banner > 0.0f)) return;
   _adaptivePositionController->OnBannerShowed();
+  // The screens step down from under the banner as the field does.
+  _canvasManager->SetTopBannerHeight(banner);
 }
 
 void GameSceneContext::OnBannerHid() {
   _adaptivePositionController->OnBannerHid();
+  _canvasManager->SetTopBannerHeight(0.0f);
 }
 
 void GameSceneContext::TryShowRateModal() {

@@ -11,6 +11,7 @@ class AdsManager;
 class AnalyticsManager;
 class BackgroundManager;
 class BricksController;
+class CameraConstantWidth;
 class CanvasManager;
 class Configs;
 class CoroutineManager;
@@ -62,6 +63,7 @@ struct GameSceneContextReferences {
   engine::Ref<AbilitiesButtonsView> _abilitiesButtonsView;
   engine::Ref<SceneLimitsView> _sceneLimitsView;
   engine::Ref<AdaptivePositionController> _adaptivePositionController;
+  engine::Ref<CameraConstantWidth> _cameraConstantWidth;
 };
 
 }  // namespace salvo

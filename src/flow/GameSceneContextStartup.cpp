@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "field/AbilitiesButtonsView.h"
+#include "field/MoveObjectsController.h"
 #include "field/StopBallsHintView.h"
 #include "field/TouchZoneController.h"
 #include "flow/GameSceneContext.h"
@@ -18,6 +19,7 @@
 #include "presentation/SpriteLookup.h"
 #include "progress/StorageController.h"
 #include "screens/AdaptivePositionController.h"
+#include "screens/CameraConstantWidth.h"
 #include "screens/CanvasManager.h"
 #include "screens/DebugView.h"
 #include "screens/DevelopmentView.h"
@@ -46,6 +48,7 @@ void GameSceneContext::OnSceneLoaded() {
   _sceneStarted = true;
   _remoteConfigsManager->SetupRemoteValues();
   _adaptivePositionController->SetupLimits();
+  ShiftBottomStart(_adaptivePositionController->BottomShift(_adaptivePositionController->Delta()));
   _winView = _viewManager->GetView<WinView>(EView::WIN);
   _failView = _viewManager->GetView<FailView>(EView::FAIL);
   _gameView = _viewManager->GetView<GameView>(EView::GAME);
@@ -64,6 +67,19 @@ void GameSceneContext::OnSceneLoaded() {
   if (engine::GameObject* close = _winView->CloseGameObject()) close->SetActive(!homeIcon);
   StartGame();
   TrySendDeepLink(engine().application.AbsoluteURL());
+}
+
+void GameSceneContext::OnScreenChanged() {
+  // Every fit starts again from the positions and sizes before the first, so they never add.
+  _adsManager->PlaceBannerView();
+  _canvasManager->SetTopBannerHeight(_adsManager->TopBannerHeight());
+  if (_cameraConstantWidth) _cameraConstantWidth->Refit();
+  ShiftBottomStart(_adaptivePositionController->Refit());
+}
+
+void GameSceneContext::ShiftBottomStart(float y) {
+  _moveObjectsController->ShiftStartPositions(y);
+  _abilitiesButtonsView->ShiftFollowStart(y);
 }
 
 void GameSceneContext::StartGame() {

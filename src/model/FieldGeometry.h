@@ -26,11 +26,14 @@ class FieldGeometry {
   static constexpr double MAX_BLOCK_SIZE = 0.432;
   // The bottom panel's line ("sceneEnd") at the start of a level, below the last grid row.
   static constexpr float SCENE_END_CELLS = -9.375f;
-  // Orthographic camera: a portrait 9:16 screen shows 12.5 cells across, so half the visible
-  // height is 12.5 × 16 / 9 / 2 cells. Worked out in double so that the settings' block size
+  // Orthographic camera at the design aspect (9:16): half the visible height in cells. It shows
+  // the grid with room for the walls at the sides and, at every screen shape the camera
+  // fitting meets (a tall notched phone to a 3:4 tablet), the top bar, sixteen rows and the
+  // bottom panel with a banner on top. Worked out in double so that the settings' block size
   // gives the camera the layouts and pictures were made with.
-  static constexpr double VIEW_WIDTH_CELLS = 12.5;
-  static constexpr double CAMERA_CELLS = VIEW_WIDTH_CELLS * 16.0 / 9.0 / 2.0;
+  static constexpr double CAMERA_CELLS = 12.15;
+  // The width a portrait 9:16 screen shows.
+  static constexpr double VIEW_WIDTH_CELLS = CAMERA_CELLS * 2.0 * 9.0 / 16.0;
   static constexpr engine::Vec2 CAMERA_POSITION{0.0f, 0.0f};
 
   // Pieces of their own size, in world units.
@@ -42,6 +45,10 @@ class FieldGeometry {
   // A ball found this far outside the walls, the top or the bottom of the view has left the
   // field (through a gap, or pushed by a fast obstacle) and is removed, so every shot ends.
   static constexpr float BALL_ESCAPE_MARGIN = 1.0f;
+  // The panels' fitting to the screen (see AdaptivePositionController) moves the top and the
+  // bottom of the field by at most this many cells either way; walls, frame and touch zone
+  // reach that far beyond their start.
+  static constexpr float FIT_SHIFT_LIMIT_CELLS = 2.0f;
 
   constexpr explicit FieldGeometry(float blockSize) : _blockSize(blockSize) {}
 
@@ -50,6 +57,7 @@ class FieldGeometry {
   constexpr float WallInnerX() const { return WALL_INNER_CELLS * _blockSize; }
   constexpr float TopInnerY() const { return TOP_INNER_CELLS * _blockSize; }
   constexpr float SceneEndY() const { return SCENE_END_CELLS * _blockSize; }
+  constexpr float FitShiftLimit() const { return FIT_SHIFT_LIMIT_CELLS * _blockSize; }
   constexpr float CameraSize() const {
     return static_cast<float>(CAMERA_CELLS * static_cast<double>(_blockSize));
   }

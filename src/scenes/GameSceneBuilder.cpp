@@ -10,6 +10,8 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/video/VideoPlayer.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/BricksController.h"
@@ -59,6 +61,32 @@ using engine::GameObject;
 // The background sits above the field's flat backdrop and below everything that plays.
 constexpr int kBackgroundOrder = -9;
 // Sized so that the picture covers the field at its resting scale and grows past it on a win.
+// The screen-fit shifts of this field's panels, worked out with its camera (FieldGeometry,
+// PlayFieldBuilder::CAMERA_WIDTH_OR_HEIGHT) so that from a tall notched phone to a 3:4 tablet,
+// with or without a top banner, the top sits under the top bar, the floor with the ability
+// buttons above the screen's bottom edge, and sixteen rows fit between with a fifth of a cell
+// to spare. At the design's 9:16 the panels stay. In cells, as the field is.
+AdaptivePositionController::Shifts FitShifts(const FieldGeometry& g) {
+  const float cell = g.BlockSize();
+  return {.bottomTall = -1.157f * cell,
+          .bottomMedium = -0.579f * cell,
+          .bottomWide = 0.0f,
+          .topSlope = 1.389f * cell,
+          .topOffset = 0.0868f * cell,
+          .bannerOffset = -0.648f * cell,
+          .topBannerWide = -0.382f * cell};
+}
+
+// A test banner: a white strip with a caption, as an ad network's test ad looks.
+void BannerStandIn(UiKit& kit, GameObject& banner) {
+  engine::Image& fill = banner.AddComponent<engine::Image>();
+  fill.SetColor(engine::Color::Hex(0xf2f2f2));
+  fill.SetRaycastTarget(false);
+  kit.Text(banner, "Caption", "Test banner", 28.0f, UiKit::Anchor::Center, {}, {600.0f, 40.0f},
+           engine::Color::Hex(0x3a3f58));
+  banner.SetActive(false);
+}
+
 engine::Vec2 BackgroundSize(const FieldGeometry& geometry) {
   return {2.0f * geometry.WallInnerX() / ImageView::RESET_SCALE,
           2.0f * geometry.CameraSize() / ImageView::RESET_SCALE};
@@ -176,11 +204,13 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   MoveObjectsController& mover = *field.moveObjects;
   SceneLimitsView& limits = *field.sceneLimits;
   WarningZoneController& zones = *field.warningZones;
-  auto& adaptive = managers.AddComponent<AdaptivePositionController>();
-  // The field is laid out for the design aspect; the panels stay where the layout put them.
-  adaptive.Setup(nullptr, &panel.transform(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
   AbilitiesButtonsView& abilities = AbilitiesButtonsBuilder::Build(scene, graphics, nullptr);
+  // The ability buttons sit on the floor under the bottom line: they follow the panel, its fit
+  // shift included.
   abilities.SetFollowPanel(&panel.transform());
+  auto& adaptive = managers.AddComponent<AdaptivePositionController>();
+  adaptive.Setup(&field.topPanel->transform(), &panel.transform(),
+                 FitShifts(FieldGeometry(configs.BlockSize())));
 
   // --- backgrounds ----------------------------------------------------------------------------
   GameObject& backgroundRoot = scene.CreateObject("Background");
@@ -203,6 +233,11 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   MainCanvas canvas = MainCanvasBuilder::Build(kit);
   GameScreensBuilder::Build({kit, canvas, &configs, &coroutines, &storage, &analytics, &review});
   ViewManager& views = *canvas.viewManager;
+  // The ad stand-in's banner, over every screen; the ads manager places and shows it.
+  GameObject& banner = kit.Stretched(*canvas.canvas, "Banner Stand-in");
+  BannerStandIn(kit, banner);
+  ads.SetBannerView(&banner);
+  ads.SetBannerFill(options.bannerFill);
 
   // --- the mediator ---------------------------------------------------------------------------
   GameObject& contextObject = scene.CreateObject("GameSceneContext");
@@ -234,7 +269,8 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
                  ._moveObjectsController = &mover,
                  ._abilitiesButtonsView = &abilities,
                  ._sceneLimitsView = &limits,
-                 ._adaptivePositionController = &adaptive},
+                 ._adaptivePositionController = &adaptive,
+                 ._cameraConstantWidth = field.cameraFit},
                 &loader.OnSceneLoaded);
 
   built.context = &context;

@@ -7,12 +7,15 @@
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneController.h"
 #include "field/WarningZoneController.h"
+#include "screens/CameraConstantWidth.h"
 
 namespace salvo {
 
 // The objects of the play field that the scene's controllers are wired to.
 struct PlayField {
   engine::Camera* camera = nullptr;
+  CameraConstantWidth* cameraFit = nullptr;   // on the camera
+  engine::GameObject* topPanel = nullptr;     // the field's top with the grid; fitted to the screen
   SceneLimitsView* sceneLimits = nullptr;     // side walls and top, solid
   engine::GameObject* frame = nullptr;        // the drawn edge of the field
   engine::GameObject* bottomPanel = nullptr;  // moves up after every shot

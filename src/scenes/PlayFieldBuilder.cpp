@@ -1,5 +1,7 @@
 #include "scenes/PlayFieldBuilder.h"
 
+#include <algorithm>
+
 #include "content/PhysicsLayers.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -10,6 +12,7 @@
 #include "scenes/SceneLimitsBuilder.h"
 #include "scenes/TouchZoneTemplate.h"
 #include "scenes/WarningZoneBuilder.h"
+#include "screens/CameraConstantWidth.h"
 
 namespace salvo {
 
@@ -23,11 +26,16 @@ using engine::Vec2;
 constexpr Color kFieldColor = Color::Hex(0x161b2e);
 constexpr Color kMarginColor = Color::Hex(0x0e1120);
 constexpr Color kFrameColor = Color::Hex(0x2e3760);
+constexpr Color kPillarColor = Color::Hex(0x1d2442);
 constexpr float kFrameWidth = 0.025f;
 
 // The bottom line's trigger is deep, so a fast ball cannot step over it in one physics step.
 constexpr float kSceneEndDepth = 1.0f;
 constexpr float kLossLineHeight = 0.04f;
+// The backdrop, walls and frame reach this far below the lowest bottom line, under the floor.
+constexpr float kPanelDepth = 1.5f;
+// A 3:4 tablet's view is about 7.3 units across.
+constexpr float kPanelWidth = 9.0f;
 
 engine::SpriteRenderer& Fill(GameObject& object, engine::Graphics& graphics, Vec2 size, Color color,
                              int order) {
@@ -49,6 +57,37 @@ GameObject& Trigger(engine::Scene& scene, GameObject& parent, const char* name, 
   box.SetSize(size);
   box.SetIsTrigger(true);
   return zone;
+}
+
+// Tilted tiles in the brick palette, as on the menus' backdrop, beyond `fromX` on both sides.
+void MarginTiles(engine::Scene& scene, engine::Graphics& graphics, float fromX) {
+  struct Tile {
+    float x;  // past fromX
+    float y;
+    float size;
+    float angle;
+    Color color;
+  };
+  const Tile tiles[] = {
+      {0.45f, 3.4f, 0.55f, 14.0f, Color::Hex(0xff6b6b)},
+      {0.9f, 1.9f, 0.34f, -8.0f, Color::Hex(0xffc145)},
+      {0.35f, 0.2f, 0.42f, 22.0f, Color::Hex(0x3ddc97)},
+      {0.8f, -1.6f, 0.5f, -18.0f, Color::Hex(0x4d9fff)},
+      {0.4f, -3.2f, 0.38f, 30.0f, Color::Hex(0xa77bff)},
+  };
+  GameObject& root = scene.CreateObject("MarginTiles");
+  const engine::Sprite* brick = graphics.GetSprite("brick");
+  for (float side : {-1.0f, 1.0f})
+    for (const Tile& t : tiles) {
+      GameObject& tile = scene.CreateObject("Tile", &root.transform());
+      // The right side's tiles are the left's turned over and shifted, so the two differ.
+      const float y = side < 0.0f ? t.y : -t.y + 0.6f;
+      tile.transform().SetPosition({side * (fromX + t.x), y});
+      tile.transform().SetRotation(side * t.angle);
+      auto& sprite = Fill(tile, graphics, {t.size, t.size}, t.color.WithAlpha(0.14f),
+                          PlayFieldBuilder::BACKDROP_ORDER - 1);
+      if (brick) sprite.SetSprite(brick);
+    }
 }
 
 }  // namespace
@@ -81,38 +120,58 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   field.camera = &cameraObject.AddComponent<engine::Camera>();
   field.camera->SetOrthographicSize(g.CameraSize());
   field.camera->SetBackgroundColor(kMarginColor);
+  field.cameraFit = &cameraObject.AddComponent<CameraConstantWidth>();
+  field.cameraFit->SetCamera(field.camera);
+  field.cameraFit->SetWidthOrHeight(CAMERA_WIDTH_OR_HEIGHT);
 
   const float innerWidth = 2.0f * g.WallInnerX();
   const float outerWidth = innerWidth + 2.0f * FieldGeometry::WALL_THICKNESS;
 
-  // The field itself is a shade lighter than the margins around it.
-  GameObject& backdrop = scene.CreateObject("Field");
-  const float fieldHeight = g.TopInnerY() - g.ViewBottomY();
-  backdrop.transform().SetPosition({0.0f, g.ViewBottomY() + fieldHeight * 0.5f});
-  Fill(backdrop, graphics, {innerWidth, fieldHeight}, kFieldColor, BACKDROP_ORDER);
+  // The field's top panel: the top of the field with its grid of bricks. The screen fitting
+  // moves it, so what hangs from it reaches down past the lowest bottom line any fit makes.
+  GameObject& top = scene.CreateObject("TopPanel");
+  field.topPanel = &top;
+  top.transform().SetPosition({0.0f, g.TopInnerY()});
+  const float fieldDepth = g.TopInnerY() - g.SceneEndY() + 2.0f * g.FitShiftLimit() + kPanelDepth;
 
-  field.sceneLimits = &SceneLimitsBuilder::Build(scene, g);
+  // The field itself is a shade lighter than the margins around it.
+  GameObject& backdrop = scene.CreateObject("Field", &top.transform());
+  backdrop.transform().SetLocalPosition({0.0f, -fieldDepth * 0.5f});
+  Fill(backdrop, graphics, {innerWidth, fieldDepth}, kFieldColor, BACKDROP_ORDER);
+
+  field.sceneLimits = &SceneLimitsBuilder::Build(scene, g, &top.transform());
+
+  // The side walls drawn as pillars, and past them, where a wide screen shows more than the
+  // field, the menus' backdrop: faint tilted tiles on the margin's navy.
+  const float wallX = g.WallInnerX() + FieldGeometry::WALL_THICKNESS * 0.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& pillar =
+        scene.CreateObject(side < 0.0f ? "LeftPillar" : "RightPillar", &top.transform());
+    pillar.transform().SetLocalPosition({side * wallX, -fieldDepth * 0.5f});
+    Fill(pillar, graphics, {FieldGeometry::WALL_THICKNESS, fieldDepth}, kPillarColor,
+         BACKDROP_ORDER);
+  }
+  MarginTiles(scene, graphics, wallX + FieldGeometry::WALL_THICKNESS * 0.5f);
 
   // The drawn frame along the inner faces.
-  GameObject& limits = scene.CreateObject("Frame");
+  GameObject& limits = scene.CreateObject("Frame", &top.transform());
   field.frame = &limits;
-  const float frameHeight = g.TopInnerY() - g.ViewBottomY();
-  const float frameCentreY = g.ViewBottomY() + frameHeight * 0.5f;
   GameObject& leftEdge = scene.CreateObject("LeftEdge", &limits.transform());
-  leftEdge.transform().SetPosition({-g.WallInnerX() - kFrameWidth * 0.5f, frameCentreY});
-  Fill(leftEdge, graphics, {kFrameWidth, frameHeight}, kFrameColor, FRAME_ORDER);
+  leftEdge.transform().SetLocalPosition({-g.WallInnerX() - kFrameWidth * 0.5f, -fieldDepth * 0.5f});
+  Fill(leftEdge, graphics, {kFrameWidth, fieldDepth}, kFrameColor, FRAME_ORDER);
   GameObject& rightEdge = scene.CreateObject("RightEdge", &limits.transform());
-  rightEdge.transform().SetPosition({g.WallInnerX() + kFrameWidth * 0.5f, frameCentreY});
-  Fill(rightEdge, graphics, {kFrameWidth, frameHeight}, kFrameColor, FRAME_ORDER);
+  rightEdge.transform().SetLocalPosition({g.WallInnerX() + kFrameWidth * 0.5f, -fieldDepth * 0.5f});
+  Fill(rightEdge, graphics, {kFrameWidth, fieldDepth}, kFrameColor, FRAME_ORDER);
   GameObject& topEdge = scene.CreateObject("TopEdge", &limits.transform());
-  topEdge.transform().SetPosition({0.0f, g.TopInnerY() + kFrameWidth * 0.5f});
+  topEdge.transform().SetLocalPosition({0.0f, kFrameWidth * 0.5f});
   Fill(topEdge, graphics, {innerWidth + 2.0f * kFrameWidth, kFrameWidth}, kFrameColor, FRAME_ORDER);
 
   // The bottom panel: everything on it moves up together after each shot.
   GameObject& panel = scene.CreateObject("BottomPanel");
   field.bottomPanel = &panel;
   panel.transform().SetPosition({0.0f, g.SceneEndY()});
-  FloorBuilder::Build(scene, graphics, panel, g, outerWidth, PANEL_ORDER);
+  // As wide as the widest screen's view, so the floor spans a tablet too.
+  FloorBuilder::Build(scene, graphics, panel, g, std::max(outerWidth, kPanelWidth), PANEL_ORDER);
 
   field.sceneEnd = &Trigger(scene, panel, "SceneEnd", SCENE_END_TAG, PhysicsLayers::BOTTOM,
                             {0.0f, -kSceneEndDepth * 0.5f}, {innerWidth, kSceneEndDepth});
@@ -125,7 +184,10 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   field.moveObjects = &mover.AddComponent<MoveObjectsController>();
   field.moveObjects->SetMovableObjects({&panel.transform()});
 
-  field.bricks = &scene.CreateObject("Bricks");
+  // The grid hangs from the top panel: layouts are placed on it, so bricks follow its fit.
+  GameObject& bricks = scene.CreateObject("Bricks", &top.transform());
+  bricks.transform().SetPosition({0.0f, 0.0f});
+  field.bricks = &bricks;
 
   GameObject& spawnerObject = scene.CreateObject("BallSpawner");
   SpawnerBallController& spawner = spawnerObject.AddComponent<SpawnerBallController>();

@@ -18,6 +18,11 @@ class PlayFieldBuilder {
   static constexpr int PANEL_ORDER = 2;
   static constexpr int FRAME_ORDER = 3;
 
+  // The camera fit's blend between keeping the design width (0) and its height (1): the
+  // smallest that still shows sixteen rows, the top bar and the floor on a 3:4 tablet, which
+  // keeps the walls in view on a 19.5:9 phone.
+  static constexpr float CAMERA_WIDTH_OR_HEIGHT = 0.8f;
+
   // Tags of the bottom panel's lines, as the bricks and balls compare them.
   static constexpr const char* SCENE_END_TAG = "sceneEnd";
   static constexpr const char* SCENE_END_COMMON_TAG = "sceneEndCommon";

@@ -76,7 +76,8 @@ engine::Template TouchZoneTemplate::Make(engine::Graphics& graphics, const Confi
     auto& area = root.AddComponent<engine::BoxCollider2D>();
     area.SetIsTrigger(true);
     const float bottom = geometry.ViewBottomY() - geometry.SceneEndY() - 1.0f;
-    const float top = geometry.TopInnerY() - geometry.SceneEndY();
+    // The screen fit moves the field's top and bottom apart by up to twice its limit.
+    const float top = geometry.TopInnerY() - geometry.SceneEndY() + 2.0f * geometry.FitShiftLimit();
     const float width = 2.0f * (geometry.WallInnerX() + FieldGeometry::WALL_THICKNESS);
     area.SetSize({width, top - bottom});
     area.SetOffset({0.0f, (top + bottom) * 0.5f});

@@ -3,17 +3,43 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 
 namespace salvo {
 
 void CanvasManager::SetSafeArea(engine::Rect safeArea, engine::RectTransform& canvas) {
-  float w = static_cast<float>(engine().screen.Width());
-  float h = static_cast<float>(engine().screen.Height());
+  const engine::Screen& screen = engine().screen;
+  float w = static_cast<float>(screen.Width());
+  float h = static_cast<float>(screen.Height());
+  _fittedRevision = screen.Revision();
   if (!(w > 0.0f) || !(h > 0.0f)) return;
+  if (!engine::Screen::SafeAreaFits(safeArea, w, h)) {
+    engine::Diagnostics::Warn(
+        "CanvasManager: the safe area is empty or larger than the screen; using the full screen");
+    safeArea = {0.0f, 0.0f, w, h};
+  }
   canvas.SetAnchors({safeArea.x / w, safeArea.y / h},
                     {(safeArea.x + safeArea.width) / w, (safeArea.y + safeArea.height) / h});
   canvas.SetSizeDelta({});
   canvas.SetAnchoredPosition({});
+}
+
+void CanvasManager::Refit() {
+  FitDragThreshold();
+  engine::RectTransform* safeArea = _safeArea.Get();
+  if (!safeArea) {
+    _fittedRevision = engine().screen.Revision();
+    return;
+  }
+  engine::Rect rect = engine().screen.SafeArea();
+  // The banner's strip is taken off the top; a banner taller than the safe area leaves it.
+  if (_topBannerHeight > 0.0f && _topBannerHeight < rect.height) rect.height -= _topBannerHeight;
+  SetSafeArea(rect, *safeArea);
+}
+
+void CanvasManager::SetTopBannerHeight(float pixels) {
+  _topBannerHeight = pixels > 0.0f ? pixels : 0.0f;
+  Refit();
 }
 
 float CanvasManager::MainCanvasWidth() const {
@@ -25,11 +51,24 @@ float CanvasManager::MainCanvasHeight() const {
 }
 
 void CanvasManager::OnEnable() {
-  // A press on a dense screen wobbles over more pixels before the finger means to drag.
+  FitDragThreshold();
+}
+
+void CanvasManager::FitDragThreshold() {
+  // A press on a dense screen wobbles over more pixels before the finger means to drag. The
+  // threshold is scaled from the one found first, so fitting again never scales it twice.
   engine::EventSystem& events = engine().input.Events();
-  int threshold = events.PixelDragThreshold();
+  if (_baseDragThreshold < 0) _baseDragThreshold = events.PixelDragThreshold();
+  int threshold = _baseDragThreshold;
   int scaled = static_cast<int>(engine().screen.Dpi() * static_cast<float>(threshold) / 160.0f);
   events.SetPixelDragThreshold(std::max(threshold, scaled));
+}
+
+void CanvasManager::Update() {
+  if (_fittedRevision >= 0 && engine().screen.Revision() != _fittedRevision) {
+    _fittedRevision = engine().screen.Revision();
+    OnScreenChanged();
+  }
 }
 
 }  // namespace salvo

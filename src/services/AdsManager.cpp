@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "util/Logger.h"
 
 namespace salvo {
@@ -12,16 +14,54 @@ void AdsManager::Init() {
 
 void AdsManager::ShowTopBanner(bool isSmart) {
   Record({"ShowTopBanner", {isSmart ? "true" : "false"}});
-  _bannerState = true;  // wanted; no banner ever loads here, so nothing is displayed
+  _bannerState = true;  // wanted; without fill no banner ever loads here
+  LoadBanner(true);
 }
 
 void AdsManager::ShowBottomBanner(bool isSmart) {
   Record({"ShowBottomBanner", {isSmart ? "true" : "false"}});
   _bannerState = true;
+  LoadBanner(false);
+}
+
+void AdsManager::LoadBanner(bool top) {
+  const int request = ++_bannerRequest;
+  if (!_isAdsAvailable || !_bannerFill) return;
+  _pending.push_back([this, top, request] {
+    if (request != _bannerRequest) return;
+    _bannerShown = true;
+    _bannerAtTop = top;
+    PlaceBannerView();
+    OnBannerShowed();
+  });
+}
+
+float AdsManager::TopBannerHeight() const {
+  if (!_bannerShown || !_bannerAtTop) return 0.0f;
+  return BANNER_HEIGHT_DP * engine().screen.Dpi() / 160.0f;
+}
+
+void AdsManager::PlaceBannerView() {
+  engine::GameObject* view = _bannerView.Get();
+  if (!view) return;
+  view->SetActive(_bannerShown);
+  engine::RectTransform* rect = view->GetComponent<engine::RectTransform>();
+  const engine::Screen& screen = engine().screen;
+  const float h = static_cast<float>(screen.Height());
+  if (!_bannerShown || !rect || !(h > 0.0f)) return;
+  const engine::Rect safe = screen.SafeArea();
+  const float strip = BANNER_HEIGHT_DP * screen.Dpi() / 160.0f;
+  const float bottom = _bannerAtTop ? safe.y + safe.height - strip : safe.y;
+  rect->SetAnchors({0.0f, bottom / h}, {1.0f, (bottom + strip) / h});
+  rect->SetSizeDelta({});
+  rect->SetAnchoredPosition({});
 }
 
 void AdsManager::HideBanner() {
   Record({"HideBanner", {}});
+  ++_bannerRequest;
+  _bannerShown = false;
+  PlaceBannerView();
   OnBannerHid();
   _bannerState = false;
 }

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "services/AdPlacement.h"
 #include "services/ServiceCall.h"
 
@@ -40,6 +42,16 @@ class AdsManager : public engine::Component {
     _interstitialFill = interstitial;
     _rewardedFill = rewarded;
   }
+  // Whether the stand-in fills banner requests (off by default): a filled banner shows on the
+  // next frame as `bannerView`, a strip at the top or bottom of the safe area, and says so
+  // with OnBannerShowed, as a network's banner would.
+  void SetBannerFill(bool fill) { _bannerFill = fill; }
+  void SetBannerView(engine::GameObject* bannerView) { _bannerView = bannerView; }
+  // Screen pixels of the top banner on screen (a 50 dp strip), 0 when none shows.
+  float TopBannerHeight() const;
+  static constexpr float BANNER_HEIGHT_DP = 50.0f;
+  // Puts the banner's strip where the screen's safe area has it now.
+  void PlaceBannerView();
   bool IsAdsAvailable() const { return _isAdsAvailable; }
   bool BannerState() const { return _bannerState; }
   const std::vector<ServiceCall>& Calls() const { return _calls; }
@@ -48,12 +60,18 @@ class AdsManager : public engine::Component {
 
  private:
   void Record(ServiceCall call);
+  void LoadBanner(bool top);
 
   std::string _currentPlacement;
   bool _isAdsAvailable = true;
   bool _bannerState = false;
   bool _interstitialFill = false;
   bool _rewardedFill = false;
+  bool _bannerFill = false;
+  bool _bannerShown = false;  // a filled banner is on screen
+  bool _bannerAtTop = true;
+  int _bannerRequest = 0;  // a later request or a hide overrides a load still on its way
+  engine::Ref<engine::GameObject> _bannerView;
   std::vector<std::function<void()>> _pending;  // callbacks of the ad on screen, next frame
   std::vector<ServiceCall> _calls;
 };

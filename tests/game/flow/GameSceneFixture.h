@@ -132,9 +132,11 @@ class GameSceneFixture : public ::testing::Test {
     resources.credentials = stores.credentials.get();
     sdl.reset();
     engine = std::make_unique<engine::Engine>();
+    if (device) engine->screen.UseProfile(*device);
     sdl = std::make_unique<engine::SdlInput>(*engine);
     GameSceneBuilder::Options options;
     options.remoteService = remote;
+    options.bannerFill = bannerFill;
     game = GameSceneBuilder::Build(*engine, resources, options);
     if (onBuilt) onBuilt();
     for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i)
@@ -302,6 +304,8 @@ class GameSceneFixture : public ::testing::Test {
     WaitForAiming();
   }
 
+  std::optional<engine::DeviceProfile> device;  // the desktop window when empty
+  bool bannerFill = false;                      // the ad stand-in shows its banners
   std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
   GameSceneBuilder::Resources resources;
   PlayerStores stores;

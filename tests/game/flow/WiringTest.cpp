@@ -8,6 +8,7 @@
 
 #include "field/PathRaycaster.h"
 #include "game/flow/GameSceneFixture.h"
+#include "screens/CanvasManager.h"
 #include "screens/DevelopmentView.h"
 #include "screens/GameView.h"
 #include "screens/LevelsListView.h"
@@ -109,6 +110,8 @@ class WiringTest : public GameSceneFixture {
         {"ViewManager.OnHideView", [&] { return game.views->OnHideView.Count(); }},
         {"AdsManager.OnBannerHid", [&] { return game.ads->OnBannerHid.Count(); }},
         {"AdsManager.OnBannerShowed", [&] { return game.ads->OnBannerShowed.Count(); }},
+        {"CanvasManager.OnScreenChanged",
+         [&] { return Component<CanvasManager>().OnScreenChanged.Count(); }},
         {"AdsManager.OnRewardedVideoAdRewardedEvent",
          [&] { return game.ads->OnRewardedVideoAdRewardedEvent.Count(); }},
         {"AdsManager.OnRewardedVideoAdClosedEvent",

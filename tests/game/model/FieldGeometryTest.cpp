@@ -15,8 +15,8 @@ TEST(FieldGeometryTest, TheSettingsBlockSizeGivesTheFieldTheLevelsWereMadeFor) {
   EXPECT_FLOAT_EQ(field.TopInnerY(), 3.24f);
   EXPECT_FLOAT_EQ(field.SceneEndY(), -4.05f);
   // Exactly: the camera and the bottom line decide every pixel of the game's pictures.
-  EXPECT_EQ(field.CameraSize(), 4.8f);
-  EXPECT_EQ(field.ViewBottomY(), -4.8f);
+  EXPECT_EQ(field.CameraSize(), static_cast<float>(12.15 * static_cast<double>(0.432f)));
+  EXPECT_EQ(field.ViewBottomY(), -static_cast<float>(12.15 * static_cast<double>(0.432f)));
   EXPECT_EQ(field.SceneEndY(), -4.05f);
   EXPECT_EQ(field.CellCentre(5, 7), (engine::Vec2{0.0f, 0.0f}));
   EXPECT_FLOAT_EQ(field.CellCentre(0, 0).x, -2.16f);
@@ -35,9 +35,9 @@ TEST(FieldGeometryTest, EveryMeasureFollowsTheBlockSize) {
     EXPECT_FLOAT_EQ(field.WallInnerX(), 5.5f * block);
     EXPECT_FLOAT_EQ(field.TopInnerY(), 7.5f * block);
     EXPECT_FLOAT_EQ(field.SceneEndY(), -9.375f * block);
-    EXPECT_FLOAT_EQ(field.CameraSize(), block * 100.0f / 9.0f);
-    // A portrait 9:16 view shows the grid and three quarters of a cell beside each wall.
-    EXPECT_FLOAT_EQ(field.CameraSize() * 9.0f / 16.0f, field.WallInnerX() + 0.75f * block);
+    EXPECT_FLOAT_EQ(field.CameraSize(), block * 12.15f);
+    // A portrait 9:16 view shows the grid and more than a cell beside each wall.
+    EXPECT_GT(field.CameraSize() * 9.0f / 16.0f, field.WallInnerX() + block);
     // The grid, its walls and the bottom line are inside the view.
     EXPECT_GT(field.SceneEndY(), field.ViewBottomY());
     EXPECT_LT(field.TopInnerY(), field.CameraSize());
