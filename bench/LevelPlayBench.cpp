@@ -9,6 +9,7 @@
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
+#include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 
 namespace {
@@ -42,13 +43,7 @@ void BM_LevelPlayedByTheBuiltInPlayer(benchmark::State& state) {
         salvo::GameSceneBuilder::Build(*engine, resources, salvo::GameSceneBuilder::Options{});
     game.storage->SetCurrentLevel(level);
     game.storage->SetIsFirstEntrance(false);
-    salvo::AutoPlayer::Scene surface{game.context,
-                                     game.views,
-                                     game.bricks,
-                                     game.field.ballSpawner,
-                                     game.field.touchZoneController,
-                                     game.field.camera,
-                                     game.storage};
+    salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
     bool done = false;
     game.scene->CreateObject("AutoPlayer")
         .AddComponent<salvo::AutoPlayer>(

@@ -20,6 +20,7 @@
 #include "presentation/BackgroundManager.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
+#include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 
 namespace {
@@ -102,13 +103,7 @@ void BM_VideoLevelFrame(benchmark::State& state) {
       salvo::GameSceneBuilder::Build(*engine, resources, salvo::GameSceneBuilder::Options{});
   game.storage->SetCurrentLevel(5);
   game.storage->SetIsFirstEntrance(false);
-  salvo::AutoPlayer::Scene surface{game.context,
-                                   game.views,
-                                   game.bricks,
-                                   game.field.ballSpawner,
-                                   game.field.touchZoneController,
-                                   game.field.camera,
-                                   game.storage};
+  salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
   game.scene->CreateObject("AutoPlayer")
       .AddComponent<salvo::AutoPlayer>(
           surface, 1, [](const salvo::AutoPlayer::Result&) {}, [] {});

@@ -25,6 +25,7 @@
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
+#include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
@@ -281,18 +282,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
       game.storage->SetCurrentLevel(play.startLevel);
       game.storage->SetIsFirstEntrance(false);
     }
-    salvo::AutoPlayer::Scene surface{game.context,
-                                     game.views,
-                                     game.bricks,
-                                     game.field.ballSpawner,
-                                     game.field.touchZoneController,
-                                     game.field.camera,
-                                     game.storage,
-                                     game.abilities,
-                                     game.mover,
-                                     game.field.sceneEnd,
-                                     game.field.sceneEndCommon,
-                                     &resources.configs};
+    salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
     game.scene->CreateObject("AutoPlayer")
         .AddComponent<salvo::AutoPlayer>(
             surface, play.levels, play.player,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/flow/GameSceneFixture.h"
+#include "scenes/AutoPlayerSurface.h"
 
 namespace salvo::testing {
 namespace {
@@ -18,18 +19,7 @@ class AutoPlayerTest : public GameSceneFixture {
   // Plays `levels` levels from the main screen and returns what it reported.
   std::vector<AutoPlayer::Result> Play(AutoPlayer::Options options, int levels = 1) {
     Start();
-    AutoPlayer::Scene scene{game.context,
-                            game.views,
-                            game.bricks,
-                            game.field.ballSpawner,
-                            game.field.touchZoneController,
-                            game.field.camera,
-                            game.storage,
-                            game.abilities,
-                            game.mover,
-                            game.field.sceneEnd,
-                            game.field.sceneEndCommon,
-                            &resources.configs};
+    AutoPlayer::Scene scene = AutoPlayerSurface(game, resources.configs);
     std::vector<AutoPlayer::Result> results;
     auto& player =
         game.scene->CreateObject("AutoPlayer")
