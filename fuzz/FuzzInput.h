@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Diagnostics.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo::fuzz {
 
@@ -54,6 +56,16 @@ class Scratch {
 inline Scratch& ScratchFolder() {
   static Scratch scratch;
   return scratch;
+}
+
+// The field the parsers are fed for: the settings' largest block size.
+inline constexpr float BLOCK_SIZE = static_cast<float>(FieldGeometry::MAX_BLOCK_SIZE);
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {

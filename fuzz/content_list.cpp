@@ -3,24 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/LevelContentFile.h"
 #include "content/LevelContentPlan.h"
 #include "fuzz/FuzzInput.h"
-
-namespace {
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const salvo::fuzz::Scratch& scratch = salvo::fuzz::ScratchFolder();
@@ -40,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   salvo::LevelsContentDatabase again;
   salvo::fuzz::Check(salvo::LevelContentFile::Load(first, again).Ok());
   salvo::fuzz::Check(salvo::LevelContentFile::Save(second, again).Ok());
-  salvo::fuzz::Check(Read(first) == Read(second));
+  salvo::fuzz::Check(salvo::fuzz::ReadFile(first) == salvo::fuzz::ReadFile(second));
   return 0;
 }

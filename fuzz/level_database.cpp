@@ -3,26 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/LevelDatabaseFile.h"
 #include "fuzz/FuzzInput.h"
 
-namespace {
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr float BLOCK_SIZE = 0.432f;
+  constexpr float BLOCK_SIZE = salvo::fuzz::BLOCK_SIZE;
   const salvo::fuzz::Scratch& scratch = salvo::fuzz::ScratchFolder();
   const auto file = scratch.Write("levels_db.json", salvo::fuzz::Text(data, size));
   salvo::LevelsBricksDatabase database;
@@ -34,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   salvo::LevelsBricksDatabase again;
   salvo::fuzz::Check(salvo::LevelDatabaseFile::Load(first, BLOCK_SIZE, again).Ok());
   salvo::fuzz::Check(salvo::LevelDatabaseFile::Save(second, again, BLOCK_SIZE).Ok());
-  salvo::fuzz::Check(Read(first) == Read(second));
+  salvo::fuzz::Check(salvo::fuzz::ReadFile(first) == salvo::fuzz::ReadFile(second));
   return 0;
 }

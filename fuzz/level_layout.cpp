@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file =
       salvo::fuzz::ScratchFolder().Write("level_001.json", salvo::fuzz::Text(data, size));
   salvo::LevelLayout layout;
-  engine::Result<void> loaded = salvo::LevelLayoutFile::Load(file, 0.432f, layout);
+  engine::Result<void> loaded = salvo::LevelLayoutFile::Load(file, salvo::fuzz::BLOCK_SIZE, layout);
   if (!loaded.Ok()) salvo::fuzz::Check(!loaded.Error().message.empty());
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "field/TouchZoneView.h"
 #include "flow/GameSceneContext.h"
 #include "flow/ShotPredictor.h"
+#include "model/FieldGeometry.h"
 #include "progress/StorageController.h"
 #include "screens/BaseView.h"
 #include "screens/FailView.h"
@@ -186,7 +187,8 @@ void AutoPlayer::Drag(engine::Vec2 cannon, float angle) {
   // The cannon turns toward the finger, wherever along the line it is: the finger stays on
   // the field, away from the walls, and starts above the cannon.
   engine::Vec2 dir{std::cos(angle), std::sin(angle)};
-  const float wall = 5.5f * (_scene.configs ? _scene.configs->BlockSize() : 0.432f) - 0.1f;
+  const float blockSize = _scene.configs ? _scene.configs->BlockSize() : Configs().BlockSize();
+  const float wall = FieldGeometry(blockSize).WallInnerX() - 0.1f;
   float reach = 3.0f;
   if (dir.x > 1e-4f) reach = std::min(reach, (wall - cannon.x) / dir.x);
   if (dir.x < -1e-4f) reach = std::min(reach, (-wall - cannon.x) / dir.x);
@@ -231,8 +233,9 @@ ShotField AutoPlayer::SeenField() const {
   field.ballSpeed = configs.BallSpeed();
   field.period = configs.GenerationPeriod();
   field.balls = _scene.balls->Burst();
-  field.wallX = 5.5f * cell;
-  field.topY = 7.5f * cell;
+  const FieldGeometry geometry(cell);
+  field.wallX = geometry.WallInnerX();
+  field.topY = geometry.TopInnerY();
   // The line is the top edge of the bottom's trigger, which reaches down from it.
   if (_scene.sceneEnd) {
     field.bottomY = _scene.sceneEnd->transform().Position().y;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "model/EBrickType.h"
+#include "model/FieldGeometry.h"
 
 namespace salvo {
 
@@ -33,7 +34,8 @@ struct ShotField {
   float ballSpeed = 15.0f;
   float period = 0.03f;  // seconds between two balls of a burst
   int balls = 50;
-  float blockSize = 0.432f;  // reach of the round explosion
+  // Reach of the round explosion; the player sets it from the settings.
+  float blockSize = static_cast<float>(FieldGeometry::MAX_BLOCK_SIZE);
 };
 
 // The predicted result of one shot.

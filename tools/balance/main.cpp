@@ -78,8 +78,6 @@ int Fail(const std::string& why) {
   return 2;
 }
 
-bool ParseInt(std::string_view text, int& out) { return engine::ParseNumber(text, out); }
-
 struct Play {
   std::string series;
   int level = 0;
@@ -154,13 +152,15 @@ int main(int argc, char** argv) {
       return 0;
     } else if (flag.name == "--levels") {
       const size_t dash = value.find('-');
-      if (dash == std::string::npos || !ParseInt(value.substr(0, dash), first) ||
-          !ParseInt(value.substr(dash + 1), last) || first < 1 || last < first)
+      if (dash == std::string::npos || !engine::ParseNumber(value.substr(0, dash), first) ||
+          !engine::ParseNumber(value.substr(dash + 1), last) || first < 1 || last < first)
         return Fail("--levels takes A-B with 1 <= A <= B, e.g. 1-60");
     } else if (flag.name == "--runs") {
-      if (!ParseInt(value, runs) || runs < 1) return Fail("--runs takes a number from 1");
+      if (!engine::ParseNumber(value, runs) || runs < 1)
+        return Fail("--runs takes a number from 1");
     } else if (flag.name == "--jobs") {
-      if (!ParseInt(value, jobs) || jobs < 1) return Fail("--jobs takes a number from 1");
+      if (!engine::ParseNumber(value, jobs) || jobs < 1)
+        return Fail("--jobs takes a number from 1");
     } else if (flag.name == "--series") {
       if (value != "off" && value != "on" && value != "both")
         return Fail("--series takes off, on or both");
