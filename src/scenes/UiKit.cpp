@@ -82,7 +82,7 @@ engine::Image& UiKit::Rounded(GameObject& parent, std::string name, Vec2 anchor,
                               Vec2 size, Color color) {
   GameObject& go = Box(parent, std::move(name), anchor, pos, size);
   engine::Image& image = go.AddComponent<engine::Image>();
-  image.SetSprite(graphics_.GetSprite("panel"));
+  image.SetSprite(graphics_.GetSprite("card"));
   image.SetType(engine::Image::Type::Sliced);
   image.SetColor(color);
   return image;
@@ -90,7 +90,7 @@ engine::Image& UiKit::Rounded(GameObject& parent, std::string name, Vec2 anchor,
 
 engine::Image& UiKit::RoundedFill(GameObject& go, Color color) {
   engine::Image& image = go.AddComponent<engine::Image>();
-  image.SetSprite(graphics_.GetSprite("panel"));
+  image.SetSprite(graphics_.GetSprite("card"));
   image.SetType(engine::Image::Type::Sliced);
   image.SetColor(color);
   return image;
@@ -174,7 +174,7 @@ engine::Button& UiKit::TextButton(GameObject& parent, std::string name, std::str
                                   Color color, Color textColor) {
   GameObject& go = Box(parent, std::move(name), anchor, pos, size);
   engine::Image& back = go.AddComponent<engine::Image>();
-  back.SetSprite(graphics_.GetSprite("panel"));
+  back.SetSprite(graphics_.GetSprite("card"));
   back.SetType(engine::Image::Type::Sliced);
   back.SetColor(color);
   float fontSize = std::min(Fonts::Button, size.y * 0.42f);
