@@ -134,7 +134,7 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
                                            {74.0f, 0.0f}, 128.0f, Colors::SurfaceRaised);
   engine::Button& next =
       kit.TextButton(bottom, "Next Level Button", "Next level", "play", Anchor::Right,
-                     {-225.0f, 0.0f}, {430.0f, 128.0f}, Colors::Green, Colors::BackgroundDeep);
+                     {-225.0f, 0.0f}, {430.0f, 128.0f}, Colors::Green);
   view.SetBottomButtons(&bottomGroup);
 
   // One button, two looks: close or home, chosen once per scene.
