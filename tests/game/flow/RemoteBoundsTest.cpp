@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, INT_MIN, 1},
                       RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, INT_MAX, 2},
                       RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, INT_MIN, 2},
+                      // Past 32 bits: the low bits alone (25, 0) would pass as in range.
+                      RemoteCase{Remote::MOVE_UP_BOTTOM_PERCENT_KEY, 4294967321LL, 2},
+                      RemoteCase{Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, 4294967296LL, 1},
+                      RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, 1000000000, 2},
+                      RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, -5, 2},
+                      RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, -4294967291LL, 2},
                       RemoteCase{Remote::RATE_MODAL_LEVEL_KEY, INT_MAX, 2},
                       RemoteCase{Remote::RATE_MODAL_LEVEL_KEY, INT_MIN, 2},
                       RemoteCase{Remote::LVL_COUNT_WITHOUT_INTERSTITIAL_KEY, INT_MAX, 2},
