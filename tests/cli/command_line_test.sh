@@ -171,7 +171,7 @@ check_exit_codes() {
 
   # A store emptied or removed beside its last good copy comes back from the copy: play goes on
   # after the levels won, with the warning that other damage gets.
-  expect 0 - "$salvo" --headless --autoplay 2 --player strong --data-dir "$work/lost"
+  expect 0 - "$salvo" --headless --autoplay 2 --data-dir "$work/lost"
   local loss
   for loss in empty missing; do
     rm -rf "$work/lost-$loss"
@@ -181,7 +181,7 @@ check_exit_codes() {
     else
       rm "$work/lost-$loss/player.db"
     fi
-    expect 0 "restored its last good copy" "$salvo" --headless --autoplay 1 --player strong \
+    expect 0 "restored its last good copy" "$salvo" --headless --autoplay 1 \
       --data-dir "$work/lost-$loss"
     grep -q '^{"level":3,' "$work/out" ||
       fail "a $loss store did not go on at level 3: $(head -c 300 "$work/out")"
