@@ -242,8 +242,8 @@ ToggleView& UiKit::Switch(GameObject& parent, std::string name, Vec2 anchor, Vec
   hit.SetColor(Color::Clear());
   GameObject& track =
       Pill(go, "Track", Anchor::Right, kSwitchTrackPos, kSwitchTrackSize, Colors::Track);
-  engine::Label& on =
-      Text(go, "On", "ON", Fonts::Caption, Anchor::Right, ToggleView::OFF_POSITION, {90.0f, 60.0f});
+  engine::Label& on = Text(go, "On", "ON", Fonts::Caption, Anchor::Right, ToggleView::OFF_POSITION,
+                           {90.0f, 60.0f}, OnFill(Colors::Green));
   engine::Label& off = Text(go, "Off", "OFF", Fonts::Caption, Anchor::Right,
                             ToggleView::ON_POSITION, {90.0f, 60.0f}, Colors::TextSoft);
   GameObject& knob =
