@@ -54,7 +54,6 @@ void LoadingSceneContext::CheckTimeLimit() {
   if (_allowSceneActivation) return;
   _waited += engine().time.UnscaledDeltaTime();
   if (_waited < _remoteTimeLimit) return;
-  _timedOut = true;
   _allowSceneActivation = true;
   Logger::Info("Remote config: no answer in ", _remoteTimeLimit,
                " s; the game starts with the values the service holds");

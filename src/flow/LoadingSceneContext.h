@@ -44,8 +44,6 @@ class LoadingSceneContext : public engine::Component {
   bool AllowSceneActivation() const { return _allowSceneActivation; }
   // The game scene's load while the routine runs; null before and after.
   engine::SceneLoadOperation* AsyncLoad() const { return _asyncLoad.Get(); }
-  // The time limit let the game open without the remote values.
-  bool TimedOut() const { return _timedOut; }
 
   void Awake() override;
   void Start() override;
@@ -64,7 +62,6 @@ class LoadingSceneContext : public engine::Component {
 
   float _remoteTimeLimit = 0.0f;
   double _waited = 0.0;
-  bool _timedOut = false;
 };
 
 }  // namespace salvo

@@ -105,6 +105,7 @@ TEST_F(LoadingSceneTest, FirstLaunchIsRecordedBeforeTheRemoteConfigurationStarts
   };
   Launch();
   EXPECT_FALSE(stores.settings->HasKey(StorageController::GAME_KEY));
+  EXPECT_TRUE(engine->screen.KeepAwake()) << "the screen never dims while loading";
   ASSERT_TRUE(StepUntilGame());
   EXPECT_EQ(eventsAtCheck, std::vector<std::string>{"first_initialized"});
   EXPECT_TRUE(recordsAtCheck);
