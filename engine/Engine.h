@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Routines.h"
@@ -21,8 +22,8 @@ namespace engine {
 
 // Owns the subsystems and the scenes, and runs one frame in a fixed order:
 //   fixed steps (FixedUpdate, physics step with its contact callbacks), input, Start and
-//   Update, routines, tweens, LateUpdate, render, end-of-frame routines, deferred destroys,
-//   then a step of a scene loading in the background.
+//   Update, HTTP answers, routines, tweens, LateUpdate, render, end-of-frame routines, deferred
+//   destroys, then a step of a scene loading in the background.
 class Engine {
  public:
   Engine();
@@ -41,6 +42,7 @@ class Engine {
   Graphics graphics;
   Audio audio;
   Video video;
+  Http http;
   // The scenes of the build by index, and their (asynchronous) loading.
   SceneManager sceneManager;
 

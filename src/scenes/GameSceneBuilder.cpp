@@ -142,7 +142,8 @@ GameSceneBuilder::Resources::Resources() = default;
 GameSceneBuilder::Resources::~Resources() = default;
 GameSceneBuilder::Resources::Resources(Resources&&) noexcept = default;
 
-std::shared_ptr<IRemoteConfigService> GameSceneBuilder::RemoteService(const Configs& configs,
+std::shared_ptr<IRemoteConfigService> GameSceneBuilder::RemoteService(engine::Engine& engine,
+                                                                      const Configs& configs,
                                                                       const Options& options) {
   if (options.remoteService) return options.remoteService;
   RemoteConfigService::Options remote;
@@ -152,8 +153,11 @@ std::shared_ptr<IRemoteConfigService> GameSceneBuilder::RemoteService(const Conf
   const bool named =
       !options.backend.empty() || !RemoteConfigService::IsReservedAddress(configs.Domain());
   if (named && !remote.domain.empty())
-    remote.fetchUrl = RemoteConfigService::FetchUrl(remote.domain, options.deviceId);
-  remote.fetcher = options.fetcher;
+    remote.fetchUrl = RemoteConfigService::FetchUrl(
+        remote.domain,
+        options.deviceId.empty() ? engine.application.DeviceUniqueIdentifier() : options.deviceId);
+  // Unhosted: the service outlives the loading scene, and drops a late answer itself.
+  remote.fetcher = options.fetcher ? options.fetcher : engine.http.Fetcher();
   if (!options.dataDir.empty())
     remote.cacheFile = options.dataDir / RemoteConfigService::CACHE_FILE;
   return std::make_shared<RemoteConfigService>(std::move(remote));
@@ -193,7 +197,7 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   GameObject& managers = scene.CreateObject("Managers");
   auto& coroutines = managers.AddComponent<CoroutineManager>();
   auto& timers = managers.AddComponent<TimerManager>();
-  std::shared_ptr<IRemoteConfigService> service = RemoteService(configs, options);
+  std::shared_ptr<IRemoteConfigService> service = RemoteService(engine, configs, options);
   auto& remoteService = managers.AddComponent<RemoteServiceManager>(service);
   auto& remoteConfigs = managers.AddComponent<RemoteConfigsManager>();
   remoteConfigs.SetRemoteServiceManager(&remoteService);

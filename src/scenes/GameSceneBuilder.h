@@ -75,8 +75,8 @@ class GameSceneBuilder {
     std::shared_ptr<IRemoteConfigService> remoteService;  // null: the built-in service
     // The built-in service: the backend a run names (--backend URL, over the settings'
     // `_domain`; empty: the settings' one, asked only when it is not a reserved name), how it
-    // is asked, the device it asks for, and the data folder that keeps the last values fetched
-    // (empty: none kept).
+    // is asked and for which device (empty: the engine's client and device), and the data
+    // folder that keeps the last values fetched (empty: none kept).
     std::string backend;
     RemoteConfigService::Fetcher fetcher;
     std::string deviceId;
@@ -114,7 +114,10 @@ class GameSceneBuilder {
 
   // The built-in remote-configuration service of these options: `options.remoteService` when
   // set. Shared by the loading scene, which starts it, and the game scene, which reads it.
-  static std::shared_ptr<IRemoteConfigService> RemoteService(const Configs& configs,
+  // Without a fetcher or a device id of the options', the engine's HTTP client asks, for the
+  // device the engine reports.
+  static std::shared_ptr<IRemoteConfigService> RemoteService(engine::Engine& engine,
+                                                             const Configs& configs,
                                                              const Options& options);
 };
 

@@ -76,7 +76,7 @@ void LoadingSceneBuilder::Install(engine::Engine& engine, GameSceneBuilder::Reso
                                   const GameSceneBuilder::Options& options, GameBuilt gameBuilt,
                                   LoadingBuilt loadingBuilt) {
   std::shared_ptr<IRemoteConfigService> service =
-      GameSceneBuilder::RemoteService(resources.configs, options);
+      GameSceneBuilder::RemoteService(engine, resources.configs, options);
   GameSceneBuilder::Options gameOptions = options;
   gameOptions.remoteService = service;
   engine::SceneManager& scenes = engine.sceneManager;

@@ -1,14 +1,15 @@
 #include "services/RemoteConfigService.h"
 
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "content/AtomicFile.h"
 #include "content/JsonText.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/HttpUrl.h"
 #include "util/Quoted.h"
 
 namespace salvo {
@@ -37,42 +38,16 @@ std::filesystem::path RemoteConfigService::DefaultDefaultsPath() {
 }
 
 std::string RemoteConfigService::FetchUrl(std::string_view domain, std::string_view deviceId) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string url(domain);
   url += "remote-config?device_id=";
-  for (unsigned char c : deviceId) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 0x0f];
-    }
-  }
+  url += engine::HttpQueryEscape(deviceId);
   return url;
 }
 
 bool RemoteConfigService::IsReservedAddress(std::string_view address) {
-  std::string_view host = address;
-  if (size_t scheme = host.find("://"); scheme != std::string_view::npos)
-    host.remove_prefix(scheme + 3);
-  host = host.substr(0, host.find_first_of("/?#"));
-  if (size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
-  if (!host.empty() && host.front() == '[') return false;  // an IPv6 literal
-  host = host.substr(0, host.find(':'));
-  std::string name;
-  for (char c : host)
-    name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  while (!name.empty() && name.back() == '.')
-    name.pop_back();
-  if (name == "localhost") return false;
-  for (std::string_view tld : {"example", "invalid", "test", "localhost"}) {
-    if (name == tld) return true;
-    if (name.size() > tld.size() && name.compare(name.size() - tld.size(), tld.size(), tld) == 0 &&
-        name[name.size() - tld.size() - 1] == '.')
-      return true;
-  }
-  return false;
+  std::string why;
+  std::optional<engine::HttpUrlParts> parts = engine::ParseHttpUrl(address, why);
+  return parts && engine::IsReservedHostName(parts->host);
 }
 
 RemoteConfigService::RemoteConfigService(Options options)
