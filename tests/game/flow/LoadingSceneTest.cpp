@@ -49,10 +49,11 @@ class LoadingSceneTest : public GameSceneFixture {
     sdl.reset();
     engine = std::make_unique<engine::Engine>();
     sdl = std::make_unique<engine::SdlInput>(*engine);
+    engine->application.SetDeviceUniqueIdentifier(deviceId);
     frame = 0;
     shown.clear();
     game = {};
-    GameSceneBuilder::Options options;
+    GameSceneBuilder::Options options = launchOptions;
     options.remoteService = useRealService ? nullptr : remote;
     LoadingSceneBuilder::Install(
         *engine, resources, options, [this](GameSceneBuilder::GameScene& g) { game = g; },
@@ -89,6 +90,8 @@ class LoadingSceneTest : public GameSceneFixture {
   void OpenLog() { ASSERT_TRUE(Logger::Open((logFolder / "salvo.log").string())); }
 
   bool useRealService = false;
+  GameSceneBuilder::Options launchOptions;  // what the program would pass
+  std::string deviceId = "device-1";
   LoadingSceneBuilder::LoadingScene loading;  // valid while the loading scene is open
   int frame = 0;
   std::vector<Shown> shown;
@@ -232,6 +235,68 @@ TEST_F(LoadingSceneTest, FailedFetchOrNoBackendOpensTheGameWithinAFewFrames) {
     ASSERT_TRUE(RunUntil([&] { return Context().IsSceneStarted(); }, 1.0f));
     Logger::Close();
   }
+}
+
+// The built-in service as the game wires it: which address it asks, and when it asks none.
+TEST_F(LoadingSceneTest, BuiltInServiceAsksOnlyTheBackendARunNamesAndKeepsWhatItGot) {
+  useRealService = true;
+  TempFolder data{"salvo-loading-data"};
+  launchOptions.dataDir = data.path();
+  std::vector<std::string> asked;
+  std::string answer;
+  launchOptions.fetcher = [&](const std::string& url, RemoteConfigService::FetchDone done) {
+    asked.push_back(url);
+    if (answer.empty())
+      done(false, "connection refused");
+    else
+      done(true, answer);
+  };
+  auto play = [&] {
+    Launch(/*keepStores=*/true);
+    ASSERT_TRUE(StepUntilGame(0.5f));
+    ASSERT_TRUE(RunUntil([&] { return Context().IsSceneStarted(); }, 1.0f));
+  };
+  stores = InMemoryPlayerStores();
+
+  // The shipped settings name a placeholder: nothing is asked, the defaults hold.
+  play();
+  EXPECT_TRUE(asked.empty());
+  const int shipped = game.remoteConfigs->RateModalLevel();
+
+  // A backend named for the run is asked for this device, the id as one query value.
+  deviceId = "dev ice&1";
+  launchOptions.backend = "http://127.0.0.1:9/";
+  answer = R"({"rate_modal_after_first_step": 8})";
+  play();
+  EXPECT_EQ(asked,
+            std::vector<std::string>{"http://127.0.0.1:9/remote-config?device_id=dev%20ice%261"});
+  EXPECT_EQ(game.remoteConfigs->RateModalLevel(), 8);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / RemoteConfigService::CACHE_FILE));
+
+  // The next start cannot reach it: the values it gave last time.
+  answer.clear();
+  play();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(game.remoteConfigs->RateModalLevel(), 8);
+
+  // Settings that point at a backend of their own (a local override) name it too.
+  launchOptions.backend.clear();
+  SetSettings({{"_domain", "http://127.0.0.1:9/crm/"}});
+  play();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.back(), "http://127.0.0.1:9/crm/remote-config?device_id=dev%20ice%261");
+
+  // No address at all: the service cannot start; after the time limit, what it holds.
+  SetSettings({{"_domain", ""}, {"_remoteConfigTimeLimit", 1}});
+  std::filesystem::remove(data.path() / RemoteConfigService::CACHE_FILE);
+  Launch(/*keepStores=*/true);
+  for (int i = 0; i < static_cast<int>(0.9f / DT); ++i)
+    Step();
+  EXPECT_FALSE(GameOpen());
+  ASSERT_TRUE(StepUntilGame(0.3f));
+  ASSERT_TRUE(RunUntil([&] { return Context().IsSceneStarted(); }, 1.0f));
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(game.remoteConfigs->RateModalLevel(), shipped);
 }
 
 }  // namespace
