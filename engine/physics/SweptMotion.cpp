@@ -317,10 +317,12 @@ void SweptMotion::StepBody(Rigidbody2D& rb, float dt, ContactQueue& events) {
     }
     if (b.rest > 0.0f && b.lastMover >= 0) {
       // Out of contacts with a moving shape still on it: the ball rides along with the shape
-      // for the rest of the step, never through it.
+      // for the rest of the step, never through it, unless that would put it into a fixed
+      // shape (squeezed with no room: the fixed one wins).
       const Mover& m = movers_[static_cast<size_t>(b.lastMover)];
       Vec2 local = PoseAt(m, b.elapsed / dt).ToLocal(b.c);
-      b.c = PoseAt(m, 1.0f).ToWorld(local);
+      Vec2 carried = PoseAt(m, 1.0f).ToWorld(local);
+      if (!InsideFixed(carried, b.radius, *b.collider)) b.c = carried;
     }
     // Otherwise it waits where it is for the next step.
     b.elapsed = dt;
@@ -547,20 +549,40 @@ void SweptMotion::Respond(Ball& b, const Contact& hit, ContactQueue& events) {
   events.Push(std::move(e));
 }
 
+bool SweptMotion::InsideFixed(Vec2 centre, float radius, const Collider2D& ball) {
+  Vec2 grow{radius, radius};
+  Gather({centre - grow, centre + grow}, ball);
+  for (int item : candidates_) {
+    const Shape& s = shapes_[static_cast<size_t>(item)];
+    if (s.mover >= 0) continue;
+    swept::Closest cl = s.disc ? swept::DiscDistance(centre, s.centre, s.radius)
+                               : swept::PolygonDistance(centre, s.v, s.n, s.count);
+    if (cl.distance < radius) return true;
+  }
+  return false;
+}
+
 // Turning shapes end the step where Box2D put them; a ball they reached after its last touch
 // is lifted out, and bounced when they move into it.
 void SweptMotion::Settle(Ball& b, ContactQueue& events) {
+  if (movingShapes_.empty()) return;
+  Vec2 grow{b.radius, b.radius};
+  Gather({b.c - grow, b.c + grow}, *b.collider);
+  settling_.clear();
+  for (int item : candidates_)
+    if (shapes_[static_cast<size_t>(item)].mover >= 0) settling_.push_back(item);
   for (int pass = 0; pass < 2; ++pass) {
     bool moved = false;
-    for (int item : candidates_) {
+    for (int item : settling_) {
       const Shape& s = shapes_[static_cast<size_t>(item)];
-      if (s.mover < 0) continue;
       Pose p = PoseAt(movers_[static_cast<size_t>(s.mover)], 1.0f);
       Vec2 local = p.ToLocal(b.c);
       swept::Closest cl = s.disc ? swept::DiscDistance(local, s.centre, s.radius)
                                  : swept::PolygonDistance(local, s.v, s.n, s.count);
       float gap = cl.distance - b.radius;
       if (gap >= 0.0f) continue;
+      // Never out of a moving shape into a fixed one.
+      if (InsideFixed(b.c + p.ToWorldDir(cl.normal) * (kSkin - gap), b.radius, *b.collider)) return;
       Contact c;
       c.found = true;
       c.time = 0.0f;

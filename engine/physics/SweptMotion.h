@@ -109,6 +109,8 @@ class SweptMotion {
   Contact FirstContact(const Ball& b, bool first) const;
   void Respond(Ball& b, const Contact& c, ContactQueue& events);
   void Settle(Ball& b, ContactQueue& events);
+  // Whether a circle there overlaps a fixed (static) shape; gathers into candidates_.
+  bool InsideFixed(Vec2 centre, float radius, const Collider2D& ball);
   // Marks the triggers the body's circle overlaps now (Box2D no longer sees it).
   void TouchTriggers(const Collider2D& collider, Vec2 centre, float radius);
 
@@ -129,6 +131,7 @@ class SweptMotion {
   std::vector<int> cellItems_;
 
   std::vector<int> candidates_;
+  std::vector<int> settling_;
   std::uint32_t stamp_ = 0;
   float dt_ = 0.0f;
 };
