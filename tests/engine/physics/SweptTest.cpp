@@ -80,6 +80,26 @@ TEST_F(SweptTest, CornerBounceLeavesAlongTheCornerNormal) {
   EXPECT_NEAR(Vec2::Distance(ballLog.last.contacts[0].point, {-h, h}), 0.0f, 1e-4f);
 }
 
+// Round shapes: the touch is on the circle, and a ball placed overlapping one is put out.
+TEST_F(SweptTest, RoundPostsAreMetOnTheirOutline) {
+  GameObject& post = scene.CreateObject("post");
+  post.transform().SetPosition({0.5f, 0.2f});
+  post.AddComponent<CircleCollider2D>().SetRadius(0.2f);
+  GameObject& ball = SweptBall("ball", {-1.0f, 0.25f}, {20.0f, 0.0f});
+  ContactLog& ballLog = Log(ball);
+  for (int i = 0; i < 20 && ballLog.collisions == 0; ++i)
+    Step();
+  ASSERT_EQ(ballLog.collisions, 1);
+  Vec2 point = ballLog.last.contacts[0].point;
+  EXPECT_NEAR(Vec2::Distance(point, {0.5f, 0.2f}), 0.2f, 1e-4f);
+  EXPECT_NEAR(Vec2::Dot(ballLog.last.normal, (point - Vec2{0.5f, 0.2f}).Normalized()), 1.0f, 1e-4f);
+  EXPECT_NEAR(point.y - 0.2f, 0.05f * 0.2f / (0.2f + kBallRadius), 1e-4f);
+  GameObject& placed = SweptBall("placed", {0.5f + 0.15f, 0.2f}, {0.0f, 0.0f});
+  Step();
+  EXPECT_FALSE(Inside(placed));
+  EXPECT_GT(placed.transform().Position().x, 0.5f + 0.2f + kBallRadius - 1e-4f);
+}
+
 // Several walls in one step: the step's distance is used up bounce by bounce.
 TEST_F(SweptTest, ManyBouncesInOneStepKeepTheBallInTheBox) {
   Box("left", {-0.25f, 0.0f}, {0.1f, 2.0f});
