@@ -450,11 +450,27 @@ SweptMotion::Contact SweptMotion::FirstContact(const Ball& b, bool first) const 
       continue;
     }
 
-    // Turning: advance while the gap allows, never past the first touch.
+    // Turning: advance while the gap allows, never past the first touch. A path that stays
+    // clear of the disc the shape turns in never meets it.
+    if ((m.c1 - m.c0).SqrLength() < 1e-12f) {
+      Vec2 along = b.v * b.rest;
+      float len2 = along.SqrLength();
+      float k = len2 > 0.0f ? std::clamp(Vec2::Dot(m.c0 - b.c, along) / len2, 0.0f, 1.0f) : 0.0f;
+      float clear = m.reach + r + kTouch;
+      if ((b.c + along * k - m.c0).SqrLength() > clear * clear) continue;
+    }
     float t = 0.0f;
+    const float relSpeed = (b.v - vc).Length() + 1e-6f;
     for (int k = 0; k < kMaxAdvance; ++k) {
-      Pose p = PoseAt(m, f0 + t / dt_);
       Vec2 x = b.c + b.v * t;
+      // Outside the disc it turns in, the shape comes no nearer than its centre does.
+      float outside = (x - (m.c0 + (m.c1 - m.c0) * ((f0 * dt_ + t) / dt_))).Length() - m.reach - r;
+      if (outside > kTouch) {
+        t += outside / relSpeed;
+        if (t > b.rest || t > best.time) break;
+        continue;
+      }
+      Pose p = PoseAt(m, f0 + t / dt_);
       swept::Closest cl = distance(s, p.ToLocal(x));
       float gap = cl.distance;
       if (gap < kTouch) {
@@ -466,9 +482,8 @@ SweptMotion::Contact SweptMotion::FirstContact(const Ball& b, bool first) const 
           break;
         }
       }
-      float bound = (b.v - vc).Length() +
-                    std::fabs(omega) * ((x - p.com).Length() + 2.0f * std::max(gap, 0.0f) + r) +
-                    1e-6f;
+      float bound =
+          relSpeed + std::fabs(omega) * ((x - p.com).Length() + 2.0f * std::max(gap, 0.0f) + r);
       t += std::max(gap - 0.5f * kTouch, 0.5f * kTouch) / bound;
       if (t > b.rest || t > best.time) break;
       if (k == kMaxAdvance - 1) keep(t, 0.0f, {}, {}, -1);  // stop there and look again
