@@ -5,8 +5,10 @@
 // The obstacles are kinematic mills turned by a rotation set each step, or hinged bars that
 // the balls push round (physic spinners). Also the cost of one circle cast (the aim preview).
 // Counters: `inside_after_step`, balls found inside a shape after a step (over the timed steps
-// and a checked run after them), must be 0; `blade_crossings`, balls that went from one side
-// of a spinner's blade to the other within one step, through it.
+// and a checked run after them), must be 0 for the engine (bare Box2D rests its balls within its
+// slop of a shape, so it counts there; `inside_beyond_slop` counts the deeper ones);
+// `blade_crossings`, balls that went from one side of a spinner's blade to the other within one
+// step, through it.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -184,11 +186,12 @@ struct EngineField {
   }
 
   // Balls inside a shape now.
-  int Inside() {
+  // Balls overlapping a shape by more than `depth` (0: any overlap beyond float noise).
+  int Inside(float depth = 0.0f) {
     const std::uint32_t mask = engine.physics.GetLayerCollisionMask(kBallLayer);
     int inside = 0;
     for (Transform* b : balls)
-      if (engine.physics.OverlapCircle(b->Position(), kBallRadius, mask)) ++inside;
+      if (engine.physics.OverlapCircle(b->Position(), kBallRadius - depth, mask)) ++inside;
     return inside;
   }
   std::vector<Vec2> BallPositions() const {
@@ -300,7 +303,7 @@ struct BareField {
     world.Step(kDt, 8, 3);
   }
 
-  int Inside() {
+  int Inside(float depth = 0.0f) {
     int inside = 0;
     for (b2Body* ball : balls) {
       b2Fixture* mine = ball->GetFixtureList();
@@ -309,7 +312,8 @@ struct BareField {
             other->GetFixtureList()->GetShape()->GetType() == b2Shape::e_circle)
           continue;
         if (TrueSeparation(*mine->GetShape(), ball->GetTransform(),
-                           *other->GetFixtureList()->GetShape(), other->GetTransform()) < -1e-5f) {
+                           *other->GetFixtureList()->GetShape(),
+                           other->GetTransform()) < -1e-5f - depth) {
           ++inside;
           break;
         }
@@ -374,19 +378,23 @@ std::unique_ptr<Field> WarmField(FieldOptions options = {}) {
 // step, and balls through a spinner's blade.
 template <class Field>
 void RunSteps(benchmark::State& state, Field& field) {
-  int inside = 0;
+  int inside = 0, deep = 0;
   for (auto _ : state)
     field.Step();
   inside += field.Inside();
+  deep += field.Inside(b2_linearSlop);
   int crossings = 0;
   for (int i = 0; i < kCheckedSteps; ++i) {
     std::vector<Vec2> balls = field.BallPositions();
     auto blades = field.BladePoses();
     field.Step();
     inside += field.Inside();
+    deep += field.Inside(b2_linearSlop);
     crossings += Crossings(balls, field.BallPositions(), blades, field.BladePoses(), field.Speed());
   }
   state.counters["inside_after_step"] = inside;
+  // Deeper than Box2D's own allowance (its linear slop, 0.005): where its solver lets balls sit.
+  state.counters["inside_beyond_slop"] = deep;
   state.counters["blade_crossings"] = crossings;
   state.counters["blade_deg_per_s"] = field.BladeTurnRate();
 }
