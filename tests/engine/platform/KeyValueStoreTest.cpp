@@ -252,6 +252,10 @@ struct DamageCase {
   Damage damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // Pages of a small store: 1 the schema, 2 the rows, 3 the index of the keys.
 void ZeroPage(const fs::path& file, int page) {
   std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);

@@ -171,13 +171,18 @@ TEST_F(LevelFilesTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"levels_db.json"});
 }
 
-TEST_F(LevelFilesTest, AReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  fs::path file = Write("content.json", "old");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(LevelContentFile::Save(file, LevelsContentDatabase()).Ok());
-  fs::permissions(dir, fs::perms::owner_all);
+// The save cannot make its temporary file beside the old one: here because the temporary's
+// name would be too long for the file system, which binds root too (a read-only folder would not).
+TEST_F(LevelFilesTest, ASaveThatCannotMakeItsTemporaryKeepsTheOldFile) {
+  const std::string name = std::string(240, 'c') + ".json";  // 245 bytes; the temporary 261
+  fs::path file = Write(name, "old");
+  auto error = LevelContentFile::Save(file, LevelsContentDatabase());
+  ASSERT_FALSE(error.Ok());
+  EXPECT_EQ(error.Error().file, file.string());
+  EXPECT_NE(error.Error().message.find("cannot create a temporary file"), std::string::npos)
+      << error.Error().ToString();
   EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
 }
 
 TEST_F(LevelFilesTest, ContentListRoundTripAndErrors) {
