@@ -131,6 +131,38 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
            "/levelsVariants/0", "missing \"variant\""},
           {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "wheel"}]}]})",
            "/levels/0/dynamicObjects/0/dynamicType", "unknown obstacle kind"},
+          // Each value of the wrong kind is refused where it stands, never read as another.
+          {replace("[0, 0, 0]", R"({"x": 0, "y": 0, "z": 0})"), "/levels/0/bricks/0/position",
+           "expected a list"},
+          {replace("[0, 0, 0, 1]", R"({"x": 0, "y": 0, "z": 0, "w": 1})"),
+           "/levels/0/bricks/0/rotation", "expected a list"},
+          {replace("[0, 0, 0, 1]", "[true, 0, 0, 1]"), "/levels/0/bricks/0/rotation/0",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, true, 0, 1]"), "/levels/0/bricks/0/rotation/1",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, 0, true, 1]"), "/levels/0/bricks/0/rotation/2",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, 0, 0, \"1\"]"), "/levels/0/bricks/0/rotation/3",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, 0, 0, 0.5]"), "/levels/0/bricks/0/rotation",
+           "unit quaternion"},
+          {withBrick("[" + brick + "]"), "/levels/0/bricks/0", "expected an object"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [["mill"]]}]})",
+           "/levels/0/dynamicObjects/0", "expected an object"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": {"dynamicType": "mill"}}]})",
+           "/levels/0/dynamicObjects", "expected a list"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "mill", "colour": 1}]}]})",
+           "/levels/0/dynamicObjects/0/colour", "unknown member"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [], "levelsVariants": {}})",
+           "/levelsVariants", "expected a list"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [], "extra": 1})", "/extra",
+           "unknown member"},
+          // A variant's number belongs to variants only.
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "variant": 1, "bricks": []}]})",
+           "/levels/0/variant", "unknown member"},
+          // A fault in the second level names the second level.
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": []}, {"levelId": 2, "bricks": [7]}]})",
+           "/levels/1/bricks/0", "expected an object"},
       }) {
     fs::path file = Write("levels_db.json", c.text);
     LevelsBricksDatabase db = SampleDatabase();
@@ -142,6 +174,15 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
     EXPECT_NE(error.Error().ToString().find(file.string() + ": " + c.place + ": "),
               std::string::npos);
     EXPECT_EQ(db.Levels(), SampleDatabase().Levels());  // a failed load changes nothing
+  }
+
+  // A unit rotation with all four parts in it loads: its length counts every part.
+  {
+    fs::path file = Write("levels_db.json", replace("[0, 0, 0, 1]", "[0.5, -0.5, 0.5, 0.5]"));
+    LevelsBricksDatabase db;
+    auto loaded = LevelDatabaseFile::Load(file, BLOCK_SIZE, db);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+    EXPECT_FLOAT_EQ(db.Levels()[0].bricks[0].rotation.y, -0.5f);
   }
 
   LevelsBricksDatabase db;
