@@ -339,6 +339,13 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
           {R"({"obstacles": [{"kind": "mill", "col": 1}]})", "/obstacles/0", "missing \"row\""},
           {R"({"obstacles": [{"kind": "wheel", "col": 1, "row": 1}]})", "/obstacles/0/kind",
            "unknown obstacle kind"},
+          // Values of the wrong kind are refused where they stand.
+          {R"([{"rows": []}])", "/", "expected an object"},
+          {R"({"rows": [], "colour": "red"})", "/colour", "unknown member"},
+          {R"({"bricks": {"kind": "default", "col": 1, "row": 1, "number": 3}})", "/bricks",
+           "expected a list"},
+          {R"({"bricks": [{"kind": "moving", "col": 1, "row": 1, "number": 3, "path": [{"col": 1, "row": 2}]}]})",
+           "/bricks/0/path/0", "expected a list"},
       }) {
     fs::path file = Write("layouts/level_007.json", c.text);
     LevelLayout layout;
@@ -351,17 +358,21 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
 }
 
 TEST_F(LevelFilesTest, LayoutListMustRunWithoutGaps) {
-  for (const char* name : {"level_001.json", "level_002.json", "level_002_v1.json", "notes.txt"})
+  // Only level_ and three or four digits name a layout: variants, notes, five digits and
+  // names with a letter among the digits are other files.
+  for (const char* name : {"level_001.json", "level_002.json", "level_0003.json",
+                           "level_002_v1.json", "notes.txt", "level_00004.json", "level_0a4.json"})
     Write(std::string("layouts/") + name, "{}");
   std::vector<fs::path> files;
   ASSERT_TRUE(LevelLayoutFile::ListLayouts(dir / "layouts", files).Ok());
-  ASSERT_EQ(files.size(), 2u);
+  ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[1].filename(), "level_002.json");
+  EXPECT_EQ(files[2].filename(), "level_0003.json");
 
-  Write("layouts/level_004.json", "{}");
+  Write("layouts/level_005.json", "{}");
   auto error = LevelLayoutFile::ListLayouts(dir / "layouts", files);
   ASSERT_FALSE(error.Ok());
-  EXPECT_NE(error.Error().message.find("layout 3 is missing"), std::string::npos)
+  EXPECT_NE(error.Error().message.find("layout 4 is missing"), std::string::npos)
       << error.Error().ToString();
 }
 
@@ -383,6 +394,18 @@ TEST_F(LevelFilesTest, VariantTable) {
            {R"({"level": 1, "variant": 1, "layout": "../../etc/passwd"})", "/variants/0/layout"},
            {R"({"level": 1, "variant": 1, "layout": "/tmp/x.json"})", "/variants/0/layout"},
            {R"({"level": 1, "variant": 0, "layout": "layouts/a.json"})", "/variants/0/variant"},
+           // Only .json files below layouts/, named with letters, digits, _ - and . alone.
+           {R"({"level": 1, "variant": 1, "layout": "levels/level_001_v1.json"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/level_001_v1.txt"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/../../secret.json"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/level 001_v1.json"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/.json"})", "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/a.json", "note": "x"})",
+            "/variants/0/note"},
        }) {
     Write("variants.json", "{\"variants\": [" + c.row + "]}");
     auto error = LevelLayoutFile::LoadVariantTable(file, rows);
