@@ -31,6 +31,7 @@
 #include "screens/AnimationClips.h"
 #include "screens/FailView.h"
 #include "screens/WinView.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -42,9 +43,11 @@ using salvo::ELostVariant;
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// SALVO_SCREENSHOT_DIR keeps the pictures; otherwise they go with the test program.
 fs::path ShotDir() {
   const char* dir = std::getenv("SALVO_SCREENSHOT_DIR");
-  fs::path path = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "salvo-screens";
+  static salvo::testing::TempFolder scratch("salvo-screens");
+  fs::path path = dir && *dir ? fs::path(dir) : scratch.path();
   fs::create_directories(path);
   return path;
 }
