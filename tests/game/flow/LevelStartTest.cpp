@@ -138,6 +138,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, RestartFrom,
                            return name.str();
                          });
 
+// The restarted level has its own obstacle and nothing of the one before.
+TEST_F(LevelStartTest, ARestartLeavesOnlyTheNewAttemptsObstacles) {
+  engine::Vec2 at = Cell(8, 6);
+  resources.levels.AddLevel(LevelBricksInStorage(
+      1,
+      {BrickInStorage(EBrickType::DEFAULT, Vec3{Cell(1, 2).x, Cell(1, 2).y, 0.0f}, Quat(), 100000)},
+      {DynamicInStorage(EDynamicType::MILL, 60.0f, false, Vec3{at.x, at.y, 0.0f}, Quat())}));
+  LevelConst entry;
+  entry.Id = 1;
+  entry.Image = "level_test";
+  entry.BackgroundImage = "bg_test";
+  resources.content.LevelsConst().push_back(entry);
+  Start();
+  PlayFromMain();
+  ASSERT_EQ(Bricks().DynamicObjects().size(), 1u);
+  Shoot(Cell(5, 8));
+  Tap(ButtonOf(EView::GAME, "Pause Button"));
+  Run(0.4f);
+  Tap(ButtonOf(EView::PAUSE, "Restart Button"));
+  WaitForAiming();
+  ASSERT_EQ(Bricks().DynamicObjects().size(), 1u);
+  EXPECT_TRUE(Bricks().DynamicObjects()[0]);
+}
+
 TEST_F(LevelStartTest, TheNextLevelShowsItsNumberAndTellsTheBackendItStarted) {
   AddLevel(kEasy);
   AddLevel(kHard);
