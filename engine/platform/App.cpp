@@ -162,8 +162,15 @@ int App::RunWindow(const Builder& build) {
 
   bool awake = false, minimised = false;
   long long frames = 0;
-  Uint64 frequency = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
+  if (!clock_.now) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    clock_.now = [frequency] {
+      return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+    };
+  }
+  if (!clock_.wait)
+    clock_.wait = [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); };
+  double last = clock_.now();
   const double frameBudget = 1.0 / options_.fps;
 
   SdlInput input(engine);
@@ -207,18 +214,16 @@ int App::RunWindow(const Builder& build) {
     }
 
     // The only place that reads the wall clock.
-    Uint64 now = SDL_GetPerformanceCounter();
-    double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
+    double now = clock_.now();
+    double elapsed = now - last;
     last = now;
     ScreenshotDue(engine.time.UnscaledTime() +
                   std::min(elapsed, static_cast<double>(Time::kMaximumDeltaTime)));
     engine.Frame(static_cast<float>(elapsed));
     ++frames;
 
-    double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-    if (minimised || spent < frameBudget)
-      SDL_Delay(static_cast<Uint32>(minimised ? 50.0 : (frameBudget - spent) * 1000.0));
+    double spent = clock_.now() - now;
+    if (minimised || spent < frameBudget) clock_.wait(minimised ? 0.05 : frameBudget - spent);
   }
   if (awake) SDL_EnableScreenSaver();
   int code = Finish();

@@ -25,6 +25,14 @@ class App {
   Engine& engine() { return *engine_; }
   const RunOptions& Options() const { return options_; }
 
+  // The window loop's wall clock: seconds since some start, and a wait of so many seconds.
+  // SDL's unless a test gives its own, to run the loop bounded and see its pacing.
+  struct Clock {
+    std::function<double()> now;
+    std::function<void(double seconds)> wait;
+  };
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
   // Returns the process exit code: 0, or 1 when the window could not be opened or the
   // screenshot could not be saved.
   int Run(const Builder& build);
@@ -45,6 +53,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   bool screenshotRequested_ = false;
   bool screenshotFailed_ = false;
+  Clock clock_;
 };
 
 // Parses argv, runs and returns the exit code; bad options print a message and the usage.

@@ -15,6 +15,10 @@ struct TunnelCase {
   Vec2 size;  // of the obstacle at the origin
 };
 
+void PrintTo(const TunnelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TunnelTest : public PhysicsTest, public ::testing::WithParamInterface<TunnelCase> {};
 
 // Twice the game's ball speed, the velocity reset every step as the balls do, many offsets of

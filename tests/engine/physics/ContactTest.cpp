@@ -16,6 +16,10 @@ struct BounceCase {
   Vec2 direction;
 };
 
+void PrintTo(const BounceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BounceTest : public PhysicsTest, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(BounceTest, BallComesBackMirroredWithItsSpeed) {
@@ -270,6 +274,12 @@ class Breaker : public Component {
  private:
   Mode mode_;
 };
+
+void PrintTo(Breaker::Mode m, std::ostream* os) {
+  *os << (m == Breaker::Mode::DestroyNow     ? "DestroyNow"
+          : m == Breaker::Mode::DestroyLater ? "DestroyLater"
+                                             : "Deactivate");
+}
 
 class BreakerTest : public PhysicsTest, public ::testing::WithParamInterface<Breaker::Mode> {};
 

@@ -16,6 +16,10 @@ struct CastCase {
   Vec2 normal;
 };
 
+void PrintTo(const CastCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CircleCastTest : public PhysicsTest, public ::testing::WithParamInterface<CastCase> {};
 
 // A brick of 0.432 at (2, 0): its faces are at x = 1.784 and 2.216, y = ±0.216.

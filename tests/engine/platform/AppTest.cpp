@@ -79,6 +79,10 @@ struct ShotCase {
   int width, height;
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os) {
+  *os << (*c.device ? c.device : "desktop") << " " << c.width << "x" << c.height;
+}
+
 class HeadlessScreenshot : public testing::TestWithParam<ShotCase> {};
 
 TEST_P(HeadlessScreenshot, IsSavedAtTheRequestedTimeAndTheRunEnds) {

@@ -253,6 +253,10 @@ struct DamageCase {
   bool keptAside = true;  // false: nothing is left of the file to keep
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // Pages of a small store: 1 the schema, 2 the rows, 3 the index of the keys.
 void ZeroPage(const fs::path& file, int page) {
   std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);

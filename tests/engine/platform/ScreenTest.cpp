@@ -16,6 +16,10 @@ struct ProfileCase {
   Rect safeArea;  // y from the bottom
 };
 
+void PrintTo(const ProfileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DeviceProfiles : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(DeviceProfiles, GiveSizeDensityAndSafeArea) {

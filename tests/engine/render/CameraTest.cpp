@@ -18,6 +18,10 @@ struct CameraCase {
   Vec2 screen;  // expected, pixels with y down
 };
 
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << "world (" << c.world.x << ", " << c.world.y << ") on " << c.screenW << "x" << c.screenH;
+}
+
 class CameraConversions : public testing::TestWithParam<CameraCase> {};
 
 TEST_P(CameraConversions, WorldAndScreenPointsMapBothWays) {
@@ -79,6 +83,10 @@ struct FitCase {
   engine::Rect rect;
   float scale;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.target.x << "x" << c.target.y << " on " << c.screen.x << "x" << c.screen.y;
+}
 
 class ViewportFit : public testing::TestWithParam<FitCase> {};
 

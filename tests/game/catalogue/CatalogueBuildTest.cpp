@@ -151,6 +151,10 @@ struct BadLayout {
   const char* place;  // must appear in the message
 };
 
+void PrintTo(const BadLayout& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CatalogueBadLayoutTest : public CatalogueBuildTest,
                                public ::testing::WithParamInterface<BadLayout> {};
 
@@ -202,6 +206,10 @@ struct BadFile {
   const char* text;
   const char* place;  // must appear in the message
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CatalogueBadFileTest : public CatalogueBuildTest,
                              public ::testing::WithParamInterface<BadFile> {};

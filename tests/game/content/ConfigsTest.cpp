@@ -127,6 +127,10 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
       {R"({"_steps": 2.5})", R"(field "_steps": expected an integer)"},
       {R"({"_steps": "25"})", R"(field "_steps": expected an integer)"},
       {R"({"_steps": 3000000000})", R"(field "_steps": integer out of range)"},
+      // The ends of a 32-bit integer are integers, out of the field's range; one past is not.
+      {R"({"_steps": 2147483647})", R"(field "_steps": must be from 1 to 999)"},
+      {R"({"_steps": -2147483648})", R"(field "_steps": must be from 1 to 999)"},
+      {R"({"_steps": -2147483649})", R"(field "_steps": integer out of range)"},
       {R"({"_iOSLink": 5})", R"(field "_iOSLink": expected a string)"},
       {R"({"_domain": "https://host/crm"})", R"(field "_domain": must end with "/")"},
       {R"({"_trajectoryMask": 5})",
@@ -196,6 +200,11 @@ TEST_F(ConfigsTest, BallEffectRowsCarryTheirParticleSettingsAndTakeATemplate) {
   EXPECT_FLOAT_EQ(bomb->lifetime, 0.6f);
   EXPECT_FLOAT_EQ(bomb->size, 0.09f);
   EXPECT_EQ(configs.FindBallEffect(EBall::BLACK), nullptr);
+
+  // A kind by its number, 0 the first.
+  engine::Result<Configs> byNumber = LoadText(R"({"_ballEffects": [{"type": 0, "effect": "x"}]})");
+  ASSERT_TRUE(byNumber.Ok()) << byNumber.Error().ToString();
+  EXPECT_NE(byNumber->FindBallEffect(EBall::DEFAULT), nullptr);
 
   EXPECT_FALSE(bomb->particleSystem);
   configs.SetParticleSystem(EBall::BOMB, engine::Template("Explosion", [](engine::GameObject&) {}));

@@ -3,7 +3,6 @@
 // the layouts it was built from.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelLayoutFile.h"
+#include "support/TempFolder.h"
 
 namespace salvo {
 namespace {
@@ -35,21 +35,15 @@ const char* GOOD_CONTENT = R"({"levels": [
 class LevelCatalogueLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("salvo_catalogue_loader_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     Write("levels_db.json", GOOD_DATABASE);
     Write("content.json", GOOD_CONTENT);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { temp_.Write(name, text); }
 
-  fs::path folder_;
+  // A folder of its own per test, parameterised ones too, removed afterwards.
+  testing::TempFolder temp_{"salvo-catalogue-loader"};
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(LevelCatalogueLoaderTest, AGoodPairLoadsAndKeepsTheTemplateTables) {
@@ -71,6 +65,10 @@ struct Broken {
   const char* text;  // null: the file is removed
   const char* expect;
 };
+
+void PrintTo(const Broken& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LevelCatalogueBrokenTest : public LevelCatalogueLoaderTest,
                                  public ::testing::WithParamInterface<Broken> {};

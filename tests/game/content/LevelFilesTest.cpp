@@ -131,6 +131,38 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
            "/levelsVariants/0", "missing \"variant\""},
           {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "wheel"}]}]})",
            "/levels/0/dynamicObjects/0/dynamicType", "unknown obstacle kind"},
+          // Each value of the wrong kind is refused where it stands, never read as another.
+          {replace("[0, 0, 0]", R"({"x": 0, "y": 0, "z": 0})"), "/levels/0/bricks/0/position",
+           "expected a list"},
+          {replace("[0, 0, 0, 1]", R"({"x": 0, "y": 0, "z": 0, "w": 1})"),
+           "/levels/0/bricks/0/rotation", "expected a list"},
+          {replace("[0, 0, 0, 1]", "[true, 0, 0, 1]"), "/levels/0/bricks/0/rotation/0",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, true, 0, 1]"), "/levels/0/bricks/0/rotation/1",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, 0, true, 1]"), "/levels/0/bricks/0/rotation/2",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, 0, 0, \"1\"]"), "/levels/0/bricks/0/rotation/3",
+           "expected a number"},
+          {replace("[0, 0, 0, 1]", "[0, 0, 0, 0.5]"), "/levels/0/bricks/0/rotation",
+           "unit quaternion"},
+          {withBrick("[" + brick + "]"), "/levels/0/bricks/0", "expected an object"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [["mill"]]}]})",
+           "/levels/0/dynamicObjects/0", "expected an object"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": {"dynamicType": "mill"}}]})",
+           "/levels/0/dynamicObjects", "expected a list"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": [], "dynamicObjects": [{"dynamicType": "mill", "colour": 1}]}]})",
+           "/levels/0/dynamicObjects/0/colour", "unknown member"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [], "levelsVariants": {}})",
+           "/levelsVariants", "expected a list"},
+          {R"({"format": 1, "blockSize": 0.432, "levels": [], "extra": 1})", "/extra",
+           "unknown member"},
+          // A variant's number belongs to variants only.
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "variant": 1, "bricks": []}]})",
+           "/levels/0/variant", "unknown member"},
+          // A fault in the second level names the second level.
+          {R"({"format": 1, "blockSize": 0.432, "levels": [{"levelId": 1, "bricks": []}, {"levelId": 2, "bricks": [7]}]})",
+           "/levels/1/bricks/0", "expected an object"},
       }) {
     fs::path file = Write("levels_db.json", c.text);
     LevelsBricksDatabase db = SampleDatabase();
@@ -142,6 +174,15 @@ TEST_F(LevelFilesTest, DatabaseErrorsNameTheFileAndThePlace) {
     EXPECT_NE(error.Error().ToString().find(file.string() + ": " + c.place + ": "),
               std::string::npos);
     EXPECT_EQ(db.Levels(), SampleDatabase().Levels());  // a failed load changes nothing
+  }
+
+  // A unit rotation with all four parts in it loads: its length counts every part.
+  {
+    fs::path file = Write("levels_db.json", replace("[0, 0, 0, 1]", "[0.5, -0.5, 0.5, 0.5]"));
+    LevelsBricksDatabase db;
+    auto loaded = LevelDatabaseFile::Load(file, BLOCK_SIZE, db);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
+    EXPECT_FLOAT_EQ(db.Levels()[0].bricks[0].rotation.y, -0.5f);
   }
 
   LevelsBricksDatabase db;
@@ -171,13 +212,18 @@ TEST_F(LevelFilesTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"levels_db.json"});
 }
 
-TEST_F(LevelFilesTest, AReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  fs::path file = Write("content.json", "old");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(LevelContentFile::Save(file, LevelsContentDatabase()).Ok());
-  fs::permissions(dir, fs::perms::owner_all);
+// The save cannot make its temporary file beside the old one: here because the temporary's
+// name would be too long for the file system, which binds root too (a read-only folder would not).
+TEST_F(LevelFilesTest, ASaveThatCannotMakeItsTemporaryKeepsTheOldFile) {
+  const std::string name = std::string(240, 'c') + ".json";  // 245 bytes; the temporary 261
+  fs::path file = Write(name, "old");
+  auto error = LevelContentFile::Save(file, LevelsContentDatabase());
+  ASSERT_FALSE(error.Ok());
+  EXPECT_EQ(error.Error().file, file.string());
+  EXPECT_NE(error.Error().message.find("cannot create a temporary file"), std::string::npos)
+      << error.Error().ToString();
   EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
 }
 
 TEST_F(LevelFilesTest, ContentListRoundTripAndErrors) {
@@ -293,6 +339,13 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
           {R"({"obstacles": [{"kind": "mill", "col": 1}]})", "/obstacles/0", "missing \"row\""},
           {R"({"obstacles": [{"kind": "wheel", "col": 1, "row": 1}]})", "/obstacles/0/kind",
            "unknown obstacle kind"},
+          // Values of the wrong kind are refused where they stand.
+          {R"([{"rows": []}])", "/", "expected an object"},
+          {R"({"rows": [], "colour": "red"})", "/colour", "unknown member"},
+          {R"({"bricks": {"kind": "default", "col": 1, "row": 1, "number": 3}})", "/bricks",
+           "expected a list"},
+          {R"({"bricks": [{"kind": "moving", "col": 1, "row": 1, "number": 3, "path": [{"col": 1, "row": 2}]}]})",
+           "/bricks/0/path/0", "expected a list"},
       }) {
     fs::path file = Write("layouts/level_007.json", c.text);
     LevelLayout layout;
@@ -305,17 +358,21 @@ TEST_F(LevelFilesTest, LayoutMistakesAreNamed) {
 }
 
 TEST_F(LevelFilesTest, LayoutListMustRunWithoutGaps) {
-  for (const char* name : {"level_001.json", "level_002.json", "level_002_v1.json", "notes.txt"})
+  // Only level_ and three or four digits name a layout: variants, notes, five digits and
+  // names with a letter among the digits are other files.
+  for (const char* name : {"level_001.json", "level_002.json", "level_0003.json",
+                           "level_002_v1.json", "notes.txt", "level_00004.json", "level_0a4.json"})
     Write(std::string("layouts/") + name, "{}");
   std::vector<fs::path> files;
   ASSERT_TRUE(LevelLayoutFile::ListLayouts(dir / "layouts", files).Ok());
-  ASSERT_EQ(files.size(), 2u);
+  ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[1].filename(), "level_002.json");
+  EXPECT_EQ(files[2].filename(), "level_0003.json");
 
-  Write("layouts/level_004.json", "{}");
+  Write("layouts/level_005.json", "{}");
   auto error = LevelLayoutFile::ListLayouts(dir / "layouts", files);
   ASSERT_FALSE(error.Ok());
-  EXPECT_NE(error.Error().message.find("layout 3 is missing"), std::string::npos)
+  EXPECT_NE(error.Error().message.find("layout 4 is missing"), std::string::npos)
       << error.Error().ToString();
 }
 
@@ -337,6 +394,18 @@ TEST_F(LevelFilesTest, VariantTable) {
            {R"({"level": 1, "variant": 1, "layout": "../../etc/passwd"})", "/variants/0/layout"},
            {R"({"level": 1, "variant": 1, "layout": "/tmp/x.json"})", "/variants/0/layout"},
            {R"({"level": 1, "variant": 0, "layout": "layouts/a.json"})", "/variants/0/variant"},
+           // Only .json files below layouts/, named with letters, digits, _ - and . alone.
+           {R"({"level": 1, "variant": 1, "layout": "levels/level_001_v1.json"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/level_001_v1.txt"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/../../secret.json"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/level 001_v1.json"})",
+            "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/.json"})", "/variants/0/layout"},
+           {R"({"level": 1, "variant": 1, "layout": "layouts/a.json", "note": "x"})",
+            "/variants/0/note"},
        }) {
     Write("variants.json", "{\"variants\": [" + c.row + "]}");
     auto error = LevelLayoutFile::LoadVariantTable(file, rows);

@@ -250,6 +250,10 @@ struct RuleCase {
   std::vector<engine::Vec2> spared;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class NeighbourRuleTest : public BrickFieldTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(NeighbourRuleTest, BreaksExactlyItsNeighbours) {

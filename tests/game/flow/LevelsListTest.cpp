@@ -178,6 +178,10 @@ struct TapCase {
   int asks;
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LevelsListTapTest : public LevelsListTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(LevelsListTapTest, ATapOnATilePlaysItsLevelUnlessItIsClosed) {

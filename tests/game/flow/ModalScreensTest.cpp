@@ -260,6 +260,10 @@ struct SwitchOffCase {
   bool rateOffer;
 };
 
+void PrintTo(const SwitchOffCase& c, std::ostream* os) {
+  *os << "star " << c.star;
+}
+
 class RateSwitchOffTest : public ModalScreensTest,
                           public ::testing::WithParamInterface<SwitchOffCase> {};
 
@@ -307,6 +311,10 @@ struct SubmitCase {
   const char* typed;
   int storedLevel;  // after the submit; the catalogue has 15 levels and level 4 is current
 };
+
+void PrintTo(const SubmitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DeveloperLevelTest : public ModalScreensTest,
                            public ::testing::WithParamInterface<SubmitCase> {};

@@ -62,6 +62,10 @@ struct FitCase {
   bool banner;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.device << (c.banner ? " with a banner" : "");
+}
+
 class FieldOnEveryDevice : public ScreenFitTest, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(FieldOnEveryDevice, ShowsWholeBetweenTheTopBarAndTheBottomEdge) {

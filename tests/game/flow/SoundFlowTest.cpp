@@ -1,10 +1,13 @@
 // Music, hit sounds and vibration through the real scene: the player's switches on the pause
 // screen, the music of each place, an ad over the game, the window's focus, and the moments
 // that vibrate.
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "field/SpriteButton.h"
 #include "game/flow/GameSceneFixture.h"
@@ -12,6 +15,7 @@
 #include "presentation/VibrationManager.h"
 #include "screens/ToggleView.h"
 #include "services/AdsManager.h"
+#include "support/DiskMixer.h"
 
 namespace salvo::testing {
 namespace {
@@ -174,6 +178,55 @@ TEST_F(SoundFlowTest, TheWindowLosingFocusPausesTheMusicAndItsReturnResumesIt) {
   EXPECT_TRUE(Music().IsPaused());
   Window(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_TRUE(Music().IsPlaying());
+}
+
+// The same on the real SDL_mixer (SDL's disk driver into a pipe the test reads, DiskMixer):
+// what the player hears, counted in mixed buffers. The main music comes out and starts again
+// at its end without a gap, the pause screen's music switch silences it and brings it back,
+// and the window's focus pauses and resumes it.
+TEST_F(SoundFlowTest, TheMusicOnTheRealMixerLoopsAndStopsWithItsSwitchAndTheFocus) {
+  AddLevel({{5, 3, 100000}});
+  std::optional<DiskMixer> disk;
+  Start(false, [&] {
+    disk.emplace();
+    ASSERT_EQ(disk->Attach(engine->audio), "");
+  });
+  ASSERT_TRUE(Music().IsPlaying());
+  ASSERT_TRUE(disk->SoundWithin(DiskMixer::kLead, 1000)) << "the main music never came out";
+
+  // One clip length on, the mix is what it was, sample for sample (give or take the
+  // resampler's rounding of that length).
+  auto* mixer = dynamic_cast<engine::MixerAudioBackend*>(&engine->audio.Backend());
+  ASSERT_NE(mixer, nullptr);
+  const auto clip = ClipOf(ESound::MAIN_BACKGROUND);
+  const long length = static_cast<long>(clip->Frames() * mixer->Frequency() / clip->Frequency());
+  const long window = 2048, slack = 64;
+  const int channels = disk->Channels();
+  std::vector<Sint16> mix = disk->Read(length + slack + window);
+  ASSERT_EQ(mix.size(), static_cast<size_t>((length + slack + window) * channels));
+  const std::vector<Sint16> start(mix.begin(), mix.begin() + window * channels);
+  ASSERT_GT(DiskMixer::Loudest(start), 1000);
+  bool again = false;
+  for (long at = length - slack; at <= length + slack && !again; ++at)
+    again = std::equal(start.begin(), start.end(), mix.begin() + at * channels);
+  EXPECT_TRUE(again) << "the music did not start again at its end";
+
+  PlayFromMain();
+  OpenPause();
+  EXPECT_TRUE(disk->SoundWithin(DiskMixer::kLead)) << "the pause screen silenced the music";
+  FlipOnPause("Music");
+  EXPECT_TRUE(disk->SilentWithin(DiskMixer::kLead)) << "the music switch left the music on";
+  EXPECT_TRUE(disk->SilentFor(20));
+  FlipOnPause("Music");
+  EXPECT_TRUE(disk->SoundWithin(DiskMixer::kLead)) << "the music switch did not bring it back";
+  ClosePause();
+
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  Run(0.5f);
+  EXPECT_TRUE(disk->SilentWithin(DiskMixer::kLead)) << "the music played on without the focus";
+  EXPECT_TRUE(disk->SilentFor(20));
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(disk->SoundWithin(DiskMixer::kLead)) << "the music did not come back with the focus";
 }
 
 // The three moments that vibrate, 100 ms each, and a plain shot that does not.

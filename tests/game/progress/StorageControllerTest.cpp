@@ -196,6 +196,10 @@ struct UnreadableCase {
   std::string text;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class UnreadableTextTest : public StorageControllerTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};
 
@@ -249,6 +253,10 @@ struct WrongKindCase {
   const char* literal;  // the stored value, as SQL
   const char* shown;    // how the value would look in a message; empty: nothing to look for
 };
+
+void PrintTo(const WrongKindCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WrongKindTest : public StorageControllerTest,
                       public ::testing::WithParamInterface<WrongKindCase> {};

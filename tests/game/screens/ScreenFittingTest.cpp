@@ -49,6 +49,10 @@ struct ShiftCase {
   float topBanner;  // the top panel's place while a banner shows, from its start
 };
 
+void PrintTo(const ShiftCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PanelShifts : public FittingTest, public ::testing::WithParamInterface<ShiftCase> {
  protected:
   static constexpr float TOP_START = 2.0f;
@@ -163,6 +167,10 @@ struct CameraCase {
   float size;  // for a start size of 5
 };
 
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CameraFit : public FittingTest, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraFit, BlendsBetweenKeepingTheDesignWidthAndTheStartSize) {
@@ -217,6 +225,10 @@ struct DpiCase {
   int threshold;  // from 10
 };
 
+void PrintTo(const DpiCase& c, std::ostream* os) {
+  *os << c.dpi << " dpi";
+}
+
 class DragThreshold : public FittingTest, public ::testing::WithParamInterface<DpiCase> {};
 
 TEST_P(DragThreshold, GrowsWithTheDensityAboveOneHundredSixtyDpiAndNeverTwice) {
@@ -240,6 +252,10 @@ struct BadSafeArea {
   const char* name;
   engine::DeviceProfile device;
 };
+
+void PrintTo(const BadSafeArea& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadSafeAreas : public FittingTest, public ::testing::WithParamInterface<BadSafeArea> {};
 
