@@ -4,6 +4,7 @@
 // One table below holds every flag of every mode; `--help` prints it.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,15 +19,18 @@
 #include "dev/SandboxScene.h"
 #include "dev/ScreenPreview.h"
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
+#include "engine/platform/HttpCurlBackend.h"
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/LoadingSceneBuilder.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
 
@@ -66,7 +70,8 @@ const std::vector<GameFlag>& GameFlags() {
         "remote values over the shipped defaults (the game, or --field --level N)",
         "a file of remote values"},
        GAME | FIELD},
-      {{"--banner", Takes::NOTHING, "", "the ad stand-in shows its test banners (the game)", ""},
+      {{"--banner", Takes::NOTHING, "",
+        "the ad stand-in shows its test banners (the game, --screen)", ""},
        GAME},
       {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
         "the play field alone with one layout file, or with --level N",
@@ -258,6 +263,17 @@ struct Autoplay {
   salvo::AutoPlayer::Options player;
 };
 
+// The game talks to its backend through libcurl; a name that cannot be ours is said once, in
+// the log.
+void UseNetwork(engine::Engine& engine) {
+  std::string why;
+  if (std::unique_ptr<engine::HttpCurlBackend> curl = engine::HttpCurlBackend::Create(why))
+    engine.http.SetBackend(std::move(curl));
+  else
+    engine::Diagnostics::Warn("salvo: no network in this run: " + why);
+  engine.http.SetReport([](std::string_view line) { salvo::Logger::Log(line); });
+}
+
 int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
             const std::optional<std::filesystem::path>& dataDir, const Autoplay& play) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
@@ -267,6 +283,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
   sceneOptions.bannerFill = options.Has("--banner");
+  sceneOptions.dataDir = stores.dataDir;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   if (!stores.dataDir.empty())
@@ -274,23 +291,26 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
         engine::CrashReports(stores.dataDir, engine::AppInfo().Version()));
   engine::App app(options);
   return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-    salvo::GameSceneBuilder::GameScene game =
-        salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
-    if (!autoplay) return;
-    // Before the scene's first frame reads the progress: the level is where play starts.
-    if (play.startLevel > 0) {
-      game.storage->SetCurrentLevel(play.startLevel);
-      game.storage->SetIsFirstEntrance(false);
-    }
-    salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
-    game.scene->CreateObject("AutoPlayer")
-        .AddComponent<salvo::AutoPlayer>(
-            surface, play.levels, play.player,
-            [](const salvo::AutoPlayer::Result& result) {
-              std::printf("%s\n", result.ToJson().c_str());
-              std::fflush(stdout);
-            },
-            [&engine] { engine.Quit(); });
+    UseNetwork(engine);
+    // The loading scene opens first and brings the game scene in when it is ready.
+    salvo::LoadingSceneBuilder::Install(
+        engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
+          if (!autoplay) return;
+          // Before the scene's first frame reads the progress: the level is where play starts.
+          if (play.startLevel > 0) {
+            game.storage->SetCurrentLevel(play.startLevel);
+            game.storage->SetIsFirstEntrance(false);
+          }
+          salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
+          game.scene->CreateObject("AutoPlayer")
+              .AddComponent<salvo::AutoPlayer>(
+                  surface, play.levels, play.player,
+                  [](const salvo::AutoPlayer::Result& result) {
+                    std::printf("%s\n", result.ToJson().c_str());
+                    std::fflush(stdout);
+                  },
+                  [&engine] { engine.Quit(); });
+        });
   });
 }
 
@@ -395,8 +415,9 @@ int main(int argc, char** argv) {
     case SCREEN: {
       engine::App app(*options);
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-        salvo::ScreenPreview::Build(engine, *screen, resources.configs,
-                                    resources.content.LevelsConst());
+        salvo::ScreenPreview::Options preview;
+        if (options->Has("--banner")) preview.banner = salvo::ScreenPreview::Banner::TOP;
+        salvo::ScreenPreview::Build(engine, *screen, resources, preview);
       });
     }
     case DEMO: {
