@@ -205,5 +205,29 @@ TEST_F(ScreenFitTest, ABrokenSafeAreaIsTheFullScreenWithOneWarning) {
               1080.0f / 2340.0f, 1e-5f);
 }
 
+// The stand-in banner is a 50 dp strip on a device; a desktop window stands for a phone of its
+// shape, so its banner takes the share of the screen the phone's does, not 50 px at 96 dpi.
+TEST_F(ScreenFitTest, TheBannerIsFiftyDpOnADeviceAndAPhonesShareOfAWindow) {
+  const struct {
+    const char* device;  // null: the 540 x 960 window
+    float pixels;
+  } cases[] = {{"phone", 50.0f * 420.0f / 160.0f},
+               {"notch", 50.0f * 440.0f / 160.0f},
+               {"tablet", 50.0f * 264.0f / 160.0f},
+               {nullptr, 88.0f * 540.0f / 720.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device ? c.device : "window");
+    if (c.device) {
+      UseDevice(c.device);
+    } else {
+      device.reset();
+    }
+    bannerFill = true;
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return game.ads->TopBannerHeight() > 0.0f; }, 2.0f));
+    EXPECT_NEAR(game.ads->TopBannerHeight(), c.pixels, 0.01f);
+  }
+}
+
 }  // namespace
 }  // namespace salvo::testing

@@ -303,6 +303,26 @@ TEST_F(FittingTest, ASafeAreaGivenToTheCanvasIsCheckedToo) {
   EXPECT_NEAR(rect.AnchorMax().y, (2340.0f - 132.0f - 137.5f) / 2340.0f, 1e-6f);
   manager.SetTopBannerHeight(0.0f);
   EXPECT_NEAR(rect.AnchorMax().y, (2340.0f - 132.0f) / 2340.0f, 1e-6f);
+  // A bottom banner's strip comes off its bottom; one as tall as the safe area, or taller,
+  // leaves it whole.
+  const float safeHeight = 2340.0f - 132.0f - 63.0f;
+  const struct {
+    float banner;
+    float bottom;  // pixels from the screen's bottom edge
+    float top;
+  } bottoms[] = {{137.5f, 63.0f + 137.5f, 2340.0f - 132.0f},
+                 {0.0f, 63.0f, 2340.0f - 132.0f},
+                 {safeHeight, 63.0f, 2340.0f - 132.0f},
+                 {safeHeight + 10.0f, 63.0f, 2340.0f - 132.0f},
+                 {-5.0f, 63.0f, 2340.0f - 132.0f}};
+  for (const auto& b : bottoms) {
+    SCOPED_TRACE(b.banner);
+    manager.SetBottomBannerHeight(b.banner);
+    EXPECT_NEAR(rect.AnchorMin().y, b.bottom / 2340.0f, 1e-6f);
+    EXPECT_NEAR(rect.AnchorMax().y, b.top / 2340.0f, 1e-6f);
+  }
+  manager.SetBottomBannerHeight(safeHeight - 1.0f);
+  EXPECT_NEAR(rect.AnchorMin().y, (63.0f + safeHeight - 1.0f) / 2340.0f, 1e-6f);
 }
 
 TEST_F(FittingTest, AScreenChangeIsReportedOnceAfterTheFirstFit) {
