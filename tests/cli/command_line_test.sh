@@ -194,7 +194,7 @@ check_exit_codes() {
   expect 2 "--out DIR is needed" "$balance" --levels 1-2
   expect 2 "--levels takes A-B" "$balance" --levels 3-1 --out "$work/balance"
   expect 2 "--runs takes a number from 1" "$balance" --levels 1-1 --runs 0 --out "$work/balance"
-  expect 2 "--series takes off, on or both" "$balance" --levels 1-1 --series some \
+  expect 2 "--series takes default, off, on or both" "$balance" --levels 1-1 --series some \
     --out "$work/balance"
   expect 2 "--salvo PATH" "$balance" --levels 1-1 --salvo "$work/nothing" --out "$work/balance"
   expect 0 - "$balance" --levels 1-2 --runs 2 --jobs 2 --series off --salvo "$salvo" \
@@ -206,6 +206,14 @@ check_exit_codes() {
     fail "salvo-balance: not one row per level"
   expect 0 - "$balance" --levels 1-2 --runs 1 --jobs 2 --series on --salvo "$salvo" \
     --compare "$work/balance/balance.json" --out "$work/balance2"
+  # Without --series it plays what a player gets: the shipped remote values, abilities off.
+  expect 0 - "$balance" --levels 46-46 --runs 1 --salvo "$salvo" --out "$work/balance4"
+  grep -q '"abilities_off"' "$work/balance4/balance.json" && ! grep -q '"abilities_on"' \
+    "$work/balance4/balance.json" ||
+    fail "salvo-balance: the default series is not the shipped one"
+  grep -qE '"bricks": [0-9]+' "$work/balance4/balance.json" &&
+    grep -qE '"number_sum": [0-9]+' "$work/balance4/balance.json" ||
+    fail "salvo-balance: no brick count or number sum: $(head -c 300 "$work/balance4/balance.json")"
   expect 1 "is not a balance report" "$balance" --levels 1-1 --compare "$work/out" --salvo "$salvo" \
     --out "$work/balance3"
 
@@ -233,6 +241,11 @@ check_exit_codes() {
   expect 2 "--aims takes degrees between 0 and 180" "$shotlength" --aims 90,180 --levels 1-1
   expect 2 "--aims takes degrees between 0 and 180" "$shotlength" --aims 60,,90 --levels 1-1
   expect 2 "--limit takes game seconds above 0" "$shotlength" --limit 0 --levels 1-1
+  expect 2 "--trace takes game seconds above 0" "$shotlength" --trace -1 --levels 1-1
+  # A shot still out after the trace time says where its balls are and the lowest brick row.
+  expect 0 - "$shotlength" --levels 1-1 --aims 90 --trace 0.5 --assets "$assets"
+  grep -qE '^level 1 aim 90 after 0.5 s: [0-9]+ balls, lowest brick row ' "$work/out" ||
+    fail "shotlength: no trace: $(head -c 300 "$work/out")"
   expect 2 "--assets names a folder without" "$shotlength" --assets "$work" --levels 1-1
   local form
   for form in space equals; do

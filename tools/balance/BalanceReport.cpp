@@ -61,7 +61,7 @@ const BalanceSeries* BalanceReport::Find(const std::string& name) const {
 }
 
 BalanceSeries BalanceReport::Summarise(const std::string& name, int first, int last, int expected,
-                                       const std::vector<PlayLine>& lines) {
+                                       const std::vector<PlayLine>& lines, double recallSeconds) {
   BalanceSeries series;
   series.name = name;
   for (int level = first; level <= last; ++level) {
@@ -83,6 +83,8 @@ BalanceSeries BalanceReport::Summarise(const std::string& name, int first, int l
       b.continues += line.continues;
       b.seconds += line.seconds;
       b.longestShot = std::max(b.longestShot, line.longestShot);
+      // The shot times are printed to a hundredth of a second.
+      if (line.longestShot >= recallSeconds - 0.01) ++b.recalled;
     }
     // A play that printed nothing (stopped by its time limit) is a play that was not won.
     const int plays = std::max(expected, b.runs);
@@ -128,7 +130,17 @@ std::string BalanceReport::ToJson() const {
         row["steps_left"] = nullptr;
       row["continues"] = std::round(b.continues * 100.0) / 100.0;
       row["longest_shot"] = std::round(b.longestShot * 100.0) / 100.0;
+      row["recalled_plays"] = b.recalled;
       row["seconds"] = std::round(b.seconds * 100.0) / 100.0;
+      auto found = content.find(b.level);
+      const LevelContent held = found == content.end() ? LevelContent{} : found->second;
+      if (held.bricks >= 0) {
+        row["bricks"] = held.bricks;
+        row["number_sum"] = held.numberSum;
+      } else {
+        row["bricks"] = nullptr;
+        row["number_sum"] = nullptr;
+      }
       rows.push_back(row);
     }
     root["series"][s.name] = rows;
@@ -173,7 +185,11 @@ engine::Result<BalanceReport> BalanceReport::Load(const std::filesystem::path& f
         b.stepsLeft = row.at("steps_left").is_null() ? -1.0 : row.at("steps_left").get<double>();
         b.continues = row.value("continues", 0.0);
         b.longestShot = row.value("longest_shot", 0.0);
+        b.recalled = row.value("recalled_plays", 0);
         b.seconds = row.value("seconds", 0.0);
+        // Reports from before the counts were kept have none.
+        if (row.contains("bricks") && row.at("bricks").is_number_integer())
+          report.content[b.level] = {row.at("bricks").get<int>(), row.at("number_sum").get<int>()};
         s.levels.push_back(b);
       }
       report.series.push_back(std::move(s));
@@ -216,6 +232,10 @@ const Color kGenerated = Color::Hex(0x231a38);
 const Color kOff = Color::Hex(0x4fc3f7);
 const Color kOn = Color::Hex(0xffd23f);
 const Color kBefore = Color::Hex(0xb0b6d0, 0.55f);
+const Color kMean = Color::Hex(0xff7a59);
+// Ranges longer than this get the smoothed line, the mean over this many levels.
+constexpr int SMOOTH_FROM = 100;
+constexpr int SMOOTH_WINDOW = 5;
 
 void Box(engine::Painter& p, Rect r, Color c) {
   const Vec2 corners[4] = {
@@ -267,10 +287,34 @@ void Bars(engine::Painter& p, const Panel& panel, const BalanceSeries& series, i
   }
 }
 
+// The mean of `value` over each level's `window` neighbours (levels without a value left out),
+// for long ranges whose bars are too thin and too noisy to show the curve.
+template <class Value>
+BalanceSeries Smoothed(const BalanceSeries& series, int window, Value value) {
+  BalanceSeries smooth;
+  smooth.name = series.name;
+  const int half = window / 2;
+  const int count = static_cast<int>(series.levels.size());
+  for (int i = 0; i < count; ++i) {
+    double sum = 0.0;
+    int n = 0;
+    for (int j = std::max(0, i - half); j <= std::min(count - 1, i + half); ++j) {
+      const double v = value(series.levels[static_cast<size_t>(j)]);
+      if (v < 0.0) continue;
+      sum += v;
+      ++n;
+    }
+    LevelBalance b = series.levels[static_cast<size_t>(i)];
+    b.winRate = n > 0 ? sum / n : -1.0;
+    smooth.levels.push_back(b);
+  }
+  return smooth;
+}
+
 // A line through `series`' points (levels without a value break it).
 template <class Value>
 void Polyline(engine::Painter& p, const Panel& panel, const BalanceSeries& series, Color colour,
-              Value value) {
+              Value value, float dot = 5.0f) {
   std::optional<Vec2> previous;
   for (const LevelBalance& b : series.levels) {
     if (b.level < panel.first || b.level > panel.last) continue;
@@ -281,10 +325,21 @@ void Polyline(engine::Painter& p, const Panel& panel, const BalanceSeries& serie
     }
     const Vec2 at{panel.X(b.level), panel.Y(v)};
     if (previous) Line(p, *previous, at, 2.5f, colour);
-    Box(p, Rect{at.x - 2.5f, at.y - 2.5f, 5.0f, 5.0f}, colour);
+    Box(p, Rect{at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, colour);
     previous = at;
   }
 }
+
+}  // namespace
+
+int LabelStep(float slot, float gap) {
+  static constexpr int STEPS[] = {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 5000};
+  for (int step : STEPS)
+    if (static_cast<float>(step) * slot >= gap) return step;
+  return 10000;
+}
+
+namespace {
 
 void Frame(engine::Painter& p, const Panel& panel, int handMade, const std::string& title,
            const std::vector<std::pair<double, std::string>>& ticks) {
@@ -302,26 +357,45 @@ void Frame(engine::Painter& p, const Panel& panel, int handMade, const std::stri
          engine::TextAlign::Right);
   }
   Text(p, title, Rect{panel.area.x, panel.area.y - 30.0f, 400.0f, 26.0f}, 18.0f, kText);
-  // The parts are named above the panel, clear of the bars, with a tick where they meet.
+  const float titleEnd = panel.area.x + p.MeasureText(title, 18.0f, false).x + 16.0f;
+  const float right = panel.area.x + panel.area.width;
+  // The parts are named above the panel, clear of the bars and of the title, with a tick where
+  // they meet. A range that lies in one part names it at the panel's right end.
   const float above = panel.area.y - 18.0f;
-  if (split > panel.area.x + 40.0f)
-    Text(p, "hand-made", Rect{split - 206.0f, above - 9.0f, 200.0f, 18.0f}, 14.0f,
-         Color::Hex(0x8fa0e0), engine::TextAlign::Right);
-  if (split < panel.area.x + panel.area.width - 80.0f)
-    Text(p, "generated", Rect{split + 6.0f, above - 9.0f, 200.0f, 18.0f}, 14.0f,
-         Color::Hex(0xc09ae0));
-  if (split > panel.area.x && split < panel.area.x + panel.area.width)
-    Line(p, {split, above - 8.0f}, {split, panel.area.y + panel.area.height}, 2.0f,
-         Color::Hex(0x8fa0e0));
-  // Level numbers under the panel, as many as fit.
-  const int count = panel.last - panel.first + 1;
-  const int every = std::max(1, static_cast<int>(std::ceil(count * 28.0f / panel.area.width)));
-  for (int level = panel.first; level <= panel.last; ++level) {
-    if ((level - panel.first) % every != 0 && level != panel.last) continue;
+  constexpr float LABEL_WIDTH = 200.0f;
+  const Color handMadeColour = Color::Hex(0x8fa0e0);
+  const Color generatedColour = Color::Hex(0xc09ae0);
+  auto label = [&](const std::string& text, float x, Color colour, engine::TextAlign align) {
+    Text(p, text, Rect{x, above - 9.0f, LABEL_WIDTH, 18.0f}, 14.0f, colour, align);
+  };
+  const float labelWidth = p.MeasureText("hand-made", 14.0f, false).x;
+  const bool allHandMade = split >= right;
+  const bool allGenerated = split <= panel.area.x;
+  if (allHandMade) {
+    label("hand-made", right - LABEL_WIDTH, handMadeColour, engine::TextAlign::Right);
+  } else if (allGenerated) {
+    label("generated", right - LABEL_WIDTH, generatedColour, engine::TextAlign::Right);
+  } else {
+    // Each name beside the tick, on the side of its part, where it does not cover the title.
+    if (split - 6.0f - labelWidth >= titleEnd)
+      label("hand-made", split - 6.0f - LABEL_WIDTH, handMadeColour, engine::TextAlign::Right);
+    const float generatedAt = std::max(split + 6.0f, titleEnd);
+    if (generatedAt + labelWidth <= right)
+      label("generated", generatedAt, generatedColour, engine::TextAlign::Left);
+    Line(p, {split, above - 8.0f}, {split, panel.area.y + panel.area.height}, 2.0f, handMadeColour);
+  }
+  // Level numbers under the panel: multiples of a round step (1, 2, 5, 10, 20, 25, 50, ...)
+  // at least MIN_LABEL_GAP apart, and the first level.
+  constexpr float MIN_LABEL_GAP = 44.0f;
+  const int step = LabelStep(panel.Slot(), MIN_LABEL_GAP);
+  auto number = [&](int level) {
     Text(p, std::to_string(level),
          Rect{panel.X(level) - 20.0f, panel.area.y + panel.area.height + 2.0f, 40.0f, 18.0f}, 12.0f,
          kText, engine::TextAlign::Center);
-  }
+  };
+  number(panel.first);
+  for (int level = (panel.first / step + 1) * step; level <= panel.last; level += step)
+    if (panel.X(level) - panel.X(panel.first) >= MIN_LABEL_GAP) number(level);
 }
 
 }  // namespace
@@ -350,7 +424,10 @@ engine::Result<void> DrawBalanceChart(const BalanceReport& report, const Balance
     Text(p, label, Rect{x + 20.0f, 39.0f, 300.0f, 20.0f}, 15.0f, kText);
     x += 30.0f + p.MeasureText(label, 15.0f, false).x + 24.0f;
   };
+  // On a long range a line of the mean over a few levels shows the curve through the bars.
+  const bool smooth = off && report.last - report.first + 1 > SMOOTH_FROM;
   if (off) legend(kOff, "abilities off");
+  if (smooth) legend(kMean, "abilities off, mean of " + std::to_string(SMOOTH_WINDOW) + " levels");
   if (on) legend(kOn, "abilities on");
   if (was) legend(kBefore, "before (abilities off)");
 
@@ -364,6 +441,9 @@ engine::Result<void> DrawBalanceChart(const BalanceReport& report, const Balance
   if (was) Bars(p, wins, *was, index++, bars, kBefore, rate);
   if (off) Bars(p, wins, *off, index++, bars, kOff, rate);
   if (on) Polyline(p, wins, *on, kOn, rate);
+  // The smoothed values ride in winRate.
+  auto smoothed = [](const LevelBalance& b) { return b.winRate; };
+  if (smooth) Polyline(p, wins, Smoothed(*off, SMOOTH_WINDOW, rate), kMean, smoothed, 2.0f);
 
   const double budget = std::max(1, stepBudget);
   Panel steps{Rect{kLeft, wins.area.y + kPanel + kGap + 20.0f, kWidth - kLeft - kRight, kPanel},
@@ -377,6 +457,7 @@ engine::Result<void> DrawBalanceChart(const BalanceReport& report, const Balance
   if (was) Bars(p, steps, *was, index++, bars, kBefore, left);
   if (off) Bars(p, steps, *off, index++, bars, kOff, left);
   if (on) Polyline(p, steps, *on, kOn, left);
+  if (smooth) Polyline(p, steps, Smoothed(*off, SMOOTH_WINDOW, left), kMean, smoothed, 2.0f);
 
   engine::Result<void> saved = backend.SaveFrame(file.string());
   backend.EndFrame();

@@ -1,13 +1,15 @@
 // salvo-balance: how hard the levels are for the built-in player.
 //
-//   salvo-balance --levels A-B [--runs K] --out DIR [--jobs N] [--series off|on|both]
+//   salvo-balance --levels A-B [--runs K] --out DIR [--jobs N] [--series default|off|on|both]
 //                 [--compare OLD.json] [--player strong|simple] [--salvo PATH] [--assets DIR]
 //
 // Plays every level of the range K times, each play with its own seed, as separate headless
 // runs of the game (one process a play: the engine is not for threads), on N processes at a
-// time; a progress bar goes to the terminal. The "off" series switches the ability buttons off
-// through a remote value, so it measures the levels themselves; "on" leaves them on. A win
-// counts only when no continue was taken. Writes DIR/balance.json and DIR/balance.png.
+// time; a progress bar goes to the terminal. By default the game runs with the shipped remote
+// values, what a player gets, and the series is named by the shipped ability switch; the "off"
+// series switches the ability buttons off through a remote value, "on" switches them on. A win
+// counts only when no continue was taken. Writes DIR/balance.json (with each level's brick
+// count and number sum from the level database) and DIR/balance.png.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,8 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,9 +32,14 @@
 
 #include "balance/BalanceReport.h"
 #include "content/Configs.h"
+#include "content/LevelCatalogueLoader.h"
+#include "content/LevelsBricksDatabase.h"
+#include "content/LevelsContentDatabase.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
+#include "field/SpawnerBallController.h"
+#include "services/RemoteConfigsManager.h"
 #include "util/WarningSink.h"
 
 extern char** environ;
@@ -52,8 +61,9 @@ constexpr Flag kFlags[] = {
      "a number of plays"},
     {"--out", Takes::VALUE, "DIR", "where balance.json and balance.png go", "a folder"},
     {"--jobs", Takes::VALUE, "N", "plays at a time (default: one per core)", "a number"},
-    {"--series", Takes::VALUE, "off|on|both",
-     "abilities off (the levels alone), on, or both series (default both)", "off, on or both"},
+    {"--series", Takes::VALUE, "default|off|on|both",
+     "the shipped remote values (default), abilities off, on, or both series",
+     "default, off, on or both"},
     {"--compare", Takes::VALUE, "OLD.json", "draw an earlier balance.json under this run",
      "a balance.json"},
     {"--player", Takes::VALUE, "strong|simple", "the built-in player (default strong)",
@@ -67,7 +77,7 @@ constexpr Flag kFlags[] = {
 
 std::string Usage() {
   return "usage: salvo-balance --levels A-B [--runs K] --out DIR [--jobs N] [--series "
-         "off|on|both] [--compare OLD.json] [--player strong|simple] [--salvo PATH] "
+         "default|off|on|both] [--compare OLD.json] [--player strong|simple] [--salvo PATH] "
          "[--assets DIR]\n"
          "flags:\n" +
          engine::FlagLines(kFlags);
@@ -113,6 +123,30 @@ void Bar(int done, int total, double seconds) {
   std::fflush(stderr);
 }
 
+// The shipped ability switch, as the game reads it: a default that is missing or not a switch
+// reads as off.
+bool ShippedAbilities(const fs::path& assets) {
+  std::ifstream in(assets / "config" / "remote_defaults.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json defaults = nlohmann::json::parse(text.str(), nullptr, false, true);
+  if (!defaults.is_object()) return false;
+  auto found = defaults.find(salvo::RemoteConfigsManager::IS_ABILITIES_BUTTONS_KEY);
+  return found != defaults.end() && found->is_boolean() && found->get<bool>();
+}
+
+// Each level's brick count and number sum, from the database the game plays.
+std::map<int, salvo::LevelContent> ContentOf(const salvo::LevelsBricksDatabase& database) {
+  std::map<int, salvo::LevelContent> content;
+  for (const salvo::LevelBricksInStorage& level : database.Levels()) {
+    salvo::LevelContent held{static_cast<int>(level.bricks.size()), 0};
+    for (const salvo::BrickInStorage& brick : level.bricks)
+      held.numberSum += brick.toughness;
+    content.emplace(level.levelId, held);
+  }
+  return content;
+}
+
 std::optional<pid_t> Spawn(const std::vector<std::string>& args, const fs::path& output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -136,7 +170,7 @@ int main(int argc, char** argv) {
   salvo::InstallWarningSink();
   int first = 0, last = -1, runs = 10;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::string seriesAsked = "both", player = "strong";
+  std::string seriesAsked = "default", player = "strong";
   std::optional<std::string> out, compare, salvoPath, assets;
   std::string flagError;
   std::optional<std::vector<engine::GivenFlag>> given =
@@ -162,8 +196,8 @@ int main(int argc, char** argv) {
       if (!engine::ParseNumber(value, jobs) || jobs < 1)
         return Fail("--jobs takes a number from 1");
     } else if (flag.name == "--series") {
-      if (value != "off" && value != "on" && value != "both")
-        return Fail("--series takes off, on or both");
+      if (value != "default" && value != "off" && value != "on" && value != "both")
+        return Fail("--series takes default, off, on or both");
       seriesAsked = value;
     } else if (flag.name == "--player") {
       if (value != "strong" && value != "simple") return Fail("--player takes strong or simple");
@@ -213,21 +247,41 @@ int main(int argc, char** argv) {
   fs::create_directories(work, ec);
   if (ec) return Fail("--out names a folder that cannot be made");
 
-  std::vector<std::string> series;
-  if (seriesAsked != "on") series.push_back("abilities_off");
-  if (seriesAsked != "off") series.push_back("abilities_on");
-  for (const std::string& name : series) {
-    std::ofstream remote(work / (name + ".json"), std::ios::trunc);
-    remote << "{ \"first_start_variant\": 1, \"is_abilities_buttons\": "
-           << (name == "abilities_off" ? "false" : "true") << " }\n";
+  // The level database the game will play, for each level's brick count and number sum.
+  salvo::LevelsBricksDatabase database;
+  salvo::LevelsContentDatabase contentList;
+  if (auto loaded = salvo::LevelCatalogueLoader::Load(*folder / "levels", settings->BlockSize(),
+                                                      database, contentList);
+      !loaded.Ok()) {
+    std::fprintf(stderr, "salvo-balance: %s\n", loaded.Error().ToString().c_str());
+    return 1;
+  }
+
+  // A series is named by the ability switch it plays with; the default one sets nothing but
+  // the first start (so that the level asked for opens), the others set the switch too.
+  struct Series {
+    std::string name;
+    std::optional<bool> abilities;  // nothing: the shipped value
+  };
+  std::vector<Series> series;
+  if (seriesAsked == "default")
+    series.push_back({ShippedAbilities(*folder) ? "abilities_on" : "abilities_off", std::nullopt});
+  if (seriesAsked == "off" || seriesAsked == "both") series.push_back({"abilities_off", false});
+  if (seriesAsked == "on" || seriesAsked == "both") series.push_back({"abilities_on", true});
+  for (const Series& one : series) {
+    std::ofstream remote(work / (one.name + ".json"), std::ios::trunc);
+    remote << "{ \"first_start_variant\": 1";
+    if (one.abilities)
+      remote << ", \"is_abilities_buttons\": " << (*one.abilities ? "true" : "false");
+    remote << " }\n";
     if (!remote.flush()) return Fail("--out names a folder that cannot be written");
   }
 
   std::vector<Play> plays;
-  for (const std::string& name : series)
+  for (const Series& one : series)
     for (int run = 0; run < runs; ++run)
       for (int level = first; level <= last; ++level)
-        plays.push_back({name, level, run, {}, -1});
+        plays.push_back({one.name, level, run, {}, -1});
 
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] {
@@ -298,8 +352,8 @@ int main(int argc, char** argv) {
     Bar(done, total, elapsed());
   }
   std::fprintf(stderr, "\n");
-  for (const std::string& name : series)
-    fs::remove(work / (name + ".json"), ec);
+  for (const Series& one : series)
+    fs::remove(work / (one.name + ".json"), ec);
   fs::remove(work, ec);
 
   salvo::BalanceReport report;
@@ -308,8 +362,14 @@ int main(int argc, char** argv) {
   report.runs = runs;
   report.player = player;
   report.handMade = HandMadeCount(*folder);
-  for (const std::string& name : series)
-    report.series.push_back(salvo::BalanceReport::Summarise(name, first, last, runs, lines[name]));
+  report.content = ContentOf(database);
+  int recalled = 0;
+  for (const Series& one : series) {
+    report.series.push_back(salvo::BalanceReport::Summarise(
+        one.name, first, last, runs, lines[one.name], salvo::SpawnerBallController::MAX_SHOT_TIME));
+    for (const salvo::LevelBalance& level : report.series.back().levels)
+      recalled += level.recalled;
+  }
   if (auto saved = report.Save(dir / "balance.json"); !saved.Ok()) {
     std::fprintf(stderr, "salvo-balance: %s\n", saved.Error().ToString().c_str());
     return 1;
@@ -320,8 +380,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "salvo-balance: %s\n", drawn.Error().ToString().c_str());
     return 1;
   }
-  std::printf("%d plays in %.0f s on %d processes (%d without a result); wrote %s and %s\n", total,
-              elapsed(), jobs, failed, (dir / "balance.json").string().c_str(),
-              (dir / "balance.png").string().c_str());
+  std::printf(
+      "%d plays in %.0f s on %d processes (%d without a result, %d with a shot recalled at %g s); "
+      "wrote %s and %s\n",
+      total, elapsed(), jobs, failed, recalled,
+      static_cast<double>(salvo::SpawnerBallController::MAX_SHOT_TIME),
+      (dir / "balance.json").string().c_str(), (dir / "balance.png").string().c_str());
   return 0;
 }

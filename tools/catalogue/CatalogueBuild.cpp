@@ -13,6 +13,7 @@
 #include "content/LevelContentPlan.h"
 #include "content/LevelDatabaseFile.h"
 #include "content/LevelGeneratorManager.h"
+#include "content/LevelGeneratorSchedule.h"
 #include "content/LevelKindNames.h"
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 constexpr const char* LAYOUTS_FOLDER = "layouts";
 constexpr const char* VARIANTS_FILE = "variants.json";
 constexpr const char* RANDOM_FIELD_FILE = "random_field.json";
+constexpr const char* DIFFICULTY_FILE = "difficulty.json";
 constexpr const char* STAGING_FOLDER = ".thumbs.new";
 // A captured centre farther than this from a cell centre (in cells) is off the grid.
 constexpr float GRID_SLACK = 0.01f;
@@ -170,6 +172,12 @@ engine::Result<void> CatalogueBuild::Build(const Options& options, Catalogue& ca
   if (options.generatedLevels > 0 && field.layout.bricks.empty())
     return engine::Error{field.name, "", "the random field has no cells to generate levels from"};
 
+  // How hard the generated levels are; without the file they keep the generator's numbers.
+  LevelGeneratorSchedule schedule;
+  const fs::path scheduleFile = folder / DIFFICULTY_FILE;
+  if (fs::exists(scheduleFile, ec))
+    if (auto read = LevelGeneratorSchedule::Load(scheduleFile, schedule); !read.Ok()) return read;
+
   LevelContentPlan plan;
   const fs::path planFile = folder / CONTENT_PLAN_FILE;
   if (auto read = LevelContentPlan::Load(planFile, plan); !read.Ok()) return read;
@@ -230,6 +238,9 @@ engine::Result<void> CatalogueBuild::Build(const Options& options, Catalogue& ca
     entries.push_back(plan.EntryFor(i, ImageName(i + 1)));
   controller.SetupLevelsAssets();
   generator.SetupLevels(options.generatedLevels);
+  for (size_t i = static_cast<size_t>(handMadeCount); i < built.database.Levels().size(); ++i)
+    schedule.Apply(built.database.Levels()[i], static_cast<int>(i) - handMadeCount,
+                   options.blockSize);
 
   // 4. What came out must be what the files said.
   const auto& levels = built.database.Levels();

@@ -29,10 +29,11 @@ struct CatalogueTemplates {
 };
 
 // The catalogue build: reads the designers' level folder (layouts, variant table, random field,
-// content plan), instantiates every layout as scene objects through the field's templates,
-// captures them with the game's mappers in placing order, generates the random levels and
-// makes the content list. Nothing is written until the whole build has succeeded; then the
-// thumbnails, the content list and the level database are replaced (each file atomically).
+// difficulty schedule, content plan), instantiates every layout as scene objects through the
+// field's templates, captures them with the game's mappers in placing order, generates the
+// random levels, scales their numbers by the schedule and makes the content list. Nothing is
+// written until the whole build has succeeded; then the thumbnails, the content list and the level
+// database are replaced (each file atomically).
 class CatalogueBuild {
  public:
   static constexpr int GENERATED_LEVELS = 335;

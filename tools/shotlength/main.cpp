@@ -10,6 +10,11 @@
 // --limit game seconds (default 1200) is counted as never ending.
 //
 // Prints one line per level and aim, then the longest shot and how many shots ran past 30 s.
+// With --trace SECONDS, a shot still running after that long also prints where its balls are
+// (row and column of each, and whether it flies flat, steep or in between) and the lowest row of
+// bricks left, to find what keeps long shots going.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,8 +32,10 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
+#include "field/Ball.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"
+#include "model/FieldGeometry.h"
 #include "util/WarningSink.h"
 
 namespace {
@@ -51,6 +58,8 @@ constexpr Flag kFlags[] = {
      "a list of degrees"},
     {"--limit", Takes::VALUE, "SECONDS",
      "game seconds after which a shot counts as never ending (default 1200)", "a time in seconds"},
+    {"--trace", Takes::VALUE, "SECONDS",
+     "print where the balls of a shot still running after SECONDS are", "a time in seconds"},
     {"--assets", Takes::VALUE, "DIR",
      "the assets folder (default: the installed one, else the source tree's)", "a folder"},
     {"--help", Takes::NOTHING, "", "print this list of flags and exit", ""},
@@ -58,7 +67,7 @@ constexpr Flag kFlags[] = {
 
 std::string Usage() {
   return "usage: salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS] "
-         "[--assets DIR]\n"
+         "[--trace SECONDS] [--assets DIR]\n"
          "flags:\n" +
          engine::FlagLines(kFlags);
 }
@@ -70,9 +79,39 @@ struct Shot {
   bool spawned = false;
 };
 
+// Where the balls of a long shot are: one "row:column:heading" per ball (heading f for flat,
+// within 20 degrees of level; s for steep, within 20 degrees of upright; d between), and the
+// row of the lowest brick left.
+std::string WhereBallsAre(salvo::SpawnerBallController& spawner, engine::GameObject* bricks,
+                          float blockSize) {
+  const salvo::FieldGeometry grid(blockSize);
+  std::string text;
+  int balls = 0;
+  for (const engine::Ref<salvo::Ball>& ball : spawner.Balls()) {
+    if (!ball) continue;
+    ++balls;
+    const engine::Vec2 at = ball->transform().Position();
+    engine::Vec2 v = ball->Rigidbody() ? ball->Rigidbody()->Velocity() : engine::Vec2{};
+    const float degrees = std::atan2(std::fabs(v.y), std::fabs(v.x)) * 57.29578f;
+    const char heading = degrees < 20.0f ? 'f' : degrees > 70.0f ? 's' : 'd';
+    char one[48];
+    std::snprintf(one, sizeof one, " %.1f:%.1f:%c", grid.RowOf(at.y), grid.ColumnOf(at.x), heading);
+    text += one;
+  }
+  float lowest = -1.0f;
+  if (bricks)
+    for (const auto& child : bricks->Children())
+      if (child && child->ActiveInHierarchy())
+        lowest = std::max(lowest, grid.RowOf(child->transform().Position().y));
+  char head[64];
+  std::snprintf(head, sizeof head, "%d balls, lowest brick row %.1f;", balls, lowest);
+  return head + text;
+}
+
 // One level, one aim, in a fresh engine.
 Shot Measure(const salvo::Configs& configs, const salvo::LevelsBricksDatabase& levels,
-             const salvo::LevelsContentDatabase& content, int level, double aim, double limit) {
+             const salvo::LevelsContentDatabase& content, int level, double aim, double limit,
+             double trace) {
   Shot shot;
   shot.level = level;
   shot.aim = aim;
@@ -104,8 +143,15 @@ Shot Measure(const salvo::Configs& configs, const salvo::LevelsBricksDatabase& l
   view->CannonTransform()->SetRotation(static_cast<float>(aim));
   const double start = engine.time.GameTime();
   spawner.InitShooting();
-  while (!ended && engine.time.GameTime() - start < limit)
+  bool traced = trace <= 0.0;
+  while (!ended && engine.time.GameTime() - start < limit) {
     engine.Frame(kFrame);
+    if (!traced && !ended && engine.time.GameTime() - start >= trace) {
+      traced = true;
+      std::printf("level %d aim %g after %g s: %s\n", level, aim, trace,
+                  WhereBallsAre(spawner, mode.Game().field.bricks, configs.BlockSize()).c_str());
+    }
+  }
   if (ended) shot.seconds = engine.time.GameTime() - start;
   return shot;
 }
@@ -117,6 +163,7 @@ int main(int argc, char** argv) {
   int first = 1, last = -1;
   std::vector<double> aims = {3.0, 60.0, 90.0, 120.0, 177.0};
   double limit = 1200.0;
+  double trace = 0.0;
   std::optional<std::string> assets;
   std::string flagError;
   std::optional<std::vector<engine::GivenFlag>> given =
@@ -155,6 +202,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "salvo-shotlength: --limit takes game seconds above 0\n");
         return 2;
       }
+    } else if (flag.name == "--trace") {
+      if (!engine::ParseNumber(value, trace) || trace <= 0.0) {
+        std::fprintf(stderr, "salvo-shotlength: --trace takes game seconds above 0\n");
+        return 2;
+      }
     } else if (flag.name == "--assets") {
       assets = flag.value;
     }
@@ -189,7 +241,7 @@ int main(int argc, char** argv) {
   int measured = 0, overLong = 0, neverEnded = 0, notSpawned = 0;
   for (int level = first; level <= last; ++level) {
     for (double aim : aims) {
-      Shot shot = Measure(*settings, levels, content, level, aim, limit);
+      Shot shot = Measure(*settings, levels, content, level, aim, limit, trace);
       if (!shot.spawned) {
         ++notSpawned;
         std::printf("level %d aim %g: not spawned\n", level, aim);

@@ -32,7 +32,7 @@ TEST(BalanceReport, AWinCountsOnlyWithoutAContinueAndAMissingPlayIsNotWon) {
   // Four plays of level 2 were started; one printed nothing.
   std::vector<PlayLine> lines = {Line(2, true, 20, 3, 0, 4.0), Line(2, true, 5, 1, 1, 9.0),
                                  Line(2, false, 0, 0, 3, 2.0), Line(3, true, 10, 2, 0, 1.0)};
-  BalanceSeries s = BalanceReport::Summarise("abilities_off", 2, 3, 4, lines);
+  BalanceSeries s = BalanceReport::Summarise("abilities_off", 2, 3, 4, lines, 30.0);
   ASSERT_EQ(s.levels.size(), 2u);
   const LevelBalance& two = s.levels[0];
   EXPECT_EQ(two.level, 2);
@@ -46,9 +46,29 @@ TEST(BalanceReport, AWinCountsOnlyWithoutAContinueAndAMissingPlayIsNotWon) {
   EXPECT_NEAR(two.continues, 4.0 / 3.0, 1e-9);
   const LevelBalance& three = s.levels[1];
   EXPECT_DOUBLE_EQ(three.winRate, 0.25) << "one clean win of four started";
-  BalanceSeries none = BalanceReport::Summarise("abilities_off", 4, 4, 2, lines);
+  BalanceSeries none = BalanceReport::Summarise("abilities_off", 4, 4, 2, lines, 30.0);
   EXPECT_DOUBLE_EQ(none.levels[0].winRate, 0.0);
   EXPECT_DOUBLE_EQ(none.levels[0].stepsLeft, -1.0) << "no win, no steps left to show";
+}
+
+TEST(BalanceReport, APlayWhoseLongestShotReachedTheRecallCountsAsRecalled) {
+  // Shot times come printed to a hundredth of a second.
+  std::vector<PlayLine> lines = {Line(5, true, 10, 2, 0, 30.0), Line(5, false, 0, 0, 1, 29.99),
+                                 Line(5, true, 12, 2, 0, 29.5), Line(6, true, 12, 2, 0, 31.0)};
+  BalanceSeries s = BalanceReport::Summarise("abilities_off", 5, 6, 3, lines, 30.0);
+  EXPECT_EQ(s.levels[0].recalled, 2);
+  EXPECT_EQ(s.levels[1].recalled, 1);
+}
+
+TEST(BalanceReport, LevelNumbersUnderAPanelAreRoundAndApart) {
+  struct Case {
+    float slot;  // pixels per level
+    int step;
+  };
+  for (const Case& c :
+       {Case{100.0f, 1}, Case{30.0f, 2}, Case{20.0f, 5}, Case{10.0f, 5}, Case{5.0f, 10},
+        Case{3.5f, 20}, Case{2.0f, 25}, Case{1.0f, 50}, Case{0.1f, 500}})
+    EXPECT_EQ(LabelStep(c.slot, 44.0f), c.step) << c.slot << " px a level";
 }
 
 TEST(BalanceReport, ItsFileReadsBackAndABrokenOneIsRefusedByName) {
@@ -57,14 +77,23 @@ TEST(BalanceReport, ItsFileReadsBackAndABrokenOneIsRefusedByName) {
   report.last = 2;
   report.runs = 2;
   report.handMade = 1;
-  report.series.push_back(BalanceReport::Summarise(
-      "abilities_off", 1, 2, 2, {Line(1, true, 22, 3, 0, 3.5), Line(2, false, 0, 0, 1, 8.0)}));
+  report.content[1] = {12, 340};  // level 2 has no record: its counts are null
+  report.series.push_back(
+      BalanceReport::Summarise("abilities_off", 1, 2, 2,
+                               {Line(1, true, 22, 3, 0, 3.5), Line(2, false, 0, 0, 1, 8.0)}, 30.0));
   testing::TempFolder folder("salvo-balance-report");
   const auto file = folder.path() / "balance.json";
   ASSERT_TRUE(report.Save(file).Ok());
   engine::Result<BalanceReport> read = BalanceReport::Load(file);
   ASSERT_TRUE(read.Ok()) << read.Error().ToString();
   EXPECT_EQ(read->ToJson(), report.ToJson());
+  EXPECT_NE(report.ToJson().find("\"bricks\": 12"), std::string::npos);
+  EXPECT_NE(report.ToJson().find("\"number_sum\": 340"), std::string::npos);
+  EXPECT_NE(report.ToJson().find("\"bricks\": null"), std::string::npos);
+  // A range that starts past the hand-made levels draws too (its part named at the right).
+  BalanceReport generated = *read;
+  generated.handMade = 0;
+  EXPECT_TRUE(DrawBalanceChart(generated, nullptr, folder.path() / "generated.png", 25).Ok());
   EXPECT_TRUE(DrawBalanceChart(*read, &report, folder.path() / "balance.png", 25).Ok());
   EXPECT_GT(std::filesystem::file_size(folder.path() / "balance.png"), 1000u);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelContentFile.h"
 #include "content/LevelDatabaseFile.h"
+#include "content/LevelGeneratorSchedule.h"
 #include "content/LevelLayoutFile.h"
 #include "game/catalogue/CatalogueFixtures.h"
 #include "model/FieldGeometry.h"
@@ -59,6 +61,7 @@ TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
   const int handMade = static_cast<int>(layouts.size());
   const int total = handMade + CatalogueBuild::GENERATED_LEVELS;
   ASSERT_EQ(static_cast<int>(database.Levels().size()), total);
+  std::vector<size_t> generatedSizes;
   ASSERT_EQ(content.LevelsCount(), total);
   for (int i = 0; i < total; ++i) {
     const auto& level = database.Levels()[static_cast<size_t>(i)];
@@ -69,11 +72,19 @@ TEST_F(CatalogueBuildTest, WritesEveryLevelAndOneContentEntryPerLevel) {
     EXPECT_FALSE(entry.BackgroundImage.empty()) << "level " << i + 1;
     if (i >= handMade) {
       EXPECT_FALSE(level.dynamicObjects) << "generated level " << i + 1;
-      // A chain that runs into a dead end stays shorter than its drawn count.
+      // A chain is shorter than its drawn count only when the field is full.
       EXPECT_FALSE(level.bricks.empty()) << "generated level " << i + 1;
       EXPECT_LT(level.bricks.size(), 80u) << "generated level " << i + 1;
+      generatedSizes.push_back(level.bricks.size());
     }
   }
+  // Generated levels have the size they are drawn with (50 to 79) nearly always.
+  ASSERT_EQ(generatedSizes.size(), static_cast<size_t>(CatalogueBuild::GENERATED_LEVELS));
+  std::sort(generatedSizes.begin(), generatedSizes.end());
+  EXPECT_GE(generatedSizes[generatedSizes.size() / 2], 50u) << "median size";
+  const auto atLeast50 =
+      std::count_if(generatedSizes.begin(), generatedSizes.end(), [](size_t n) { return n >= 50; });
+  EXPECT_GE(atLeast50 * 4, CatalogueBuild::GENERATED_LEVELS * 3) << "three in four of 50 or more";
   // Neighbouring levels show different backgrounds; some levels name their videos.
   EXPECT_NE(content.LevelsConst()[0].BackgroundImage, content.LevelsConst()[1].BackgroundImage);
   int withVideo = 0;
@@ -262,6 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
             "variant_level", "variants.json",
             R"({"variants": [{"level": 100000, "variant": 1, "layout": "layouts/level_001_v1.json"}]})",
             "/variants/0/level"},
+        BadFile{"difficulty_overflow", "difficulty.json", "{\"ramp\": [{\"level\": 1e400}]}",
+                "line 1, column"},
+        BadFile{"difficulty_ramp_order", "difficulty.json",
+                R"({"ramp": [{"level": 50, "load": 10}, {"level": 40, "load": 10}]})",
+                "/ramp/1/level"},
         BadFile{"plan_video_level", "content_plan.json",
                 R"({"backgrounds": ["bg_sea"], "videos": [{"level": -1}]})", "/videos/0/level"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -320,6 +336,48 @@ TEST_F(CatalogueBuildTest, TheSameSeedWritesTheSameBytesAndAnotherSeedOtherLevel
   // Only the generated levels move: the hand-made ones are captured the same way.
   EXPECT_EQ(ReadBytes(folder.path() / "thumbs" / "level_001.png"),
             first.at("thumbs/level_001.png"));
+}
+
+// The schedule scales each generated level's numbers to the load it asks of that level; the
+// bricks, their places and the order of their numbers stay the generator's, and the hand-made
+// levels keep theirs. Without the schedule the chain's numbers run 1, 2, 3 ...
+TEST_F(CatalogueBuildTest, TheDifficultyScheduleScalesOnlyTheGeneratedNumbers) {
+  LevelFolder folder("difficulty");
+  LevelGeneratorSchedule schedule;
+  ASSERT_TRUE(LevelGeneratorSchedule::Load(folder.path() / "difficulty.json", schedule).Ok());
+  CatalogueBuild::Catalogue scheduled;
+  ASSERT_TRUE(build.Build(OptionsFor(folder), scheduled).Ok());
+  fs::remove(folder.path() / "difficulty.json");
+  CatalogueBuild::Catalogue plain;
+  ASSERT_TRUE(build.Build(OptionsFor(folder), plain).Ok());
+
+  const auto& a = scheduled.database.Levels();
+  const auto& b = plain.database.Levels();
+  ASSERT_EQ(a.size(), b.size());
+  const int handMade = scheduled.handMade;
+  for (int i = 0; i < handMade; ++i)
+    EXPECT_EQ(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)]) << "hand-made level " << i + 1;
+  int harder = 0;
+  for (size_t i = static_cast<size_t>(handMade); i < a.size(); ++i) {
+    const auto& scaled = a[i].bricks;
+    const auto& chain = b[i].bricks;
+    ASSERT_EQ(scaled.size(), chain.size()) << "level " << i + 1;
+    for (size_t p = 1; p < chain.size(); ++p) {
+      ASSERT_TRUE(chain[p].toughness == static_cast<int>(p) || chain[p].toughness == 15)
+          << "level " << i + 1 << " brick " << p;
+    }
+    for (size_t p = 0; p < chain.size(); ++p) {
+      ASSERT_EQ(scaled[p].position, chain[p].position);
+      if (p > 0 && chain[p].toughness > chain[p - 1].toughness) {
+        EXPECT_GE(scaled[p].toughness, scaled[p - 1].toughness) << "level " << i + 1;
+      }
+    }
+    const double target = schedule.TargetLoad(a[i].levelId, static_cast<int>(i) - handMade);
+    EXPECT_NEAR(schedule.Load(a[i], OptionsFor(folder).blockSize), target, target * 0.03)
+        << "level " << i + 1;
+    harder += schedule.Load(a[i], 0.432f) > schedule.Load(b[i], 0.432f) ? 1 : 0;
+  }
+  EXPECT_GT(harder, 0);
 }
 
 TEST_F(CatalogueBuildTest, TheContactSheetIsAPicture) {

@@ -53,7 +53,8 @@ class LevelFolder {
     std::filesystem::remove_all(path_);
     const std::filesystem::path shipped = std::filesystem::path(SALVO_ASSET_DIR) / "levels";
     std::filesystem::create_directories(path_ / "layouts");
-    for (const char* file : {"variants.json", "random_field.json", "content_plan.json"})
+    for (const char* file :
+         {"variants.json", "random_field.json", "content_plan.json", "difficulty.json"})
       std::filesystem::copy_file(shipped / file, path_ / file);
     for (const auto& entry : std::filesystem::directory_iterator(shipped / "layouts"))
       std::filesystem::copy_file(entry.path(), path_ / "layouts" / entry.path().filename());

@@ -457,7 +457,7 @@ TEST_F(LevelFilesTest, ShippedRandomFieldAndVariantTableRead) {
   LevelLayout field;
   auto error = LevelLayoutFile::Load(levels / "random_field.json", 0.432f, field);
   ASSERT_TRUE(error.Ok()) << error.Error().ToString();
-  EXPECT_GE(field.bricks.size(), static_cast<size_t>(14 * FieldGeometry::COLUMNS));
+  EXPECT_GE(field.bricks.size(), static_cast<size_t>(13 * FieldGeometry::COLUMNS));
   EXPECT_TRUE(field.obstacles.empty());
   for (const LayoutBrick& brick : field.bricks)
     EXPECT_EQ(brick.kind, EBrickType::DEFAULT);
