@@ -4,6 +4,7 @@
 // One table below holds every flag of every mode; `--help` prints it.
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -294,11 +295,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Warnings from anywhere below reach the terminal and the log.
-  salvo::InstallWarningSink();
+int Main(int argc, char** argv) {
   // The command line first: --help and a mistyped flag need no files.
   std::string error;
   const std::vector<Flag> programFlags = ProgramFlags();
@@ -415,4 +412,21 @@ int main(int argc, char** argv) {
       break;
   }
   return RunGame(resources, *options, dataDir, play);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Warnings from anywhere below reach the terminal and the log.
+  salvo::InstallWarningSink();
+  // The run itself stops with its own line (engine::App); this catches what fails before it,
+  // such as an allocation while the catalogue loads: one line and exit 1, never an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "salvo: cannot start: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "salvo: cannot start: an exception that is not a std::exception\n");
+  }
+  return 1;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
@@ -49,7 +51,18 @@ App::App(RunOptions options, FontSettings fonts)
 App::~App() = default;
 
 int App::Run(const Builder& build) {
-  return options_.headless ? RunHeadless(build) : RunWindow(build);
+  // Callbacks have their own guard; what escapes building the scenes or the frame loop itself
+  // (an allocation that failed, say) ends the run with one clear line, never an abort.
+  try {
+    return options_.headless ? RunHeadless(build) : RunWindow(build);
+  } catch (const std::exception& e) {
+    Diagnostics::Warn(std::string("salvo: ") + (built_ ? "stopped" : "cannot start") + ": " +
+                      e.what());
+  } catch (...) {
+    Diagnostics::Warn(std::string("salvo: ") + (built_ ? "stopped" : "cannot start") +
+                      ": an exception that is not a std::exception");
+  }
+  return 1;
 }
 
 void App::ScreenshotDue(double timeAfterFrame) {
@@ -94,6 +107,7 @@ int App::RunHeadless(const Builder& build) {
     engine.screen.SetDesktop(static_cast<int>(size.x), static_cast<int>(size.y), 96.0f);
   engine.graphics.SetBackend(std::make_unique<NullBackend>(size));
   build(engine, options_);
+  built_ = true;
 
   const float dt = 1.0f / static_cast<float>(options_.fps);
   bool unlimited = options_.frames < 0 && options_.seconds < 0.0;
@@ -146,6 +160,7 @@ int App::RunWindow(const Builder& build) {
     Diagnostics::Warn("salvo: " + audioError + "; playing without sound");
   Haptics::Open();
   build(engine, options_);
+  built_ = true;
 
   bool awake = false, minimised = false;
   long long frames = 0;

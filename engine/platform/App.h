@@ -25,8 +25,9 @@ class App {
   Engine& engine() { return *engine_; }
   const RunOptions& Options() const { return options_; }
 
-  // Returns the process exit code: 0, or 1 when the window could not be opened or the
-  // screenshot could not be saved.
+  // Returns the process exit code: 0, or 1 when the window could not be opened, the
+  // screenshot could not be saved, or an exception escaped the builder or the frame loop (told
+  // in one line: "salvo: cannot start: ..." or "salvo: stopped: ...").
   int Run(const Builder& build);
 
  private:
@@ -45,6 +46,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   bool screenshotRequested_ = false;
   bool screenshotFailed_ = false;
+  bool built_ = false;  // the builder returned: a later failure stops a running game
 };
 
 // Parses argv, runs and returns the exit code; bad options print a message and the usage.
