@@ -162,7 +162,7 @@ int App::RunWindow(const Builder& build) {
   build(engine, options_);
   built_ = true;
 
-  bool awake = false, minimised = false;
+  bool awake = false;
   long long frames = 0;
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -175,29 +175,10 @@ int App::RunWindow(const Builder& build) {
   while (!engine.QuitRequested() && !LimitReached(frames)) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT:
-          engine.Quit();
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            FitDesktopScreen(window->WindowSize());
-          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
-            minimised = true;
-            engine.Pause(true);
-          }
-          if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-               ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
-              minimised) {
-            minimised = false;
-            engine.Pause(false);
-          }
-          input.Handle(ev, window->WindowSize());
-          break;
-        default:
-          input.Handle(ev, window->WindowSize());
-          break;
-      }
+      // The input takes every event, the window's close and minimising included.
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        FitDesktopScreen(window->WindowSize());
+      input.Handle(ev, window->WindowSize());
     }
     input.SyncTextInput();
     if (engine.screen.KeepAwake() != awake) {
@@ -219,6 +200,7 @@ int App::RunWindow(const Builder& build) {
 
     double spent =
         static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+    const bool minimised = input.Minimised();
     if (minimised || spent < frameBudget)
       SDL_Delay(static_cast<Uint32>(minimised ? 50.0 : (frameBudget - spent) * 1000.0));
   }

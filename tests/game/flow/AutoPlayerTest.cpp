@@ -59,6 +59,24 @@ TEST_F(AutoPlayerTest, StrongPlayerWinsAndReportsItsGameSecondsAndLongestShot) {
   EXPECT_NE(line.find("\"longest_shot\":"), std::string::npos) << line;
 }
 
+// The first start ends with the first drag; the strong player, who could clear a level with
+// abilities alone, still drags first, so the next launch does not start level 1 with the hand.
+class FirstStartTest : public AutoPlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstStartTest, ThePlayerEndsTheFirstStartAsAPlayersFirstDragDoes) {
+  Abilities(true);
+  AddLevel(kWall);
+  std::vector<AutoPlayer::Result> results = Play(GetParam() ? Strong() : AutoPlayer::Options{});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_GE(results[0].shots, 1);
+  EXPECT_FALSE(Storage().IsFirstEntrance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, FirstStartTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "Strong" : "Simple");
+                         });
+
 TEST_F(AutoPlayerTest, StrongPlayerHalvesTheNumbersWhenTheButtonsAreOffered) {
   Abilities(true);
   // Halving four times clears eights, with no shot at all.
