@@ -1,6 +1,8 @@
 #include "engine/platform/App.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,29 @@ Vec2 FrameSizeFor(const Screen& screen, int width, int height) {
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 App::App(RunOptions options, FontSettings fonts)
@@ -49,6 +74,17 @@ App::App(RunOptions options, FontSettings fonts)
 }
 
 App::~App() = default;
+
+std::string App::VideoDriver() const {
+  if (options_.headless) return "headless";
+  const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  return name ? name : "none";
+}
+
+std::string App::AudioDriver() const {
+  const char* name = SDL_WasInit(SDL_INIT_AUDIO) ? SDL_GetCurrentAudioDriver() : nullptr;
+  return name ? name : "none";
+}
 
 int App::Run(const Builder& build) {
   // Callbacks have their own guard; what escapes building the scenes or the frame loop itself
@@ -167,7 +203,14 @@ int App::RunWindow(const Builder& build) {
   FitDesktopScreen(window->WindowSize());
   // Sound through SDL_mixer; with no device the game goes on silent.
   std::string audioError;
-  if (auto mixer = MixerAudioBackend::Open(audioError))
+  std::unique_ptr<AudioBackend> mixer;
+  {
+    // Without a sound card ALSA writes its own raw lines to stderr while SDL probes it; the
+    // game says it in one line below instead.
+    QuietStderr quiet;
+    mixer = MixerAudioBackend::Open(audioError);
+  }
+  if (mixer)
     engine.audio.SetBackend(std::move(mixer));
   else
     Diagnostics::Warn("salvo: " + audioError + "; playing without sound");

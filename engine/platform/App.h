@@ -23,6 +23,10 @@ class App {
   App& operator=(const App&) = delete;
 
   Engine& engine() { return *engine_; }
+  // What the run plays on, for a log: SDL's video and audio drivers once the window is open
+  // ("headless" and "none" without one; "none" before the window or without sound).
+  std::string VideoDriver() const;
+  std::string AudioDriver() const;
   const RunOptions& Options() const { return options_; }
 
   // Returns the process exit code: 0, or 1 when the window could not be opened, the
