@@ -4,6 +4,7 @@
 // One table below holds every flag of every mode; `--help` prints it.
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +22,13 @@
 #include "engine/Engine.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/platform/App.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
 #include "engine/platform/HttpCurlBackend.h"
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
+#include "flow/GameSceneContext.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
 #include "scenes/AutoPlayerSurface.h"
@@ -274,8 +277,39 @@ void UseNetwork(engine::Engine& engine) {
   engine.http.SetReport([](std::string_view line) { salvo::Logger::Log(line); });
 }
 
+// The words of the command line as typed (no secret is ever given there).
+std::string CommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i)
+    line += std::string(" ") + argv[i];
+  return line;
+}
+
+// The run's header line in the log, once the window (or the headless frame) is up.
+void LogRunHeader(const engine::App& app, const engine::RunOptions& options,
+                  const std::filesystem::path& dataDir, const Autoplay& play) {
+  salvo::Logger::Log(salvo::Logger::Level::Info, [&] {
+    const engine::AppInfo info;
+    std::string line = "Run: salvo " + info.Version() + " (build " +
+                       (info.BuildId().empty() ? std::string("-") : info.BuildId()) + ") on " +
+                       info.Platform() + " (" + info.OperatingSystem() + ", " + info.DeviceModel() +
+                       "); video " + app.VideoDriver() + ", audio " + app.AudioDriver() +
+                       "; window " + std::to_string(options.windowWidth) + "x" +
+                       std::to_string(options.windowHeight) + ", device " +
+                       (options.device.empty() ? std::string("desktop") : options.device) +
+                       "; data " + (dataDir.empty() ? std::string("(memory)") : dataDir.string());
+    if (options.Has("--autoplay"))
+      line += "; player " +
+              std::string(play.player.strength == salvo::AutoPlayer::Strength::STRONG ? "strong"
+                                                                                      : "simple") +
+              ", seed " + std::to_string(play.player.seed);
+    return line;
+  });
+}
+
 int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
-            const std::optional<std::filesystem::path>& dataDir, const Autoplay& play) {
+            const std::optional<std::filesystem::path>& dataDir, const Autoplay& play,
+            const std::string& commandLine) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
   resources.settings = stores.settings.get();
   resources.credentials = stores.credentials.get();
@@ -286,15 +320,29 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   sceneOptions.dataDir = stores.dataDir;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
-  if (!stores.dataDir.empty())
+  // The level being played, for a crash report; none before the game scene is there.
+  engine::Ref<salvo::GameSceneContext> context;
+  if (!stores.dataDir.empty()) {
+    const engine::AppInfo info;
+    engine::CrashReports::Details details;
+    details.platform =
+        info.Platform() + " (" + info.OperatingSystem() + ", " + info.DeviceModel() + ")";
+    details.commandLine = commandLine;
+    details.place = [&context] {
+      return context ? "level " + std::to_string(context->CurrentLevel()) : std::string("no level");
+    };
+    details.logTail = [] { return salvo::Logger::LastLines(engine::CrashReports::kLogLines); };
     engine::CrashReports::Install(
-        engine::CrashReports(stores.dataDir, engine::AppInfo().Version()));
+        engine::CrashReports(stores.dataDir, info.Version(), std::move(details)));
+  }
   engine::App app(options);
-  return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
+  const int code = app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
+    LogRunHeader(app, options, stores.dataDir, play);
     UseNetwork(engine);
     // The loading scene opens first and brings the game scene in when it is ready.
     salvo::LoadingSceneBuilder::Install(
         engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
+          context = game.context;
           if (!autoplay) return;
           // Before the scene's first frame reads the progress: the level is where play starts.
           if (play.startLevel > 0) {
@@ -312,13 +360,17 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
                   [&engine] { engine.Quit(); });
         });
   });
+  salvo::Logger::Log(salvo::Logger::Level::Info, [&] {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", app.engine().time.UnscaledTime());
+    return "Run ended: exit code " + std::to_string(code) + " after " + seconds +
+           " s; the last level " +
+           (context ? std::to_string(context->CurrentLevel()) : std::string("none"));
+  });
+  return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Warnings from anywhere below reach the terminal and the log.
-  salvo::InstallWarningSink();
+int Main(int argc, char** argv) {
   // The command line first: --help and a mistyped flag need no files.
   std::string error;
   const std::vector<Flag> programFlags = ProgramFlags();
@@ -382,9 +434,14 @@ int main(int argc, char** argv) {
   if (engine::Result<void> ends = EndsWhenHeadless(*mode, *options); !ends.Ok())
     return Refused(ends.Error().ToString());
 
-  // The flag wins over SALVO_LOG; a log asked for by name that cannot be written is refused.
-  if (std::optional<std::string> log = options->Value("--log"); log && !salvo::Logger::Open(*log))
-    return Refused("--log names a file that cannot be written");
+  // The flag wins over SALVO_LOG; a log asked for by name that cannot be written is refused,
+  // in one line.
+  if (std::optional<std::string> log = options->Value("--log")) {
+    std::string why;
+    if (!salvo::Logger::Open(*log, why))
+      return Refused("--log names a file that cannot be written: " + why);
+  }
+  salvo::Logger::Info("Command line:", CommandLine(argc, argv));
   std::optional<std::filesystem::path> assets =
       engine::AssetFolder::Choose(options->Value("--assets"), "--assets", kAssetFiles, error);
   if (!assets) return Refused(error);
@@ -435,5 +492,22 @@ int main(int argc, char** argv) {
     case GAME:
       break;
   }
-  return RunGame(resources, *options, dataDir, play);
+  return RunGame(resources, *options, dataDir, play, CommandLine(argc, argv));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Warnings from anywhere below reach the terminal and the log.
+  salvo::InstallWarningSink();
+  // The run itself stops with its own line (engine::App); this catches what fails before it,
+  // such as an allocation while the catalogue loads: one line and exit 1, never an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "salvo: cannot start: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "salvo: cannot start: an exception that is not a std::exception\n");
+  }
+  return 1;
 }

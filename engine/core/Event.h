@@ -118,6 +118,13 @@ class Event {
     if (!list_) return;
     for (size_t i = list_->size(); i-- > 0;) {
       if ((*list_)[i].id == id) {
+        if (list_.use_count() == 1) {
+          // No Invoke holds this list: taken out in place, with no allocation that could
+          // fail in a destructor's Remove. (The list was made non-const by Push.)
+          List& own = const_cast<List&>(*list_);
+          own.erase(own.begin() + static_cast<std::ptrdiff_t>(i));
+          return;
+        }
         auto next = std::make_shared<List>(*list_);
         next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
         list_ = std::move(next);

@@ -81,23 +81,23 @@ void Scene::Unregister(Component* c) {
 
 void Scene::Destroy(GameObject* object) {
   if (!object || object->destroying_ || !object->IsAlive()) return;
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroying_ = true;
-    for (auto& c : o->components_)
-      c->destroying_ = true;
-    for (auto& ch : o->children_)
-      stack.push_back(ch.get());
-  }
+  // Queued before it is marked: a failed allocation must not leave an object that looks
+  // destroyed but never goes (and whose OnDestroy never tells anyone).
   destroyObjects_.emplace_back(object);
+  auto mark = [](auto& self, GameObject& o) -> void {
+    o.destroying_ = true;
+    for (auto& c : o.components_)
+      c->destroying_ = true;
+    for (auto& ch : o.children_)
+      self(self, *ch);
+  };
+  mark(mark, *object);
 }
 
 void Scene::Destroy(Component* component) {
   if (!component || component->destroying_ || !component->IsAlive()) return;
-  component->destroying_ = true;
   destroyComponents_.emplace_back(component);
+  component->destroying_ = true;
 }
 
 void Scene::DestroyImmediate(GameObject* object) {

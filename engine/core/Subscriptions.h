@@ -50,8 +50,15 @@ class Subscriptions {
     // Taken out first: a Remove may run code (a handler's destructor) that adds to the list.
     std::vector<Entry> entries;
     entries.swap(entries_);
-    for (size_t i = entries.size(); i-- > 0;)
-      entries[i].remove(entries[i].event, entries[i].id);
+    for (size_t i = entries.size(); i-- > 0;) {
+      // Clear runs in destructors: a Remove that cannot copy a list being invoked (out of
+      // memory) is reported and the rest still go.
+      try {
+        entries[i].remove(entries[i].event, entries[i].id);
+      } catch (...) {
+        CallbackGuard::ReportCurrent();
+      }
+    }
   }
   size_t Count() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }

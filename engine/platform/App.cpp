@@ -1,10 +1,14 @@
 #include "engine/platform/App.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
@@ -35,6 +39,29 @@ Vec2 FrameSizeFor(const Screen& screen, int width, int height) {
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 App::App(RunOptions options, FontSettings fonts)
@@ -48,8 +75,30 @@ App::App(RunOptions options, FontSettings fonts)
 
 App::~App() = default;
 
+std::string App::VideoDriver() const {
+  if (options_.headless) return "headless";
+  const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  return name ? name : "none";
+}
+
+std::string App::AudioDriver() const {
+  const char* name = SDL_WasInit(SDL_INIT_AUDIO) ? SDL_GetCurrentAudioDriver() : nullptr;
+  return name ? name : "none";
+}
+
 int App::Run(const Builder& build) {
-  return options_.headless ? RunHeadless(build) : RunWindow(build);
+  // Callbacks have their own guard; what escapes building the scenes or the frame loop itself
+  // (an allocation that failed, say) ends the run with one clear line, never an abort.
+  try {
+    return options_.headless ? RunHeadless(build) : RunWindow(build);
+  } catch (const std::exception& e) {
+    Diagnostics::Warn(std::string("salvo: ") + (built_ ? "stopped" : "cannot start") + ": " +
+                      e.what());
+  } catch (...) {
+    Diagnostics::Warn(std::string("salvo: ") + (built_ ? "stopped" : "cannot start") +
+                      ": an exception that is not a std::exception");
+  }
+  return 1;
 }
 
 void App::ScreenshotDue(double timeAfterFrame) {
@@ -103,6 +152,7 @@ int App::RunHeadless(const Builder& build) {
     engine.screen.SetDesktop(static_cast<int>(size.x), static_cast<int>(size.y), 96.0f);
   engine.graphics.SetBackend(std::make_unique<NullBackend>(size));
   build(engine, options_);
+  built_ = true;
 
   const float dt = 1.0f / static_cast<float>(options_.fps);
   bool unlimited = options_.frames < 0 && options_.seconds < 0.0;
@@ -153,14 +203,22 @@ int App::RunWindow(const Builder& build) {
   FitDesktopScreen(window->WindowSize());
   // Sound through SDL_mixer; with no device the game goes on silent.
   std::string audioError;
-  if (auto mixer = MixerAudioBackend::Open(audioError))
+  std::unique_ptr<AudioBackend> mixer;
+  {
+    // Without a sound card ALSA writes its own raw lines to stderr while SDL probes it; the
+    // game says it in one line below instead.
+    QuietStderr quiet;
+    mixer = MixerAudioBackend::Open(audioError);
+  }
+  if (mixer)
     engine.audio.SetBackend(std::move(mixer));
   else
     Diagnostics::Warn("salvo: " + audioError + "; playing without sound");
   Haptics::Open();
   build(engine, options_);
+  built_ = true;
 
-  bool awake = false, minimised = false;
+  bool awake = false;
   long long frames = 0;
   if (!clock_.now) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -180,29 +238,10 @@ int App::RunWindow(const Builder& build) {
   while (!engine.QuitRequested() && !LimitReached(frames)) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT:
-          engine.Quit();
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            FitDesktopScreen(window->WindowSize());
-          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
-            minimised = true;
-            engine.Pause(true);
-          }
-          if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-               ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
-              minimised) {
-            minimised = false;
-            engine.Pause(false);
-          }
-          input.Handle(ev, window->WindowSize());
-          break;
-        default:
-          input.Handle(ev, window->WindowSize());
-          break;
-      }
+      // The input takes every event, the window's close and minimising included.
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        FitDesktopScreen(window->WindowSize());
+      input.Handle(ev, window->WindowSize());
     }
     input.SyncTextInput();
     if (engine.screen.KeepAwake() != awake) {
@@ -223,6 +262,7 @@ int App::RunWindow(const Builder& build) {
     ++frames;
 
     double spent = clock_.now() - now;
+    const bool minimised = input.Minimised();
     if (minimised || spent < frameBudget) clock_.wait(minimised ? 0.05 : frameBudget - spent);
   }
   if (awake) SDL_EnableScreenSaver();

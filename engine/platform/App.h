@@ -23,6 +23,10 @@ class App {
   App& operator=(const App&) = delete;
 
   Engine& engine() { return *engine_; }
+  // What the run plays on, for a log: SDL's video and audio drivers once the window is open
+  // ("headless" and "none" without one; "none" before the window or without sound).
+  std::string VideoDriver() const;
+  std::string AudioDriver() const;
   const RunOptions& Options() const { return options_; }
 
   // The window loop's wall clock: seconds since some start, and a wait of so many seconds.
@@ -33,8 +37,9 @@ class App {
   };
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-  // Returns the process exit code: 0, or 1 when the window could not be opened or the
-  // screenshot could not be saved.
+  // Returns the process exit code: 0, or 1 when the window could not be opened, the
+  // screenshot could not be saved, or an exception escaped the builder or the frame loop (told
+  // in one line: "salvo: cannot start: ..." or "salvo: stopped: ...").
   int Run(const Builder& build);
 
  private:
@@ -54,6 +59,7 @@ class App {
   bool screenshotRequested_ = false;
   bool screenshotFailed_ = false;
   Clock clock_;
+  bool built_ = false;  // the builder returned: a later failure stops a running game
 };
 
 // Parses argv, runs and returns the exit code; bad options print a message and the usage.

@@ -45,7 +45,11 @@ std::string DeviceId() {
 
 }  // namespace
 
-AppInfo::AppInfo() : version_(SALVO_VERSION), platform_("linux") {
+#ifndef SALVO_BUILD_ID
+#define SALVO_BUILD_ID ""
+#endif
+
+AppInfo::AppInfo() : version_(SALVO_VERSION), buildId_(SALVO_BUILD_ID), platform_("linux") {
   struct utsname u {};
   if (uname(&u) == 0) {
     deviceModel_ = u.machine;

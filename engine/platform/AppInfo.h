@@ -12,6 +12,8 @@ class AppInfo {
 
   // The build's version (SALVO_VERSION).
   const std::string& Version() const { return version_; }
+  // The build's id (SALVO_BUILD_ID, such as a commit), empty when the build was given none.
+  const std::string& BuildId() const { return buildId_; }
   // "linux".
   const std::string& Platform() const { return platform_; }
   // The address the app was opened with (--url); empty for a normal start.
@@ -30,6 +32,7 @@ class AppInfo {
 
  private:
   std::string version_;
+  std::string buildId_;
   std::string platform_;
   std::string absoluteUrl_;
   std::string deviceModel_;

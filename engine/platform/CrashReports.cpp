@@ -1,10 +1,12 @@
 #include "engine/platform/CrashReports.h"
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -45,10 +47,22 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The frames of the stack here, one a line, as glibc names them.
+std::string StackTrace() {
+  void* frames[48];
+  const int count = ::backtrace(frames, 48);
+  char** names = ::backtrace_symbols(frames, count);
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "  " + (names ? OneLine(names[i]) : std::string("?")) + "\n";
+  std::free(names);
+  return text;
+}
+
 }  // namespace
 
-CrashReports::CrashReports(std::filesystem::path folder, std::string version)
-    : folder_(std::move(folder)), version_(std::move(version)) {}
+CrashReports::CrashReports(std::filesystem::path folder, std::string version, Details details)
+    : folder_(std::move(folder)), version_(std::move(version)), details_(std::move(details)) {}
 
 std::filesystem::path CrashReports::Write(const CallbackFailure& failure, std::string& error) {
   if (written_ >= kMaxPerRun) {
@@ -58,9 +72,20 @@ std::filesystem::path CrashReports::Write(const CallbackFailure& failure, std::s
   if (!DataFolder::Ensure(folder_, error)) return {};
   const std::tm now = UtcNow();
   const std::string stamp = FileStamp(now);
-  std::string text = "Salvo crash report\ntime: " + ReadableStamp(now) +
-                     "\nversion: " + OneLine(version_) + "\nwhere: " + OneLine(failure.where) +
-                     "\nmessage: " + OneLine(failure.message) + "\n";
+  std::string text =
+      "Salvo crash report\ntime: " + ReadableStamp(now) + "\nversion: " + OneLine(version_);
+  if (!details_.platform.empty()) text += "\nplatform: " + OneLine(details_.platform);
+  if (!details_.commandLine.empty()) text += "\ncommand line: " + OneLine(details_.commandLine);
+  if (details_.place) text += "\nplace: " + OneLine(details_.place());
+  text += "\nwhere: " + OneLine(failure.where) + "\nmessage: " + OneLine(failure.message) +
+          "\nstack (where it was caught):\n" + StackTrace();
+  if (details_.logTail) {
+    text += "last log lines:\n";
+    std::vector<std::string> lines = details_.logTail();
+    if (lines.empty()) text += "  (none: the log is off; --log FILE turns it on)\n";
+    for (const std::string& line : lines)
+      text += "  " + OneLine(line) + "\n";
+  }
   // O_EXCL: a name already taken (two failures in one second, another run) takes the next n.
   for (int n = 1; n < 1000; ++n) {
     std::filesystem::path file =

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/CallbackGuard.h"
 
@@ -9,15 +11,26 @@ namespace engine {
 
 // Crash reports: one small text file per failure of a callback, in the app's data folder, for
 // the developer to find after the player's run. Each is created fresh (never overwriting one
-// before it), readable by the user only, and holds the time, the app's version, where the
-// failure came from and its message; nothing else of the player's. A run writes at most
-// kMaxPerRun of them, so a callback that fails every frame cannot fill the disk.
+// before it), readable by the user only, and holds the time, the app's version, the platform,
+// the command line, where in the game it was (the level), where the failure came from and its
+// message, the stack where it was caught (glibc's backtrace) and the log's last lines; no
+// secret of the player's (the log masks its secrets). A run writes at most kMaxPerRun of them,
+// so a callback that fails every frame cannot fill the disk.
 class CrashReports {
  public:
   static constexpr int kMaxPerRun = 20;
+  static constexpr int kLogLines = 20;
   static constexpr const char* kPrefix = "crash-";
 
-  CrashReports(std::filesystem::path folder, std::string version);
+  // What the program adds to each report; any part may be empty.
+  struct Details {
+    std::string platform;
+    std::string commandLine;
+    std::function<std::string()> place;                 // "level 4"
+    std::function<std::vector<std::string>()> logTail;  // the log's last lines, oldest first
+  };
+
+  CrashReports(std::filesystem::path folder, std::string version, Details details = {});
 
   // Writes the report of `failure`; the file written, or empty when none was (the folder
   // cannot be written, or this run has written its share), with the reason in `error`.
@@ -30,6 +43,7 @@ class CrashReports {
  private:
   std::filesystem::path folder_;
   std::string version_;
+  Details details_;
   int written_ = 0;
 };
 

@@ -37,6 +37,24 @@ void SdlInput::Handle(const SDL_Event& ev, Vec2 windowSize) {
         Cancel();
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.Focus(false);
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.Focus(true);
+      if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+        minimised_ = true;
+        engine_.Pause(true);
+      }
+      if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+           ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
+          minimised_) {
+        minimised_ = false;
+        engine_.Pause(false);
+      }
+      break;
+    case SDL_QUIT:
+      // What a phone does before its app is ended: the game hears the pause (and keeps what it
+      // keeps then), and the run ends after this frame.
+      Cancel();
+      if (!minimised_) engine_.Pause(true);
+      minimised_ = true;
+      engine_.Quit();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

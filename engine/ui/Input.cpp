@@ -37,6 +37,7 @@ void Input::PushKey(Key key) {
 
 void Input::Dispatch() {
   events_.DropInactiveTargets();
+  keysDown_ = 0;
   if (queue_.empty()) return;
   // Handlers may push more input; it waits for the next frame.
   processing_.swap(queue_);
@@ -53,6 +54,8 @@ void Input::Dispatch() {
         events_.ProcessText(q.text);
         break;
       case Queued::Kind::Key:
+        // A field being edited takes its keys (Escape ends the editing, not the screen).
+        if (!events_.WantsTextInput()) keysDown_ |= KeyBit(q.key);
         events_.ProcessKey(q.key);
         break;
     }

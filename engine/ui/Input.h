@@ -40,6 +40,9 @@ class Input {
   const EventSystem& Events() const { return events_; }
   // The platform should turn keyboard text input on while this is true.
   bool WantsTextInput() const { return events_.WantsTextInput(); }
+  // `key` was pressed since the last frame and no input field being edited took it: the
+  // game's own keys (Escape for back), read in Update.
+  bool GetKeyDown(Key key) const { return (keysDown_ & KeyBit(key)) != 0; }
 
  private:
   struct Queued {
@@ -51,7 +54,10 @@ class Input {
     Key key = Key::Enter;
   };
 
+  static unsigned KeyBit(Key key) { return 1u << static_cast<unsigned>(key); }
+
   EventSystem events_;
+  unsigned keysDown_ = 0;
   std::vector<Queued> queue_;
   std::vector<Queued> processing_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 
 namespace salvo {
@@ -29,12 +30,21 @@ engine::Routine SpawnerBallController::BurstRoutine() {
   OnShootingStarted.Invoke();
   _ballsToGenerate = _burst;
   const float period = _configs ? _configs->GenerationPeriod() : kDefaultGenerationPeriod;
+  bool lostBall = false;
   for (;;) {
     if (_ballsToGenerate <= 0 || _stopShooting) {
       OnShootingEnded.Invoke();
+      // Not one ball came out (each failed to be made): none will come back to end the shot.
+      if (lostBall && _balls.empty() && !_isAllDestroyed) {
+        StopShotTimeLimit();
+        _isAllDestroyed = true;
+        OnAllBallDestroyed.Invoke();
+      }
       co_return;
     }
-    SpawnBall();
+    // A ball that cannot be made (its allocation failed) is left out; the burst goes on, so
+    // the shot still ends.
+    if (!engine::CallbackGuard::Run({"ball spawn", this}, [this] { SpawnBall(); })) lostBall = true;
     --_ballsToGenerate;
     OnBallSpawn.Invoke(_ballsToGenerate);
     co_await engine::WaitForSeconds{period};
@@ -52,13 +62,21 @@ void SpawnerBallController::SpawnBall() {
     scene().Destroy(&object);
     return;
   }
-  _balls.emplace_back(ball);
-  ball->SetBall(_ballType);
-  ball->SetTrailRenderer(_isTrailRenderer);
-  ball->OnBallHitEndPanel.CopyFrom(OnBallHitEndPanel);
-  ball->OnBallDestroyed.Add(this, &SpawnerBallController::BallGone);
-  ball->SetSpeed(_configs ? _configs->BallSpeed() : kDefaultBallSpeed);
-  ball->SetCannon(_aim);
+  try {
+    _balls.emplace_back(ball);
+    ball->SetBall(_ballType);
+    ball->SetTrailRenderer(_isTrailRenderer);
+    ball->OnBallHitEndPanel.CopyFrom(OnBallHitEndPanel);
+    ball->OnBallDestroyed.Add(this, &SpawnerBallController::BallGone);
+    ball->SetSpeed(_configs ? _configs->BallSpeed() : kDefaultBallSpeed);
+    ball->SetCannon(_aim);
+  } catch (...) {
+    // A ball half made would never tell its return: it goes, and the shot waits for none.
+    auto it = std::find(_balls.begin(), _balls.end(), engine::Ref<Ball>(ball));
+    if (it != _balls.end()) _balls.erase(it);
+    scene().Destroy(&object);
+    throw;
+  }
 }
 
 void SpawnerBallController::BallGone(Ball& ball) {

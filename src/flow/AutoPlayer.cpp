@@ -212,7 +212,9 @@ bool AutoPlayer::TryShoot() {
   if (!cannonTransform) return false;
   engine::Vec2 cannon = cannonTransform->Position();
   if (_options.strength == Strength::STRONG) {
-    if (TryAbility()) return true;
+    // A first start ends with the first drag, as a new player's does: abilities come after.
+    const bool firstEntrance = _scene.storage && _scene.storage->IsFirstEntrance();
+    if (!firstEntrance && TryAbility()) return true;
     Drag(cannon, ChooseAngle(cannon) * kPi / 180.0f);
     return true;
   }

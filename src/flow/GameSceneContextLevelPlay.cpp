@@ -1,6 +1,7 @@
 // Preparing a level, the shot cycle, the checks after each shot, the per-shot timer with its
 // speed-up offer and the first-start aim hint.
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -283,6 +284,16 @@ void GameSceneContext::OnShootingStarted() {
   _usedSteps += 1;
   _gameView->SetStepsNumber(_totalSteps - _usedSteps);
   _ballSpawnerManager->SetCannonCanShoot(false);
+  Logger::Log(Logger::Level::Info, [this] {
+    // The aim as the player sees it: degrees from the right, 90 straight up.
+    const engine::Transform* cannon =
+        _touchZoneController->View() ? _touchZoneController->View()->CannonTransform() : nullptr;
+    char aim[16];
+    std::snprintf(aim, sizeof aim, "%.1f", cannon ? cannon->Rotation() : 0.0f);
+    return "Shot " + std::to_string(_usedSteps) + " of level " + std::to_string(_currentLevel) +
+           ": aim " + aim + " degrees, " + std::to_string(_ballSpawnerManager->Burst()) +
+           " balls, " + std::to_string(_totalSteps - _usedSteps) + " steps left";
+  });
   SetStopBallsButtonState(true);
   _soundsManager->TryPlayBackground(ESound::GAME_BACKGROUND_1);
   if (_currentLevel == 1)
@@ -296,7 +307,7 @@ void GameSceneContext::OnBallSpawn(int value) {
 }
 
 void GameSceneContext::OnShootingEnded() {
-  Logger::Log("OnShootingEnded");
+  Logger::Log(Logger::Level::Debug, "OnShootingEnded");
 }
 
 void GameSceneContext::OnBallHit(Brick* brick, Ball* ball) {
@@ -354,8 +365,14 @@ void GameSceneContext::OnAllBallDestroyed() {
   float moveStep = GetMoveUpValue(_currentLevel);
   SetStopBallsButtonState(false);
   _ballSpawnerManager->SetCannonCanShoot(true);
-  if (_totalSteps - _usedSteps <= 0 && _bricksSpawnerManager->LevelBricksCount() >= 1)
-    OnLost(ELostVariant::FINISHED_STEPS);
+  const int bricksLeft = _bricksSpawnerManager->LevelBricksCount();
+  const bool outOfSteps = _totalSteps - _usedSteps <= 0 && bricksLeft >= 1;
+  Logger::Info("Shot ", _usedSteps, " of level ", _currentLevel, " over: ", bricksLeft,
+               " bricks left, ",
+               bricksLeft == 0 ? "the level is won"
+               : outOfSteps    ? "no steps left"
+                               : "the next shot");
+  if (outOfSteps) OnLost(ELostVariant::FINISHED_STEPS);
   TouchZoneView* view = _touchZoneController->View();
   bool bombCannon = view && view->Cannon()->Type() == ECannon::BOMB;
   if (!bombCannon) {
@@ -418,8 +435,8 @@ void GameSceneContext::GameTick() {
       }
     }
   }
-  Logger::Info("Game tick: ", _tick);
-  Logger::Info("Game time (sec): ", _second);
+  Logger::Debug("Game tick: ", _tick);
+  Logger::Debug("Game time (sec): ", _second);
 }
 
 }  // namespace salvo

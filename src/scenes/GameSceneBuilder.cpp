@@ -21,6 +21,7 @@
 #include "field/SpawnerBrickController.h"
 #include "field/TouchZoneController.h"
 #include "field/WarningZoneController.h"
+#include "flow/BackKey.h"
 #include "flow/GameSceneContext.h"
 #include "flow/GameSceneLoader.h"
 #include "presentation/BackgroundManager.h"
@@ -301,6 +302,7 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
                  ._adaptivePositionController = &adaptive,
                  ._cameraConstantWidth = field.cameraFit},
                 &loader.OnSceneLoaded);
+  contextObject.AddComponent<BackKey>().SetViewManager(&views);
 
   built.context = &context;
   built.storage = &storage;

@@ -41,6 +41,31 @@ void RemoteConfigsManager::SetupRemoteValues() {
   _isStopBallsAnimation = readBool(IS_STOP_BALLS_ANIMATION_KEY);
   _isNewSpeedUpAnimation = readBool(IS_NEW_SPEED_UP_ANIMATION_KEY);
   _isNewIconCloseWinScreen = readBool(IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY);
+  // The values in effect, as read (the wide ones as they came): none is a secret.
+  Logger::Log(Logger::Level::Info, [this] {
+    auto number = [this](const char* key, int value) {
+      return std::string(key) + "=" + std::to_string(Full(key, value));
+    };
+    auto flag = [](const char* key, bool value) {
+      return std::string(key) + "=" + (value ? "true" : "false");
+    };
+    return "Remote values: " + number(RATE_MODAL_LEVEL_KEY, _rateModalLevel) + ", " +
+           number(FIRST_START_VARIANT_KEY, _firstStartVariant) + ", " +
+           number(MOVE_UP_BOTTOM_PERCENT_KEY, _moveUpBottomPercent) + ", " +
+           number(MOVE_DOWN_BOTTOM_NUMBER_KEY, _moveDownBottomNumber) + ", " +
+           number(FIRST_LEVEL_BRICKS_VARIANT_KEY, _firstLevelBricksVariant) + ", " +
+           number(FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, _firstLevelMoveUpBottomPercent) + ", " +
+           number(LVL_COUNT_WITHOUT_INTERSTITIAL_KEY, _lvlCountWithoutInterstitial) + ", " +
+           flag(IS_ABILITIES_BUTTONS_KEY, _isAbilitiesButtons) + ", " +
+           flag(IS_MILLS_LEVEL_2_KEY, _isMillsLevel2) + ", " +
+           flag(IS_NEW_LEVELS_KEY, _isNewLevels) + ", " +
+           flag(IS_NEW_LEVELS_10_21_KEY, _isNewLevels10_21) + ", " +
+           flag(IS_NEW_GAME_DESIGN_KEY, _isNewGameDesign) + ", " +
+           flag(IS_SMALL_AIM_ANIMATION_KEY, _isSmallAimAnimation) + ", " +
+           flag(IS_STOP_BALLS_ANIMATION_KEY, _isStopBallsAnimation) + ", " +
+           flag(IS_NEW_SPEED_UP_ANIMATION_KEY, _isNewSpeedUpAnimation) + ", " +
+           flag(IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY, _isNewIconCloseWinScreen);
+  });
 }
 
 std::int64_t RemoteConfigsManager::Full(const char* key, int value) const {

@@ -22,6 +22,8 @@ namespace salvo {
 namespace {
 
 constexpr const char* kEnvironment = "SALVO_LOG";
+constexpr const char* kLevelEnvironment = "SALVO_LOG_LEVEL";
+constexpr size_t kKeptLines = 40;
 constexpr std::string_view kMask = "[redacted]";
 
 struct Sink {
@@ -31,7 +33,15 @@ struct Sink {
   std::FILE* file = nullptr;
   std::string path;
   std::vector<std::string> secrets;  // longest first, so a secret inside another is not half-masked
+  std::vector<std::string> last;     // the last lines written, a ring of kKeptLines
+  size_t nextLast = 0;
 };
+
+std::atomic<int>& DebugFlag() {
+  // -1: not read yet from the environment.
+  static std::atomic<int> flag{-1};
+  return flag;
+}
 
 // Never destroyed: a line logged from another object's destructor at exit still finds it.
 Sink& TheSink() {
@@ -48,7 +58,8 @@ void CloseLocked(Sink& s) {
 
 // Why the file cannot be opened goes back to the caller, which tells engine::Diagnostics once
 // the lock is let go: the programs' sink writes to this log too.
-engine::Result<void> OpenLocked(Sink& s, const std::string& path, const char* source) {
+engine::Result<void> OpenLocked(Sink& s, const std::string& path, const char* source,
+                                std::string* reason = nullptr) {
   CloseLocked(s);
   // Appended to, so an earlier run's lines are kept; only the user may read them.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -56,6 +67,7 @@ engine::Result<void> OpenLocked(Sink& s, const std::string& path, const char* so
   if (!file) {
     int error = errno;
     if (fd >= 0) ::close(fd);
+    if (reason) *reason = "\"" + path + "\": " + std::strerror(error);
     return engine::Error{"", "",
                          "salvo: cannot open the log file \"" + path + "\"" +
                              (source ? std::string(" (from ") + source + ")" : std::string()) +
@@ -90,6 +102,8 @@ const char* LevelName(Logger::Level level) {
       return "WARN";
     case Logger::Level::Error:
       return "ERROR";
+    case Logger::Level::Debug:
+      return "DEBUG";
     case Logger::Level::Info:
       break;
   }
@@ -162,6 +176,38 @@ bool Logger::Open(const std::string& path) {
   return opened.Ok();
 }
 
+bool Logger::Open(const std::string& path, std::string& error) {
+  Sink& s = TheSink();
+  SkipEnvironment(s);
+  std::lock_guard lock(s.mutex);
+  return OpenLocked(s, path, nullptr, &error).Ok();
+}
+
+bool Logger::DebugEnabled() {
+  int flag = DebugFlag().load(std::memory_order_relaxed);
+  if (flag < 0) {
+    const char* level = std::getenv(kLevelEnvironment);
+    flag = level && std::string_view(level) == "debug" ? 1 : 0;
+    DebugFlag().store(flag, std::memory_order_relaxed);
+  }
+  return flag == 1;
+}
+
+void Logger::SetDebug(bool on) {
+  DebugFlag().store(on ? 1 : 0, std::memory_order_relaxed);
+}
+
+std::vector<std::string> Logger::LastLines(size_t count) {
+  Sink& s = TheSink();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::string> lines;
+  const size_t kept = s.last.size();
+  const size_t take = std::min(count, kept);
+  for (size_t i = kept - take; i < kept; ++i)
+    lines.push_back(s.last[(s.nextLast + i) % kept]);
+  return lines;
+}
+
 void Logger::Close() {
   Sink& s = TheSink();
   SkipEnvironment(s);
@@ -190,6 +236,12 @@ void Logger::Write(Level level, std::string_view message) {
   line += LevelName(level);
   line += ' ';
   AppendEscaped(line, Masked(message, s.secrets));
+  if (s.last.size() < kKeptLines) {
+    s.last.push_back(line);
+  } else {
+    s.last[s.nextLast] = line;
+    s.nextLast = (s.nextLast + 1) % kKeptLines;
+  }
   line += '\n';
   if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) {
     int error = errno;

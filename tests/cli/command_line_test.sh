@@ -161,6 +161,17 @@ check_exit_codes() {
   [ -s "$log" ] && [ ! -e "$envlog" ] || fail "--log did not win over SALVO_LOG"
   expect 2 "--log names a file that cannot be written" "$salvo" --headless --autoplay 0 \
     --data-dir "$data" --log "$work/no-such-folder/game.log"
+  [ "$(wc -l <"$work/err")" = 1 ] || fail "--log with a file that cannot be written: not one line"
+  # One run's log: its header, the remote values, each shot and its outcome, its end; the
+  # shot timer's lines only at the debug level.
+  expect 0 - "$salvo" --headless --autoplay 1 --data-dir "$work/logged" --log "$log"
+  local wanted
+  for wanted in ' INFO Run: salvo ' ' INFO Command line: ' ' INFO Remote values: ' \
+    ' INFO Shot 1 of level 1: aim ' ' INFO Shot 1 of level 1 over: ' ' INFO Run ended: exit code 0'; do
+    grep -qF -- "$wanted" "$log" || fail "the log lacks '$wanted'"
+  done
+  ! grep -q 'Game tick' "$log" || fail "the default log has the shot timer's debug lines"
+  rm -f "$log"
   expect 2 usage "$salvo" --headless --autoplay 0 --log
 
   # The strong player from a chosen level: one line for that level with its times.

@@ -9,8 +9,14 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 const void* volatile g_kept = nullptr;
+thread_local long t_failIn = 0;  // allocations until the planted failure; 0: none
+
+void MaybeFail() {
+  if (t_failIn > 0 && --t_failIn == 0) throw std::bad_alloc();
+}
 
 void* Allocate(std::size_t size) {
+  MaybeFail();
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
   if (size == 0) size = 1;
   if (void* p = std::malloc(size)) return p;
@@ -18,6 +24,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  MaybeFail();
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
   std::size_t a = static_cast<std::size_t>(align);
   std::size_t rounded = (size + a - 1) / a * a;
@@ -98,6 +105,12 @@ long AllocationCounter::Stop() {
 
 void AllocationCounter::Keep(const void* p) {
   g_kept = p;
+}
+
+long AllocationCounter::FailAt(long n) {
+  long left = t_failIn;
+  t_failIn = n < 0 ? 0 : n;
+  return left;
 }
 
 }  // namespace salvo::testing

@@ -14,6 +14,10 @@ class AllocationCounter {
   // goes nowhere may be removed in an optimised build (allowed since C++14), so a check that
   // an allocation is seen makes its pointer escape through here.
   static void Keep(const void* p);
+  // The `n`-th allocation from now on the calling thread throws std::bad_alloc, once (0: none).
+  // Other threads never fail. Returns how many allocations were still to come when it was
+  // changed (0: the failure was thrown, or none was asked for).
+  static long FailAt(long n);
 };
 
 }  // namespace salvo::testing

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,28 @@ TEST(App, ABuilderThatQuitsWithACodeEndsTheRunWithIt) {
 }  // namespace
 
 namespace {
+
+// A failure in building the scenes (no callback guard reaches there) ends the run with one
+// line and exit 1, whatever was thrown.
+TEST(App, AThrowingBuilderEndsTheRunWithOneLineAndExitCode1) {
+  const struct {
+    std::function<void()> fail;
+    const char* line;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, "salvo: cannot start: std::bad_alloc\n"},
+      {[] { throw 7; }, "salvo: cannot start: an exception that is not a std::exception\n"},
+  };
+  for (const auto& c : cases) {
+    RunOptions o = Headless();
+    o.frames = 10;
+    App app(o);
+    testing::internal::CaptureStderr();
+    int code = app.Run([&](Engine&, const RunOptions&) { c.fail(); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(app.engine().time.FrameCount(), 0);
+  }
+}
 
 // Never answers; counts the waits the run gives it.
 class SilentHttpBackend final : public engine::HttpBackend {

@@ -63,6 +63,36 @@ TEST(CrashReportsTest, AFailureOfACallbackLeavesAPrivateReportInTheDataFolder) {
   EXPECT_EQ(warnings[1].rfind("crash report written to " + folder.string(), 0), 0u) << warnings[1];
 }
 
+// What the program adds: the platform, its command line, the level, the log's last lines;
+// and the stack where the failure was caught, from glibc.
+TEST(CrashReportsTest, AReportHoldsThePlatformTheLevelTheCommandLineTheStackAndTheLogTail) {
+  TempFolder dir("salvo-crash-details");
+  engine::ScopedDiagnosticsSink sink([](std::string_view) {});
+  CrashReports::Details details;
+  details.platform = "linux (Linux 6.1, x86_64)";
+  details.commandLine = "salvo --headless\n--autoplay 3";
+  details.place = [] { return std::string("level 4"); };
+  details.logTail = [] { return std::vector<std::string>{"first line", "last line"}; };
+  CrashReports::Install(CrashReports(dir.path(), "1.2.3", details));
+  CallbackGuard::Run({"Update"}, [] { throw std::runtime_error("boom"); });
+  details.logTail = [] { return std::vector<std::string>{}; };
+  CrashReports::Install(CrashReports(dir / "off", "1.2.3", details));
+  CallbackGuard::Run({"Update"}, [] { throw std::runtime_error("boom"); });
+  CallbackGuard::SetReporter({});
+
+  std::vector<fs::path> reports = Reports(dir.path());
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string text = ReadFile(reports[0]);
+  for (const char* part : {"\nplatform: linux (Linux 6.1, x86_64)\n",
+                           "\ncommand line: salvo --headless --autoplay 3\n", "\nplace: level 4\n",
+                           "\nwhere: Update\nmessage: boom\nstack (where it was caught):\n  ",
+                           "\nlast log lines:\n  first line\n  last line\n"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in:\n" << text;
+  std::vector<fs::path> off = Reports(dir / "off");
+  ASSERT_EQ(off.size(), 1u);
+  EXPECT_NE(ReadFile(off[0]).find("(none: the log is off"), std::string::npos);
+}
+
 TEST(CrashReportsTest, ARunWritesItsShareAndAFolderThatCannotBeWrittenIsSaidOnce) {
   TempFolder dir("salvo-crash-cap");
   CrashReports reports(dir.path(), "1");

@@ -18,7 +18,10 @@ class AutoPlayerTest : public GameSceneFixture {
 
   // Plays `levels` levels from the main screen and returns what it reported.
   std::vector<AutoPlayer::Result> Play(AutoPlayer::Options options, int levels = 1) {
-    Start();
+    // A returning player's store: past the first start, which only a drag ends.
+    Start(false, [this] {
+      if (returning) game.storage->SetIsFirstEntrance(false);
+    });
     AutoPlayer::Scene scene = AutoPlayerSurface(game, resources.configs);
     std::vector<AutoPlayer::Result> results;
     auto& player =
@@ -29,6 +32,8 @@ class AutoPlayerTest : public GameSceneFixture {
     EXPECT_TRUE(RunUntil([&] { return player.Finished(); }, 600.0f)) << "the player never ended";
     return results;
   }
+
+  bool returning = false;
 
   static AutoPlayer::Options Strong(unsigned seed = 1) {
     AutoPlayer::Options o;
@@ -59,8 +64,27 @@ TEST_F(AutoPlayerTest, StrongPlayerWinsAndReportsItsGameSecondsAndLongestShot) {
   EXPECT_NE(line.find("\"longest_shot\":"), std::string::npos) << line;
 }
 
+// The first start ends with the first drag; the strong player, who could clear a level with
+// abilities alone, still drags first, so the next launch does not start level 1 with the hand.
+class FirstStartTest : public AutoPlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstStartTest, ThePlayerEndsTheFirstStartAsAPlayersFirstDragDoes) {
+  Abilities(true);
+  AddLevel(kWall);
+  std::vector<AutoPlayer::Result> results = Play(GetParam() ? Strong() : AutoPlayer::Options{});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_GE(results[0].shots, 1);
+  EXPECT_FALSE(Storage().IsFirstEntrance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, FirstStartTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "Strong" : "Simple");
+                         });
+
 TEST_F(AutoPlayerTest, StrongPlayerHalvesTheNumbersWhenTheButtonsAreOffered) {
   Abilities(true);
+  returning = true;
   // Halving four times clears eights, with no shot at all.
   AddLevel({{3, 4, 8}, {5, 4, 8}, {7, 4, 8}});
   std::vector<AutoPlayer::Result> results = Play(Strong());

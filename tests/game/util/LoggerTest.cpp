@@ -295,3 +295,31 @@ TEST_F(LoggerEnvironmentTest, AnUnopenableFileFromItIsReportedOnceWithItsSource)
 }
 
 }  // namespace
+
+namespace {
+
+// Debug lines stay out of the default log; the last lines written are kept for a crash report.
+TEST_F(LoggerTest, DebugLinesOnlyWhenAskedAndTheLastLinesAreKept) {
+  ASSERT_TRUE(Logger::Open(file.string()));
+  Logger::SetDebug(false);
+  int printed = 0;
+  Logger::Debug("Game tick: ", Costly{&printed});
+  Logger::Info("shot");
+  EXPECT_EQ(printed, 0) << "a debug line that is not written is not formatted";
+  Logger::SetDebug(true);
+  Logger::Debug("Game tick: ", 3);
+  Logger::SetDebug(false);
+  std::vector<std::string> lines = LinesOf(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(" INFO shot"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(" DEBUG Game tick: 3"), std::string::npos) << lines[1];
+
+  for (int i = 0; i < 100; ++i)
+    Logger::Info("line ", i);
+  std::vector<std::string> last = Logger::LastLines(3);
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_NE(last[0].find("line 97"), std::string::npos) << last[0];
+  EXPECT_NE(last[2].find("line 99"), std::string::npos) << last[2];
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace salvo {
+
+class ViewManager;
+enum class EView : int;
+
+// Escape, the desktop's back key, does what the topmost screen's own way back does, through
+// that screen's button as a click would: in a level it pauses and on the pause screen it
+// resumes; the levels list, settings, developer and debug screens and the win screen close;
+// the rate screen says "later". On the main screen it quits the game (the progress is already
+// stored). It does nothing while the loading overlay or a video is up, nor on the fail screen,
+// which asks for a choice.
+class BackKey : public engine::Component {
+ public:
+  void SetViewManager(ViewManager* views) { _views = views; }
+
+  void Update() override;
+
+ private:
+  bool IsOpen(EView view) const;
+  // The active, clickable button named `name` on the screen `view`, or none.
+  engine::Button* ButtonOn(EView view, const char* name) const;
+
+  engine::Ref<ViewManager> _views;
+};
+
+}  // namespace salvo
