@@ -161,8 +161,10 @@ TEST_F(WindowLoopTest, MinimisingLevelOneSendsOnPauseAndRestoringSendsOnFocus) {
   std::vector<std::string> events = Events();
   auto pause = std::find(events.begin(), events.end(), "on_pause");
   ASSERT_NE(pause, events.end());
-  EXPECT_EQ(std::count(events.begin(), events.end(), "on_pause"), 1);
-  EXPECT_NE(std::find(pause, events.end(), "on_focus"), events.end());
+  auto focus = std::find(pause, events.end(), "on_focus");
+  EXPECT_NE(focus, events.end());
+  // One pause for the minimise; the close at the end pauses again, as a phone's end would.
+  EXPECT_EQ(std::count(events.begin(), focus, "on_pause"), 1);
 }
 
 }  // namespace
