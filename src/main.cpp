@@ -24,6 +24,7 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
 #include "engine/platform/HttpCurlBackend.h"
+#include "engine/platform/HttpUrl.h"
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
@@ -45,6 +46,9 @@ constexpr unsigned ANY_MODE = GAME | FIELD | SANDBOX | DEMO | SCREEN;
 // What an assets folder named by --assets must hold for the game to start.
 constexpr std::string_view kAssetFiles[] = {"config/settings.json", "config/remote_defaults.json",
                                             "levels/levels_db.json", "levels/content.json"};
+
+// How long a quitting game waits for its last backend requests, in wall-clock milliseconds.
+constexpr int kFlushMs = 1500;
 
 struct GameFlag {
   Flag flag;
@@ -69,6 +73,10 @@ const std::vector<GameFlag>& GameFlags() {
         "remote values over the shipped defaults (the game, or --field --level N)",
         "a file of remote values"},
        GAME | FIELD},
+      {{"--backend", Takes::VALUE, "URL",
+        "the backend's base address for this run, e.g. http://127.0.0.1:18471/ (the game)",
+        "a backend address"},
+       GAME},
       {{"--banner", Takes::NOTHING, "", "the ad stand-in shows its test banners (the game)", ""},
        GAME},
       {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
@@ -261,9 +269,13 @@ struct Autoplay {
   salvo::AutoPlayer::Options player;
 };
 
-// The game talks to its backend through libcurl; a name that cannot be ours is said once, in
-// the log.
-void UseNetwork(engine::Engine& engine) {
+// The game talks to its backend through libcurl, held to the settings' time limits; a name
+// that cannot be ours is said once, in the log.
+void UseNetwork(engine::Engine& engine, const salvo::Configs& configs) {
+  engine::HttpLimits limits;
+  limits.connectTimeoutMs = static_cast<int>(configs.HttpConnectTimeout() * 1000.0f);
+  limits.totalTimeoutMs = static_cast<int>(configs.HttpTimeout() * 1000.0f);
+  engine.http.SetLimits(limits);
   std::string why;
   if (std::unique_ptr<engine::HttpCurlBackend> curl = engine::HttpCurlBackend::Create(why))
     engine.http.SetBackend(std::move(curl));
@@ -281,14 +293,15 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
   sceneOptions.bannerFill = options.Has("--banner");
+  sceneOptions.backend = options.Value("--backend").value_or("");
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   if (!stores.dataDir.empty())
     engine::CrashReports::Install(
         engine::CrashReports(stores.dataDir, engine::AppInfo().Version()));
   engine::App app(options);
-  return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-    UseNetwork(engine);
+  const int code = app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
+    UseNetwork(engine, resources.configs);
     salvo::GameSceneBuilder::GameScene game =
         salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
     if (!autoplay) return;
@@ -307,6 +320,9 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
             },
             [&engine] { engine.Quit(); });
   });
+  // The last level's events were sent in the last frames: give them a moment to arrive.
+  app.engine().http.Flush(kFlushMs);
+  return code;
 }
 
 }  // namespace
@@ -363,6 +379,13 @@ int main(int argc, char** argv) {
           play.player.strength = salvo::AutoPlayer::Strength::STRONG;
         else if (*player != "simple")
           return Refused("--player takes simple or strong");
+      }
+      if (std::optional<std::string> backend = options->Value("--backend")) {
+        std::string why;
+        if (!engine::ParseHttpUrl(*backend, why))
+          return Refused("--backend takes an http or https address: " + why);
+        if (backend->back() != '/')
+          return Refused("--backend takes an address that ends with \"/\"");
       }
       if (std::optional<std::string> seed = options->Value("--seed")) {
         int value = 0;

@@ -67,6 +67,9 @@ class Configs {
   float ScaleBackgroundTime() const { return _scaleBackgroundTime; }
   float FadeOutBackgroundTime() const { return _fadeOutBackgroundTime; }
   int TapToOpenDevelopment() const { return _tapToOpenDevelopment; }
+  // Seconds a backend request may take to connect, and in all.
+  float HttpConnectTimeout() const { return _httpConnectTimeout; }
+  float HttpTimeout() const { return _httpTimeout; }
 
   // The first effect row of `type`, or null.
   const BallEffectData* FindBallEffect(EBall type) const;
@@ -105,6 +108,8 @@ class Configs {
   float _scaleBackgroundTime = 0.0f;
   float _fadeOutBackgroundTime = 0.0f;
   int _tapToOpenDevelopment = 15;
+  float _httpConnectTimeout = 3.0f;
+  float _httpTimeout = 8.0f;
 };
 
 }  // namespace salvo

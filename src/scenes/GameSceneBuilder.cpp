@@ -188,6 +188,8 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   auto& ads = managers.AddComponent<AdsManager>();
   auto& social = managers.AddComponent<SocialManager>();
   auto& analytics = managers.AddComponent<AnalyticsManager>();
+  api.Setup(&configs, &storage, &analytics, &ads);
+  api.SetDomain(options.backend);
   auto& review = managers.AddComponent<IARManager>();
   review.SetCoroutineManager(&coroutines);
   auto& notifications = managers.AddComponent<NotificationManager>();

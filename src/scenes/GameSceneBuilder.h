@@ -72,6 +72,7 @@ class GameSceneBuilder {
     std::filesystem::path remoteOverride;                 // --remote FILE; empty: none
     std::shared_ptr<IRemoteConfigService> remoteService;  // null: the built-in service
     std::string launchMessageToken;                       // a push message the app was opened with
+    std::string backend;      // --backend URL for this run; empty: the settings' _domain
     bool bannerFill = false;  // the ad stand-in shows banners (a test strip)
   };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the built programs the way a person types them.
-#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH BALANCE   the README
+#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH BALANCE BACKEND   the README
 #                                                   lists exactly the flags that each
 #                                                   program's --help lists
 #   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS SHOTLENGTH BALANCE   what each
@@ -12,6 +12,7 @@ salvo="$2"
 catalogue="$3"
 shotlength="$5"
 balance="$6"
+backend="${7:-}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 failures=0
@@ -36,8 +37,12 @@ readme_flags() {
 
 check_readme() {
   local readme="$1" name program listed helped
-  for name in salvo salvo-catalogue salvo-shotlength salvo-balance; do
+  for name in salvo salvo-catalogue salvo-shotlength salvo-balance salvo-backend; do
     case "$name" in
+      salvo-backend)
+        [ -n "$backend" ] || continue
+        program="$backend"
+        ;;
       salvo) program="$salvo" ;;
       salvo-catalogue) program="$catalogue" ;;
       salvo-shotlength) program="$shotlength" ;;
