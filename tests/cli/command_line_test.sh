@@ -132,6 +132,14 @@ check_exit_codes() {
   expect 0 - "$salvo" --headless --frames 3 --data-dir "$data" --remote "$remote"
   expect 0 - "$salvo" --headless --frames=3 --data-dir="$data" --remote="$remote"
   expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data"
+  # A backend where nothing listens costs one line, and the levels are played.
+  expect 0 "does not answer" "$salvo" --headless --autoplay 1 --data-dir "$data" \
+    --backend http://127.0.0.1:1/
+  grep -q '"result"' "$work/out" || fail "salvo --backend (nothing listening): no level played"
+  expect 2 "--backend takes an http or https address" "$salvo" --headless --autoplay 1 \
+    --data-dir "$data" --backend ftp://127.0.0.1/
+  expect 2 "ends with" "$salvo" --headless --autoplay 1 --data-dir "$data" \
+    --backend http://127.0.0.1:18471
   expect 0 - "$salvo" --screen win --headless --screenshot "$work/win.png" --at 0.5
   expect 0 - "$salvo" --screen=fail --headless --screenshot="$work/fail.png"
   expect 0 - "$salvo" --demo --headless --screenshot "$work/demo.png" --at 0.2

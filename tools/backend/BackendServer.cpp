@@ -269,6 +269,9 @@ struct BackendServer::Impl {
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     server.set_keep_alive_max_count(100);
+    // Headers and body go out as separate writes: without this each answer waits on the
+    // client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     // A stop waits for idle kept-alive connections: keep that short.
     server.set_keep_alive_timeout(2);
     server.Get(R"((?:/.*)?/api/v1/token/)", Route(&Impl::Token));

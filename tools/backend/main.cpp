@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
       assets = value;
     }
   }
+  std::optional<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, flagError);
+  if (!folder) return Fail(flagError);
   if (db.empty()) return Fail("--db FILE is needed");
 
   engine::Result<std::unique_ptr<salvo::backend::SqliteBackendStore>> store =
@@ -164,9 +167,6 @@ int main(int argc, char** argv) {
                 " (the game reads its own from it too)");
   options.clientSecret = secret;
 
-  std::optional<std::filesystem::path> folder =
-      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, flagError);
-  if (!folder) return Fail(flagError);
   engine::Result<salvo::backend::RemoteGroups> groups =
       groupsFile.empty()
           ? salvo::backend::RemoteGroups::Load(*folder / "config" / "remote_defaults.json")

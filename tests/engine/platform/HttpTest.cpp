@@ -346,7 +346,7 @@ TEST(Http, TheFetcherGivesTheBodyOrTheReason) {
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.text, "HTTP error 503");
   EXPECT_FALSE(reserved.ok);
-  EXPECT_NE(reserved.text.find("reserved"), std::string::npos);
+  EXPECT_NE(reserved.text.find("refused"), std::string::npos);
 }
 
 }  // namespace
