@@ -31,6 +31,7 @@
 #include "progress/StorageController.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/LoadingSceneBuilder.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
 
@@ -294,6 +295,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
     sceneOptions.remoteOverride = *remote;
   sceneOptions.bannerFill = options.Has("--banner");
   sceneOptions.backend = options.Value("--backend").value_or("");
+  sceneOptions.dataDir = stores.dataDir;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   if (!stores.dataDir.empty())
@@ -302,23 +304,25 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   engine::App app(options);
   const int code = app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     UseNetwork(engine, resources.configs);
-    salvo::GameSceneBuilder::GameScene game =
-        salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
-    if (!autoplay) return;
-    // Before the scene's first frame reads the progress: the level is where play starts.
-    if (play.startLevel > 0) {
-      game.storage->SetCurrentLevel(play.startLevel);
-      game.storage->SetIsFirstEntrance(false);
-    }
-    salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
-    game.scene->CreateObject("AutoPlayer")
-        .AddComponent<salvo::AutoPlayer>(
-            surface, play.levels, play.player,
-            [](const salvo::AutoPlayer::Result& result) {
-              std::printf("%s\n", result.ToJson().c_str());
-              std::fflush(stdout);
-            },
-            [&engine] { engine.Quit(); });
+    // The loading scene opens first and brings the game scene in when it is ready.
+    salvo::LoadingSceneBuilder::Install(
+        engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
+          if (!autoplay) return;
+          // Before the scene's first frame reads the progress: the level is where play starts.
+          if (play.startLevel > 0) {
+            game.storage->SetCurrentLevel(play.startLevel);
+            game.storage->SetIsFirstEntrance(false);
+          }
+          salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
+          game.scene->CreateObject("AutoPlayer")
+              .AddComponent<salvo::AutoPlayer>(
+                  surface, play.levels, play.player,
+                  [](const salvo::AutoPlayer::Result& result) {
+                    std::printf("%s\n", result.ToJson().c_str());
+                    std::fflush(stdout);
+                  },
+                  [&engine] { engine.Quit(); });
+        });
   });
   // The last level's events were sent in the last frames: give them a moment to arrive.
   app.engine().http.Flush(kFlushMs);

@@ -252,6 +252,8 @@ class ConfigsReader {
         // Long enough for a slow phone network, short enough that a silent backend is let go.
         {"_httpConnectTimeout", &Configs::_httpConnectTimeout, {0.1, 30}},
         {"_httpTimeout", &Configs::_httpTimeout, {0.1, 120}},
+        // Long enough for a slow network, short enough that a player does not give up.
+        {"_remoteConfigTimeLimit", &Configs::_remoteConfigTimeLimit, {1, 30}},
     };
     return fields;
   }

@@ -70,6 +70,8 @@ class Configs {
   // Seconds a backend request may take to connect, and in all.
   float HttpConnectTimeout() const { return _httpConnectTimeout; }
   float HttpTimeout() const { return _httpTimeout; }
+  // Real seconds the loading scene waits for the remote values before the game opens without.
+  float RemoteConfigTimeLimit() const { return _remoteConfigTimeLimit; }
 
   // The first effect row of `type`, or null.
   const BallEffectData* FindBallEffect(EBall type) const;
@@ -110,6 +112,7 @@ class Configs {
   int _tapToOpenDevelopment = 15;
   float _httpConnectTimeout = 3.0f;
   float _httpTimeout = 8.0f;
+  float _remoteConfigTimeLimit = 5.0f;
 };
 
 }  // namespace salvo

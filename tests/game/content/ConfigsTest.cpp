@@ -87,6 +87,8 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
        15},
       {"_httpConnectTimeout", [](const Configs& c) { return Value(c.HttpConnectTimeout()); }, 3.0f},
       {"_httpTimeout", [](const Configs& c) { return Value(c.HttpTimeout()); }, 8.0f},
+      {"_remoteConfigTimeLimit", [](const Configs& c) { return Value(c.RemoteConfigTimeLimit()); },
+       5.0f},
   };
   engine::Result<Configs> loaded = LoadText("{}");
   ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
@@ -105,7 +107,8 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
     "_ballsPerShot": 14, "_ballEffects": [{"type": "BOMB"}], "_maxCastDistance": 15.5,
     "_distanceBetweenAimBalls": 0.5, "_scaleBackgroundValue": 2.5,
     "_scaleBackgroundTime": 1.5, "_fadeOutBackgroundTime": 3.5, "_tapToOpenDevelopment": 20,
-    "_httpConnectTimeout": 0.5, "_httpTimeout": 2
+    "_httpConnectTimeout": 0.5, "_httpTimeout": 2,
+    "_remoteConfigTimeLimit": 2.5
   })";
   engine::Result<Configs> set = LoadText(all);
   ASSERT_TRUE(set.Ok()) << set.Error().ToString();
