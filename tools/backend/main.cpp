@@ -11,12 +11,15 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +42,8 @@ using salvo::backend::BackendStore;
 constexpr std::string_view kAssetFiles[] = {"config/remote_defaults.json"};
 
 constexpr Flag kFlags[] = {
-    {"--port", Takes::VALUE, "P", "the port to listen on", "a port number"},
+    {"--port", Takes::VALUE, "P", "the port to listen on (0: a free one, printed)",
+     "a port number"},
     {"--db", Takes::VALUE, "FILE", "the SQLite database of what the backend keeps", "a file"},
     {"--bind", Takes::VALUE, "ADDR", "the address to listen on (default 127.0.0.1)", "an address"},
     {"--groups", Takes::VALUE, "FILE",
@@ -72,16 +76,25 @@ int Fail(const std::string& why) {
   return 2;
 }
 
-nlohmann::json SummaryJson(const BackendStore::Summary& s) {
-  nlohmann::json events = nlohmann::json::object();
+// In the order a reader looks for them: the counts, then the events, the levels, the campaigns.
+nlohmann::ordered_json SummaryJson(const BackendStore::Summary& s) {
+  nlohmann::ordered_json events = nlohmann::ordered_json::object();
   for (const char* kind : {"start_level", "end_level", "event_fails", "event_steps", "ads_int",
                            "add_track", "push_open"})
     events[kind] = 0;
   for (const auto& [kind, count] : s.events)
     events[kind] = count;
-  nlohmann::json levels = nlohmann::json::object();
+  // By level number, not as text: "10" after "9".
+  std::vector<std::pair<long long, std::string>> order;
   for (const auto& [level, counts] : s.levels) {
-    nlohmann::json row = {{"started", counts.started}};
+    long long n = 0;
+    order.push_back({engine::ParseNumber(level, n) ? n : -1, level});
+  }
+  std::sort(order.begin(), order.end());
+  nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+  for (const auto& [n, level] : order) {
+    const BackendStore::LevelCounts& counts = s.levels.at(level);
+    nlohmann::ordered_json row = {{"started", counts.started}};
     for (const auto& [status, count] : counts.finished)
       row[status.empty() ? "unknown" : status] = count;
     levels[level] = row;
@@ -118,8 +131,8 @@ int main(int argc, char** argv) {
       std::printf("%s", Usage().c_str());
       return 0;
     } else if (flag.name == "--port") {
-      if (!engine::ParseNumber(value, port) || port < 1 || port > 65535)
-        return Fail("--port takes a port number from 1 to 65535");
+      if (!engine::ParseNumber(value, port) || port < 0 || port > 65535)
+        return Fail("--port takes a port number from 1 to 65535 (0: a free one)");
     } else if (flag.name == "--db") {
       db = value;
     } else if (flag.name == "--bind") {
@@ -151,9 +164,10 @@ int main(int argc, char** argv) {
   }
   if (summary) {
     try {
-      std::printf("%s\n", SummaryJson((*store)->ReadSummary())
-                              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                              .c_str());
+      std::printf("%s\n",
+                  SummaryJson((*store)->ReadSummary())
+                      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                      .c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "salvo-backend: %s: %s\n", db.c_str(), e.what());
       return 1;
