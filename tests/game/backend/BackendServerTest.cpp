@@ -97,9 +97,11 @@ struct ErrorCase {
 };
 
 TEST_F(BackendServerTest, BadRequestsGetClearJsonErrorsAndTheServerGoesOn) {
-  auto [access, refresh] = Tokens();
-  auto [expired, unused] = Tokens("dev-2");
-  (void)unused;
+  // Plain names, not a structured binding: the cases' lambdas capture them.
+  const std::pair<std::string, std::string> pair = Tokens();
+  const std::string access = pair.first;
+  const std::string refresh = pair.second;
+  const std::string expired = Tokens("dev-2").first;
   const std::string big(4096, 'x');
   const std::vector<ErrorCase> cases = {
       {"wrong secret", [](auto& t) { return t.Get(t.TokenQuery("not-the-secret")); }, 401,
