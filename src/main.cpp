@@ -78,7 +78,8 @@ const std::vector<GameFlag>& GameFlags() {
         "the backend's base address for this run, e.g. http://127.0.0.1:18471/ (the game)",
         "a backend address"},
        GAME},
-      {{"--banner", Takes::NOTHING, "", "the ad stand-in shows its test banners (the game)", ""},
+      {{"--banner", Takes::NOTHING, "",
+        "the ad stand-in shows its test banners (the game, --screen)", ""},
        GAME},
       {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
         "the play field alone with one layout file, or with --level N",
@@ -437,8 +438,9 @@ int main(int argc, char** argv) {
     case SCREEN: {
       engine::App app(*options);
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-        salvo::ScreenPreview::Build(engine, *screen, resources.configs,
-                                    resources.content.LevelsConst());
+        salvo::ScreenPreview::Options preview;
+        if (options->Has("--banner")) preview.banner = salvo::ScreenPreview::Banner::TOP;
+        salvo::ScreenPreview::Build(engine, *screen, resources, preview);
       });
     }
     case DEMO: {

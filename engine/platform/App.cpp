@@ -87,9 +87,18 @@ bool App::LimitReached(long long frames) const {
   return false;
 }
 
+namespace {
+// Wall-clock milliseconds a headless frame waits at most for requests in flight.
+constexpr int kHeadlessNetworkWaitMs = 2;
+}  // namespace
+
 int App::RunHeadless(const Builder& build) {
   Engine& engine = *engine_;
-  Vec2 size = FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
+  // Without a window a device draws at its own resolution, so its screenshot is what that
+  // device's own screenshot would be; the desktop draws at the window size.
+  const DeviceProfile* device = engine.screen.Profile();
+  Vec2 size = device ? Vec2{static_cast<float>(device->width), static_cast<float>(device->height)}
+                     : FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
   if (!engine.screen.Profile())
     engine.screen.SetDesktop(static_cast<int>(size.x), static_cast<int>(size.y), 96.0f);
   engine.graphics.SetBackend(std::make_unique<NullBackend>(size));
@@ -102,6 +111,10 @@ int App::RunHeadless(const Builder& build) {
     ScreenshotDue(engine.time.UnscaledTime() + dt);
     engine.Frame(dt);
     ++frames;
+    // The clock here runs as fast as the frames, the network at its own pace: a request in
+    // flight gets a moment of each frame, so a loopback answer comes within a few frames, as
+    // in a window, and not after seconds of game time went by in an instant.
+    if (engine.http.InFlight() > 0) engine.http.Wait(kHeadlessNetworkWaitMs);
     // A screenshot run with no other limit ends once the picture is taken.
     if (unlimited && screenshotRequested_ && !engine.graphics.ScreenshotPending()) break;
   }

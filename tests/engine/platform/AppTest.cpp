@@ -106,8 +106,9 @@ TEST_P(HeadlessScreenshot, IsSavedAtTheRequestedTimeAndTheRunEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessScreenshot,
-                         testing::Values(ShotCase{"", 540, 960}, ShotCase{"notch", 443, 960},
-                                         ShotCase{"tablet", 720, 960}));
+                         testing::Values(ShotCase{"", 540, 960}, ShotCase{"phone", 1080, 1920},
+                                         ShotCase{"notch", 1080, 2340},
+                                         ShotCase{"tablet", 1536, 2048}));
 
 TEST(App, AScreenshotThatNeverComesFailsTheRun) {
   RunOptions o = Headless();
@@ -147,6 +148,47 @@ TEST(App, ABuilderThatQuitsWithACodeEndsTheRunWithIt) {
   int code = app.Run([](Engine& engine, const RunOptions&) { engine.Quit(3); });
   EXPECT_EQ(code, 3);
   EXPECT_LE(app.engine().time.FrameCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Never answers; counts the waits the run gives it.
+class SilentHttpBackend final : public engine::HttpBackend {
+ public:
+  explicit SilentHttpBackend(std::vector<int>* waits) : waits_(waits) {}
+  void Start(std::uint64_t, const engine::HttpRequest&, const engine::HttpLimits&) override {}
+  void Cancel(std::uint64_t) override {}
+  void Poll(std::vector<std::pair<std::uint64_t, engine::HttpResponse>>&) override {}
+  void Wait(int timeoutMs) override { waits_->push_back(timeoutMs); }
+
+ private:
+  std::vector<int>* waits_;
+};
+
+TEST(App, HeadlessFramesGiveRequestsInFlightAMomentOfWallTime) {
+  RunOptions o = Headless();
+  o.frames = 10;
+  App app(o);
+  std::vector<int> waits;
+  app.Run([&](Engine& e, const RunOptions&) {
+    e.http.SetBackend(std::make_unique<SilentHttpBackend>(&waits));
+    e.http.Send(engine::HttpRequest::Get("http://127.0.0.1:9/"));
+  });
+  ASSERT_EQ(waits.size(), 10u) << "one short wait a frame while the request is out";
+  for (int ms : waits)
+    EXPECT_GT(ms, 0);
+  for (int ms : waits)
+    EXPECT_LE(ms, 5) << "a silent server must not stall the run";
+
+  // Nothing in flight: nothing waits.
+  waits.clear();
+  App idle(o);
+  idle.Run([&](Engine& e, const RunOptions&) {
+    e.http.SetBackend(std::make_unique<SilentHttpBackend>(&waits));
+  });
+  EXPECT_TRUE(waits.empty());
 }
 
 }  // namespace
