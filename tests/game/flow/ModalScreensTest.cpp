@@ -444,9 +444,11 @@ TEST_F(ModalScreensTest, TheMetricLinesAreWrittenOnceAndTheGamesLinesKeepTheirOr
       "(Resolution) width: 540, height: 960\n\n";
   auto& debug = *game.views->GetView<DebugView>(EView::DEBUG);
   EXPECT_EQ(debug.Text(), start + "38400000-8cf0-11bd-b23e-10b96e40000d\n\n" + metrics);
-  // Shown as kept, but for the breaks that fit long lines to the card.
+  // Shown as kept, but for the breaks that fit long lines to the card (a break may take a
+  // space's place).
   auto unbroken = [](std::string text) {
     std::erase(text, '\n');
+    std::erase(text, ' ');
     return text;
   };
   const std::string shown = Part(EView::DEBUG, "Text").GetComponent<engine::Label>()->Text();
