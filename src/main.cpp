@@ -26,6 +26,7 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
 #include "engine/platform/HttpCurlBackend.h"
+#include "engine/platform/HttpUrl.h"
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "flow/GameSceneContext.h"
@@ -50,6 +51,9 @@ constexpr unsigned ANY_MODE = GAME | FIELD | SANDBOX | DEMO | SCREEN;
 constexpr std::string_view kAssetFiles[] = {"config/settings.json", "config/remote_defaults.json",
                                             "levels/levels_db.json", "levels/content.json"};
 
+// How long a quitting game waits for its last backend requests, in wall-clock milliseconds.
+constexpr int kFlushMs = 1500;
+
 struct GameFlag {
   Flag flag;
   unsigned modes;
@@ -73,6 +77,10 @@ const std::vector<GameFlag>& GameFlags() {
         "remote values over the shipped defaults (the game, or --field --level N)",
         "a file of remote values"},
        GAME | FIELD},
+      {{"--backend", Takes::VALUE, "URL",
+        "the backend's base address for this run, e.g. http://127.0.0.1:18471/ (the game)",
+        "a backend address"},
+       GAME},
       {{"--banner", Takes::NOTHING, "",
         "the ad stand-in shows its test banners (the game, --screen)", ""},
        GAME},
@@ -266,9 +274,13 @@ struct Autoplay {
   salvo::AutoPlayer::Options player;
 };
 
-// The game talks to its backend through libcurl; a name that cannot be ours is said once, in
-// the log.
-void UseNetwork(engine::Engine& engine) {
+// The game talks to its backend through libcurl, held to the settings' time limits; a name
+// that cannot be ours is said once, in the log.
+void UseNetwork(engine::Engine& engine, const salvo::Configs& configs) {
+  engine::HttpLimits limits;
+  limits.connectTimeoutMs = static_cast<int>(configs.HttpConnectTimeout() * 1000.0f);
+  limits.totalTimeoutMs = static_cast<int>(configs.HttpTimeout() * 1000.0f);
+  engine.http.SetLimits(limits);
   std::string why;
   if (std::unique_ptr<engine::HttpCurlBackend> curl = engine::HttpCurlBackend::Create(why))
     engine.http.SetBackend(std::move(curl));
@@ -317,6 +329,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
   sceneOptions.bannerFill = options.Has("--banner");
+  sceneOptions.backend = options.Value("--backend").value_or("");
   sceneOptions.dataDir = stores.dataDir;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
@@ -338,7 +351,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   engine::App app(options);
   const int code = app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     LogRunHeader(app, options, stores.dataDir, play);
-    UseNetwork(engine);
+    UseNetwork(engine, resources.configs);
     // The loading scene opens first and brings the game scene in when it is ready.
     salvo::LoadingSceneBuilder::Install(
         engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
@@ -360,6 +373,8 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
                   [&engine] { engine.Quit(); });
         });
   });
+  // The last level's events were sent in the last frames: give them a moment to arrive.
+  app.engine().http.Flush(kFlushMs);
   salvo::Logger::Log(salvo::Logger::Level::Info, [&] {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", app.engine().time.UnscaledTime());
@@ -420,6 +435,13 @@ int Main(int argc, char** argv) {
           play.player.strength = salvo::AutoPlayer::Strength::STRONG;
         else if (*player != "simple")
           return Refused("--player takes simple or strong");
+      }
+      if (std::optional<std::string> backend = options->Value("--backend")) {
+        std::string why;
+        if (!engine::ParseHttpUrl(*backend, why))
+          return Refused("--backend takes an http or https address: " + why);
+        if (backend->back() != '/')
+          return Refused("--backend takes an address that ends with \"/\"");
       }
       if (std::optional<std::string> seed = options->Value("--seed")) {
         int value = 0;

@@ -1,5 +1,7 @@
 #include "engine/platform/Http.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/core/CallbackGuard.h"
@@ -61,7 +63,7 @@ std::string Http::Refusal(const HttpRequest& request) {
     if (reportedHosts_.insert(url->host).second && report_)
       report_("HTTP: " + url->host +
               " is a reserved name, not a real server; no request goes to it");
-    return "refused: " + url->host + " is a reserved name, not a real server";
+    return "refused: not a real server";
   }
   return {};
 }
@@ -148,6 +150,18 @@ void Http::Poll() {
   // Callbacks may send more requests or cancel others; each answer is looked up as it comes.
   for (auto& [id, response] : finished)
     Finish(id, std::move(response));
+}
+
+void Http::Flush(int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  Poll();
+  while (!inFlight_.empty()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    Wait(static_cast<int>(std::min<long long>(left.count(), 20)));
+    Poll();
+  }
 }
 
 void Http::Wait(int timeoutMs) {

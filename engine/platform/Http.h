@@ -88,6 +88,10 @@ class Http {
   void Wait(int timeoutMs);
   // Requests not yet answered.
   std::size_t InFlight() const { return inFlight_.size(); }
+  // At the end of a run, after the last frame: lets what is in flight finish for up to
+  // `timeoutMs` of wall time (answers and callbacks as in a frame), so the last events of a
+  // session are not lost on a quick quit. What is still going then is dropped with the client.
+  void Flush(int timeoutMs);
 
   // RemoteConfigService::Fetcher on this client: GET with the limits in force, the body on a
   // 2xx answer, else the error text. `host` as for Send.

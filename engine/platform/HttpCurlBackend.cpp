@@ -53,10 +53,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 std::string NetworkError(CURLcode code, const HttpCurlBackend::Transfer& t) {
   if (t.overflowed || code == CURLE_FILESIZE_EXCEEDED) return "the answer is larger than " + std::to_string(t.cap) + " bytes";
-  std::string text = curl_easy_strerror(code);
-  // curl's detail names the host or the reason; it never holds the address's query.
-  if (t.errorText[0]) text += std::string(": ") + t.errorText;
-  return text;
+  // curl's detail names the host or the reason (it never holds the address's query); its
+  // plain text for the code when there is none.
+  return t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ std::optional<HttpUrlParts> ParseHttpUrl(std::string_view url, std::string& why)
     why = "the address names no host";
     return std::nullopt;
   }
+  parts.port = Part(parsed.get(), CURLUPART_PORT);
   parts.loopback = IsLoopbackHost(parts.host);
   return parts;
 }

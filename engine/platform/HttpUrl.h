@@ -10,6 +10,7 @@ namespace engine {
 struct HttpUrlParts {
   std::string scheme;  // "http" or "https", lower case
   std::string host;    // lower case, without a trailing dot; an IPv6 address in brackets
+  std::string port;    // as written; empty when the address names none
   bool loopback = false;
 };
 

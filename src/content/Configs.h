@@ -67,6 +67,9 @@ class Configs {
   float ScaleBackgroundTime() const { return _scaleBackgroundTime; }
   float FadeOutBackgroundTime() const { return _fadeOutBackgroundTime; }
   int TapToOpenDevelopment() const { return _tapToOpenDevelopment; }
+  // Seconds a backend request may take to connect, and in all.
+  float HttpConnectTimeout() const { return _httpConnectTimeout; }
+  float HttpTimeout() const { return _httpTimeout; }
   // Real seconds the loading scene waits for the remote values before the game opens without.
   float RemoteConfigTimeLimit() const { return _remoteConfigTimeLimit; }
 
@@ -107,6 +110,8 @@ class Configs {
   float _scaleBackgroundTime = 0.0f;
   float _fadeOutBackgroundTime = 0.0f;
   int _tapToOpenDevelopment = 15;
+  float _httpConnectTimeout = 3.0f;
+  float _httpTimeout = 8.0f;
   float _remoteConfigTimeLimit = 5.0f;
 };
 

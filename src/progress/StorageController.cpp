@@ -272,6 +272,16 @@ void StorageController::SetRefreshToken(const std::string& value) {
   SetToken(_refreshToken, REFRESH_TOKEN_KEY, value);
 }
 
+std::string StorageController::AdvertisingId() {
+  if (_advertisingId.empty()) _advertisingId = _credentials->GetString(ADVERTISING_ID_KEY);
+  return _advertisingId;
+}
+
+void StorageController::SetAdvertisingId(const std::string& value) {
+  _advertisingId = value;
+  _credentials->SetString(ADVERTISING_ID_KEY, value);
+}
+
 // --- clearing --------------------------------------------------------------------------------
 
 void StorageController::ClearProgress() {

@@ -41,6 +41,8 @@ class StorageController : public engine::Component {
   static constexpr const char* USER_ID_KEY = "userId";
   static constexpr const char* ACCESS_TOKEN_KEY = "accessToken";
   static constexpr const char* REFRESH_TOKEN_KEY = "refreshToken";
+  // The advertising id this platform makes once for the player (the credential store).
+  static constexpr const char* ADVERTISING_ID_KEY = "advertisingId";
   static constexpr const char* INTERSTITIAL_SUCCESS_COUNTER_KEY = "interstitialSuccessCounter";
   static constexpr const char* IS_RATE_MODAL_SHOWN_KEY = "is_rate_modal_shown";
   static constexpr const char* IS_BALLS_STOP_HINT_SHOWN_KEY = "is_balls_stop_hint_shown";
@@ -77,6 +79,8 @@ class StorageController : public engine::Component {
   void SetAccessToken(const std::string& value);
   std::string RefreshToken();
   void SetRefreshToken(const std::string& value);
+  std::string AdvertisingId();
+  void SetAdvertisingId(const std::string& value);
 
   // Sum of the stars of every won level.
   int Stars();
@@ -129,6 +133,7 @@ class StorageController : public engine::Component {
   std::string _userId;
   std::string _accessToken;
   std::string _refreshToken;
+  std::string _advertisingId;
   int _sound = -1;
   int _music = -1;
   int _interstitialSuccessCounter = -1;

@@ -213,6 +213,8 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   auto& ads = managers.AddComponent<AdsManager>();
   auto& social = managers.AddComponent<SocialManager>();
   auto& analytics = managers.AddComponent<AnalyticsManager>();
+  api.Setup(&configs, &storage, &analytics, &ads);
+  api.SetDomain(options.backend);
   auto& review = managers.AddComponent<IARManager>();
   review.SetCoroutineManager(&coroutines);
   auto& notifications = managers.AddComponent<NotificationManager>();

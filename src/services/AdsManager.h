@@ -46,6 +46,9 @@ class AdsManager : public engine::Component {
   // next frame as `bannerView`, a strip at the top or bottom of the safe area, and says so
   // with OnBannerShowed, as a network's banner would.
   void SetBannerFill(bool fill) { _bannerFill = fill; }
+  // The ad network's own id of the player: the backend's user id, once the visit gave it.
+  void SetDynamicUserId(const std::string& userId) { _dynamicUserId = userId; }
+  const std::string& DynamicUserId() const { return _dynamicUserId; }
   void SetBannerView(engine::GameObject* bannerView) { _bannerView = bannerView; }
   // Screen pixels of the top (bottom) banner on screen, 0 when none shows there.
   float TopBannerHeight() const;
@@ -77,6 +80,7 @@ class AdsManager : public engine::Component {
   bool _interstitialFill = false;
   bool _rewardedFill = false;
   bool _bannerFill = false;
+  std::string _dynamicUserId;
   bool _bannerShown = false;  // a filled banner is on screen
   bool _bannerAtTop = true;
   int _bannerRequest = 0;  // a later request or a hide overrides a load still on its way

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the built programs the way a person types them.
-#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH BALANCE   the README
+#   command_line_test.sh readme     SALVO CATALOGUE README.md SHOTLENGTH BALANCE BACKEND   the README
 #                                                   lists exactly the flags that each
 #                                                   program's --help lists
 #   command_line_test.sh exit-codes SALVO CATALOGUE ASSETS SHOTLENGTH BALANCE   what each
@@ -12,6 +12,7 @@ salvo="$2"
 catalogue="$3"
 shotlength="$5"
 balance="$6"
+backend="${7:-}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 failures=0
@@ -36,8 +37,12 @@ readme_flags() {
 
 check_readme() {
   local readme="$1" name program listed helped
-  for name in salvo salvo-catalogue salvo-shotlength salvo-balance; do
+  for name in salvo salvo-catalogue salvo-shotlength salvo-balance salvo-backend; do
     case "$name" in
+      salvo-backend)
+        [ -n "$backend" ] || continue
+        program="$backend"
+        ;;
       salvo) program="$salvo" ;;
       salvo-catalogue) program="$catalogue" ;;
       salvo-shotlength) program="$shotlength" ;;
@@ -127,6 +132,14 @@ check_exit_codes() {
   expect 0 - "$salvo" --headless --frames 3 --data-dir "$data" --remote "$remote"
   expect 0 - "$salvo" --headless --frames=3 --data-dir="$data" --remote="$remote"
   expect 0 - "$salvo" --headless --autoplay 0 --data-dir "$data"
+  # A backend where nothing listens costs one line, and the levels are played.
+  expect 0 "does not answer" "$salvo" --headless --autoplay 1 --data-dir "$data" \
+    --backend http://127.0.0.1:1/
+  grep -q '"result"' "$work/out" || fail "salvo --backend (nothing listening): no level played"
+  expect 2 "--backend takes an http or https address" "$salvo" --headless --autoplay 1 \
+    --data-dir "$data" --backend ftp://127.0.0.1/
+  expect 2 "ends with" "$salvo" --headless --autoplay 1 --data-dir "$data" \
+    --backend http://127.0.0.1:18471
   expect 0 - "$salvo" --screen win --headless --screenshot "$work/win.png" --at 0.5
   expect 0 - "$salvo" --screen=fail --headless --screenshot="$work/fail.png"
   expect 0 - "$salvo" --demo --headless --screenshot "$work/demo.png" --at 0.2

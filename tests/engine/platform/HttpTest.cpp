@@ -204,7 +204,7 @@ TEST(Http, BadServersFailTheRequestAndNeverHoldAFrame) {
   };
   const std::string tenMegabytes(10 * 1024 * 1024, '\x9f');
   const Case cases[] = {
-      {"never answers", [](const auto&) { return ScriptedHttpServer::Silent(); }, "imeout"},
+      {"never answers", [](const auto&) { return ScriptedHttpServer::Silent(); }, "timed out"},
       {"10 MB of garbage",
        [&](const auto&) { return ScriptedHttpServer::Answer(200, tenMegabytes, "text/plain"); },
        "larger than 65536 bytes"},
@@ -346,7 +346,7 @@ TEST(Http, TheFetcherGivesTheBodyOrTheReason) {
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.text, "HTTP error 503");
   EXPECT_FALSE(reserved.ok);
-  EXPECT_NE(reserved.text.find("reserved"), std::string::npos);
+  EXPECT_NE(reserved.text.find("refused"), std::string::npos);
 }
 
 }  // namespace

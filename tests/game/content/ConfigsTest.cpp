@@ -85,6 +85,8 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
        0.0f},
       {"_tapToOpenDevelopment", [](const Configs& c) { return Value(c.TapToOpenDevelopment()); },
        15},
+      {"_httpConnectTimeout", [](const Configs& c) { return Value(c.HttpConnectTimeout()); }, 3.0f},
+      {"_httpTimeout", [](const Configs& c) { return Value(c.HttpTimeout()); }, 8.0f},
       {"_remoteConfigTimeLimit", [](const Configs& c) { return Value(c.RemoteConfigTimeLimit()); },
        5.0f},
   };
@@ -105,6 +107,7 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
     "_ballsPerShot": 14, "_ballEffects": [{"type": "BOMB"}], "_maxCastDistance": 15.5,
     "_distanceBetweenAimBalls": 0.5, "_scaleBackgroundValue": 2.5,
     "_scaleBackgroundTime": 1.5, "_fadeOutBackgroundTime": 3.5, "_tapToOpenDevelopment": 20,
+    "_httpConnectTimeout": 0.5, "_httpTimeout": 2,
     "_remoteConfigTimeLimit": 2.5
   })";
   engine::Result<Configs> set = LoadText(all);
@@ -153,6 +156,8 @@ TEST_F(ConfigsTest, WrongFieldsAreRejectedWithFileAndFieldNamed) {
        R"(field "_ballEffects[0].count": must be from 0 to 1000)"},
       {R"({"_ballEffects": [{"type": "BOMB", "sparkle": 1}]})",
        R"(field "_ballEffects[0].sparkle": unknown effect setting)"},
+      {R"({"_httpTimeout": 0})", R"(field "_httpTimeout": must be from 0.1 to 120)"},
+      {R"({"_httpConnectTimeout": 31})", R"(field "_httpConnectTimeout": must be from 0.1 to 30)"},
       {R"({"_ballSpeeed": 15})", R"(field "_ballSpeeed": unknown setting)"},
       {R"([1, 2])", "expected a JSON object of settings"},
       {"{\n  \"_steps\": 25,\n  oops\n}", "not valid JSON (line 3, column 3)"},

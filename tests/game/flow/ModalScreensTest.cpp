@@ -439,6 +439,10 @@ TEST_F(ModalScreensTest, TheTestExceptionIsReportedWithWhereItCameFromAndTheGame
 TEST_F(ModalScreensTest, TheMetricLinesAreWrittenOnceAndTheGamesLinesKeepTheirOrder) {
   AddLevels(3);
   Start();
+  // The start's own lines: the backend client's advertising id, from its token flow and from
+  // the device registration.
+  const std::string start = game.views->GetView<DebugView>(EView::DEBUG)->Text();
+  EXPECT_EQ(start.rfind("AdId (InitTokens) ", 0), 0u) << start;
   game.api->OnAdvertisingIdE.Invoke("38400000-8cf0-11bd-b23e-10b96e40000d");
   OpenDeveloperScreen();
   TapPart(EView::DEVELOPMENT, "Open Debug Button");
@@ -447,10 +451,12 @@ TEST_F(ModalScreensTest, TheMetricLinesAreWrittenOnceAndTheGamesLinesKeepTheirOr
       "width: 540, height: 960\n\n(SafeArea) width: 540, height: 960\n\n"
       "(Resolution) width: 540, height: 960\n\n";
   auto& debug = *game.views->GetView<DebugView>(EView::DEBUG);
-  EXPECT_EQ(debug.Text(), "38400000-8cf0-11bd-b23e-10b96e40000d\n\n" + metrics);
-  // Shown as kept, but for the breaks that fit long lines to the card.
+  EXPECT_EQ(debug.Text(), start + "38400000-8cf0-11bd-b23e-10b96e40000d\n\n" + metrics);
+  // Shown as kept, but for the breaks that fit long lines to the card (a break may take a
+  // space's place).
   auto unbroken = [](std::string text) {
     std::erase(text, '\n');
+    std::erase(text, ' ');
     return text;
   };
   const std::string shown = Part(EView::DEBUG, "Text").GetComponent<engine::Label>()->Text();
@@ -465,7 +471,7 @@ TEST_F(ModalScreensTest, TheMetricLinesAreWrittenOnceAndTheGamesLinesKeepTheirOr
       ->OnDeepLink.Invoke("salvo://play?campaignid=7");
   TapPart(EView::DEVELOPMENT, "Open Debug Button");
   ASSERT_TRUE(IsOpen(EView::DEBUG));
-  EXPECT_EQ(debug.Text(), "38400000-8cf0-11bd-b23e-10b96e40000d\n\n" + metrics +
+  EXPECT_EQ(debug.Text(), start + "38400000-8cf0-11bd-b23e-10b96e40000d\n\n" + metrics +
                               "AbsoluteURL => salvo://play?campaignid=7\n\n");
 }
 
@@ -473,8 +479,9 @@ TEST_F(ModalScreensTest, AddTextOfOneLetterGivesThatLetterAndTwoLineBreaks) {
   AddLevels(1);
   Start();
   auto& debug = *game.views->GetView<DebugView>(EView::DEBUG);
+  const std::string start = debug.Text();
   debug.AddText("a");
-  EXPECT_EQ(debug.Text(), "a\n\n");
+  EXPECT_EQ(debug.Text(), start + "a\n\n");
   debug.AddTextToField("b");
   EXPECT_EQ(debug.FieldText(), "b\n\n");
 }
