@@ -31,11 +31,11 @@ engine::Result<void> LevelGeneratorSchedule::Load(const std::filesystem::path& f
   engine::Result<void> loaded = JsonReader::Load(file, [&](const Json& root) {
     R::Object(root, "");
     R::OnlyKnown(root, {"note", "ramp", "tooth", "rowWeights", "levels"}, "");
-    const Json& ramp = R::ArrayOf(R::Member(root, "ramp", ""), "/ramp", MAX_ENTRIES);
-    if (ramp.empty()) R::Fail("/ramp", "give at least one point");
-    for (size_t i = 0; i < ramp.size(); ++i) {
+    const Json& points = R::ArrayOf(R::Member(root, "ramp", ""), "/ramp", MAX_ENTRIES);
+    if (points.empty()) R::Fail("/ramp", "give at least one point");
+    for (size_t i = 0; i < points.size(); ++i) {
       const std::string place = R::Child("/ramp", i);
-      const Json& j = R::Object(ramp[i], place);
+      const Json& j = R::Object(points[i], place);
       R::OnlyKnown(j, {"level", "load"}, place);
       Point point;
       point.level =
@@ -45,21 +45,21 @@ engine::Result<void> LevelGeneratorSchedule::Load(const std::filesystem::path& f
       point.load = NumberIn(R::Member(j, "load", place), R::Child(place, "load"), LOAD);
       read.ramp.push_back(point);
     }
-    if (const Json* tooth = R::Optional(root, "tooth")) {
-      R::ArrayOf(*tooth, "/tooth", MAX_ENTRIES);
-      for (size_t i = 0; i < tooth->size(); ++i)
-        read.tooth.push_back(NumberIn((*tooth)[i], R::Child("/tooth", i), FACTOR));
+    if (const Json* teeth = R::Optional(root, "tooth")) {
+      R::ArrayOf(*teeth, "/tooth", MAX_ENTRIES);
+      for (size_t i = 0; i < teeth->size(); ++i)
+        read.tooth.push_back(NumberIn((*teeth)[i], R::Child("/tooth", i), FACTOR));
     }
     if (const Json* weights = R::Optional(root, "rowWeights")) {
       R::ArrayOf(*weights, "/rowWeights", FieldGeometry::MAX_ROWS);
       for (size_t i = 0; i < weights->size(); ++i)
         read.rowWeights.push_back(NumberIn((*weights)[i], R::Child("/rowWeights", i), FACTOR));
     }
-    if (const Json* levels = R::Optional(root, "levels")) {
-      R::ArrayOf(*levels, "/levels", MAX_ENTRIES);
-      for (size_t i = 0; i < levels->size(); ++i) {
+    if (const Json* adjusts = R::Optional(root, "levels")) {
+      R::ArrayOf(*adjusts, "/levels", MAX_ENTRIES);
+      for (size_t i = 0; i < adjusts->size(); ++i) {
         const std::string place = R::Child("/levels", i);
-        const Json& j = R::Object((*levels)[i], place);
+        const Json& j = R::Object((*adjusts)[i], place);
         R::OnlyKnown(j, {"level", "factor"}, place);
         Adjust adjust;
         adjust.level =
