@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
@@ -34,6 +37,58 @@ Vec2 FrameSizeFor(const Screen& screen, int width, int height) {
   }
   return {static_cast<float>(width), static_cast<float>(height)};
 }
+
+// Sleeps until the performance counter reaches `deadline`. SDL_Delay wakes a millisecond or
+// more late, so it sleeps only to 1.5 ms short of the deadline and the rest is a yielding wait.
+void SleepUntil(Uint64 deadline, Uint64 frequency) {
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    double left = static_cast<double>(deadline - now) / static_cast<double>(frequency);
+    if (left > 0.002)
+      SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
+    else
+      std::this_thread::yield();
+  }
+}
+
+// The display's refresh rate, 60 when it does not say.
+int DisplayRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate >= 30)
+    return mode.refresh_rate;
+  return 60;
+}
+
+// SALVO_FRAME_TIMES=FILE: the window writes each frame's time from one frame start to the
+// next, in milliseconds, one a line, when the run ends (for measuring; nothing is written
+// while running).
+class FrameTimeLog {
+ public:
+  FrameTimeLog() {
+    if (const char* path = std::getenv("SALVO_FRAME_TIMES"); path && *path) {
+      path_ = path;
+      times_.reserve(1 << 16);
+    }
+  }
+  ~FrameTimeLog() {
+    if (path_.empty()) return;
+    if (std::FILE* f = std::fopen(path_.c_str(), "w")) {
+      for (float t : times_)
+        std::fprintf(f, "%.3f\n", t);
+      std::fclose(f);
+    }
+  }
+  void Add(double seconds) {
+    if (!path_.empty() && times_.size() < times_.capacity())
+      times_.push_back(static_cast<float>(seconds * 1000.0));
+  }
+
+ private:
+  std::string path_;
+  std::vector<float> times_;
+};
 
 }  // namespace
 
@@ -151,7 +206,13 @@ int App::RunWindow(const Builder& build) {
   long long frames = 0;
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  const double frameBudget = 1.0 / options_.fps;
+  // Frames come at the display's rate unless --fps caps them: with vsync the present waits
+  // for the display; without it (or when the display is faster than the cap) the loop sleeps
+  // to each frame's deadline. Deadlines follow one another, so sleeps do not add up to drift.
+  const int rate = options_.fpsGiven ? options_.fps : DisplayRate(window->Window());
+  const Uint64 budget = std::max<Uint64>(1, frequency / static_cast<Uint64>(std::max(rate, 1)));
+  Uint64 deadline = last + budget;
+  FrameTimeLog frameTimes;
 
   SdlInput input(engine);
   // SDL collects keyboard text from the start; only an input field being edited wants it.
@@ -197,15 +258,24 @@ int App::RunWindow(const Builder& build) {
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
+    if (frames > 0) frameTimes.Add(elapsed);
     ScreenshotDue(engine.time.UnscaledTime() +
                   std::min(elapsed, static_cast<double>(Time::kMaximumDeltaTime)));
     engine.Frame(static_cast<float>(elapsed));
     ++frames;
 
-    double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-    if (minimised || spent < frameBudget)
-      SDL_Delay(static_cast<Uint32>(minimised ? 50.0 : (frameBudget - spent) * 1000.0));
+    if (minimised) {
+      SDL_Delay(50);
+      deadline = SDL_GetPerformanceCounter() + budget;
+      continue;
+    }
+    Uint64 after = SDL_GetPerformanceCounter();
+    if (after >= deadline + budget) {
+      deadline = after + budget;  // a frame that ran long: start counting again from here
+    } else {
+      SleepUntil(deadline, frequency);
+      deadline += budget;
+    }
   }
   if (awake) SDL_EnableScreenSaver();
   int code = Finish();

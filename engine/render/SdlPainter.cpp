@@ -219,10 +219,10 @@ void SdlPainter::End() {
       ++it;
     }
   }
-  // Sizes not drawn for a while (a squash that ended, a closed screen).
+  // Sizes not drawn for ten seconds (a closed screen), or the oldest when there are too many.
   if (frame_ % 30 == 0 || scaledPixels_ > kScaledPixelsMax) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-      if (frame_ - it->second.lastUsed > 120 ||
+      if (frame_ - it->second.lastUsed > 600 ||
           (scaledPixels_ > kScaledPixelsMax && frame_ - it->second.lastUsed > 2)) {
         scaledPixels_ -= it->second.image.pixels.size();
         it = scaled_.erase(it);
@@ -458,11 +458,14 @@ void SdlPainter::DrawQuad(const Sprite* sprite, const Vec2 c[4], Color color) {
                     sprite->uv.height * lh};
     const Tint tint = Tint::Of(color);
     if (straight) {
+      // The size is rounded on its own, not with the position: a sprite sliding by a
+      // fraction of a pixel keeps its one pre-scaled picture.
       Vec2 centre = (c[0] + c[2]) * 0.5f;
-      int x0 = Round(centre.x - w * 0.5f), y0 = Round(centre.y - h * 0.5f);
-      int x1 = Round(centre.x + w * 0.5f), y1 = Round(centre.y + h * 0.5f);
-      int dw = x1 - x0, dh = y1 - y0;
+      int dw = Round(w), dh = Round(h);
       if (dw <= 0 || dh <= 0) return;
+      int x0 = Round(centre.x - static_cast<float>(dw) * 0.5f);
+      int y0 = Round(centre.y - static_cast<float>(dh) * 0.5f);
+      int x1 = x0 + dw, y1 = y0 + dh;
       const ArgbImage& full = page->cpu[0];
       int sx = Round(sprite->uv.x * static_cast<float>(full.width));
       int sy = Round(sprite->uv.y * static_cast<float>(full.height));
