@@ -159,6 +159,18 @@ void KeyValueStore::Open(Access access) {
     Fail(reason);
     return;
   }
+  if (access == Access::READ_WRITE) {
+    // A file that is gone or empty beside its last good copy lost its values; opened as it is,
+    // it would be a new store whose first copy overwrites the last good one.
+    std::error_code ec;
+    const bool haveCopy = std::filesystem::exists(backupFile_, ec);
+    const bool missing = haveCopy && !std::filesystem::exists(file_, ec) && !ec;
+    const bool empty = haveCopy && !missing && std::filesystem::file_size(file_, ec) == 0 && !ec;
+    if (missing || empty) {
+      Recover(missing ? "the file is missing" : "the file is empty");
+      return;
+    }
+  }
   bool damaged = false;
   if (OpenDatabase(access, reason) && IsSound(db_, damaged, reason) && Load(reason)) {
     readOnly_ = access != Access::READ_WRITE || sqlite3_db_readonly(db_, "main") == 1;
@@ -282,13 +294,18 @@ void KeyValueStore::Recover(const std::string& damage) {
     if (copy) sqlite3_close_v2(copy);
   }
   fs::path aside;
-  for (int n = 1; n < 1000 && aside.empty(); ++n) {
+  const bool gone = !fs::exists(file_, ec) && !ec;  // nothing to keep aside
+  for (int n = 1; n < 1000 && aside.empty() && !gone; ++n) {
     fs::path name = file_;
     name += ".corrupt." + std::to_string(n);
     if (!fs::exists(name, ec)) aside = name;
   }
   bool moved = false;
-  if (!aside.empty()) {
+  if (gone) {
+    if (haveCopy) fs::rename(restore, file_, ec);
+    moved = !ec;
+    if (moved) SyncFolder(file_.parent_path());
+  } else if (!aside.empty()) {
     // Side files first: a journal of the damaged file must never be played into the copy.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
       fs::path side = file_, sideAside = aside;
@@ -315,7 +332,8 @@ void KeyValueStore::Recover(const std::string& damage) {
   std::error_code ignored;
   fs::remove(restore, ignored);
   if (!moved) {
-    Fail("damaged (" + damage + "), and it cannot be moved aside");
+    Fail("damaged (" + damage + "), and it cannot be " +
+         (gone ? "restored from its copy" : "moved aside"));
     return;
   }
   std::string reason;
@@ -327,10 +345,12 @@ void KeyValueStore::Recover(const std::string& damage) {
     Fail(reason);
     return;
   }
-  std::string line = "key-value store " + file_.string() + " was damaged or not a database (" +
-                     damage + "); kept it as " + aside.string();
+  std::string line =
+      "key-value store " + file_.string() + " was damaged or not a database (" + damage + ")";
+  if (!gone) line += "; kept it as " + aside.string();
+  const std::string then = gone ? "; " : " and ";
   if (haveCopy) {
-    line += " and restored its last good copy " + backupFile_.string() + " of " +
+    line += then + "restored its last good copy " + backupFile_.string() + " of " +
             LocalTime(backupFile_) + ": " + std::to_string(values_.size()) + " values";
     // Keys only: the values may be secrets.
     const size_t shown = 12;
@@ -347,7 +367,7 @@ void KeyValueStore::Recover(const std::string& damage) {
     line += "; its last good copy " + backupFile_.string() + " could not be read either (" +
             copyProblem + "), so a new one was started";
   } else {
-    line += " and started a new one";
+    line += then + "started a new one";
   }
   Report(line);
 }

@@ -151,18 +151,38 @@ std::vector<BrickInStorage> LevelGeneratorManager::GetRandomBricks(
   int index = GetRandomIndex(count);
   place(index);  // the first brick keeps its field number
 
-  for (int i = 0; i < amount - 1; ++i) {
+  // A pass that adds nothing (every free cell beside the parent lost its draw) is made again, so
+  // a level comes to its drawn count unless the field is full; the cap only guards the loop.
+  const int passLimit = PASS_LIMIT_PER_BRICK * amount;
+  for (int pass = 0; static_cast<int>(placed.size()) < amount && pass < passLimit; ++pass) {
+    // The brick this pass places is the chain's brick number i + 1.
+    const int i = static_cast<int>(placed.size()) - 1;
     std::vector<Vec3> positions;
     positions.reserve(placed.size());
     for (const BrickInStorage& brick : placed)
       positions.push_back(brick.position);
-    const Vec3 parent = placed.back().position;
 
     auto blocked = [&](int k) {
       return !IsHorizontalPositionsOpen(candidates[static_cast<size_t>(k)].position, positions,
                                         _blockSize, RADIUS);
     };
     auto isFree = [&](int k) { return !isPlaced[static_cast<size_t>(k)] && !blocked(k); };
+    // A brick can lead the chain on while a free cell lies next to it.
+    auto hasFreeCell = [&](Vec3 from) {
+      for (int k = 0; k < count; ++k)
+        if (isFree(k) && GetNearParentType(from, candidates[static_cast<size_t>(k)].position,
+                                           _blockSize, RADIUS) != ENearParent::NONE)
+          return true;
+      return false;
+    };
+    // The parent is the last brick placed. When the chain has walked into a dead end (no free
+    // cell beside the last brick), it goes on from the latest brick that still has one instead
+    // of stopping there; when no brick has one, the field is full and the level ends.
+    int parentIndex = static_cast<int>(placed.size()) - 1;
+    while (parentIndex >= 0 && !hasFreeCell(placed[static_cast<size_t>(parentIndex)].position))
+      --parentIndex;
+    if (parentIndex < 0) break;
+    const Vec3 parent = placed[static_cast<size_t>(parentIndex)].position;
     // GetRandomIndex never returns the last candidate.
     auto anyDrawableFree = [&] {
       for (int k = 0; k < count - 1; ++k)

@@ -21,6 +21,13 @@ class LevelBricksMapper;
 // directly beside any brick already placed. Numbers run 1, 2, 3 ... along the chain (the first
 // brick keeps its field number); a brick found by the fallback search gets 15.
 //
+// Two things keep a chain from stopping short of its drawn count. A chain that walks into a
+// dead end (no free cell beside its last brick) goes on from the latest brick that still has
+// one, so it branches instead of ending there; and a pass in which every free cell lost its
+// draw is made again rather than skipped. A level is then shorter than its draw only when no
+// placed brick has a free cell left: on the 11 x 14 shipped field that happens from about 66
+// bricks on, since a row without side neighbours holds at most 6.
+//
 // Random draws come from a std::mt19937 of its own. It starts from a random seed, so every build
 // makes a different set; SetSeed makes a build repeatable (the catalogue tool's --seed).
 class LevelGeneratorManager : public engine::Component {
@@ -29,6 +36,8 @@ class LevelGeneratorManager : public engine::Component {
   static constexpr int MIN_BRICKS = 50;
   static constexpr int MAX_BRICKS_EXCLUSIVE = 80;
   static constexpr int FALLBACK_TOUGHNESS = 15;
+  // Passes a level may take per brick before it is left shorter.
+  static constexpr int PASS_LIMIT_PER_BRICK = 20;
 
   LevelGeneratorManager();
 

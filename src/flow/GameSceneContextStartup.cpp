@@ -47,6 +47,11 @@ void GameSceneContext::OnSceneLoaded() {
   if (_sceneStarted) return;  // the start-up runs once per load of the scene
   _sceneStarted = true;
   _remoteConfigsManager->SetupRemoteValues();
+  // The panel's numbers are judged now: one out of range is told as it arrives, not at a
+  // continue that may never come.
+  GetMoveUpPercent(1);
+  GetMoveUpPercent(2);
+  GetMoveDownNumber(0.0f);
   _adaptivePositionController->SetupLimits();
   ShiftBottomStart(_adaptivePositionController->BottomShift(_adaptivePositionController->Delta()));
   _winView = _viewManager->GetView<WinView>(EView::WIN);

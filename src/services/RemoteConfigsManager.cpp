@@ -1,6 +1,7 @@
 #include "services/RemoteConfigsManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Diagnostics.h"
@@ -16,9 +17,12 @@ void RemoteConfigsManager::SetupRemoteValues() {
   }
   // New values: each key may be reported again.
   _boundedKeys.clear();
+  _wideValues.clear();
   // The reading order is part of the contract with the service; keep it.
-  auto readInt = [remote](const char* key) {
-    return Truncate(remote->GetRemoteConfigLongValue(key));
+  auto readInt = [this, remote](const char* key) {
+    const std::int64_t value = remote->GetRemoteConfigLongValue(key);
+    if (value < INT32_MIN || value > INT32_MAX) _wideValues.emplace_back(key, value);
+    return Truncate(value);
   };
   auto readBool = [remote](const char* key) { return remote->GetRemoteConfigBooleanValue(key); };
   _rateModalLevel = readInt(RATE_MODAL_LEVEL_KEY);
@@ -39,13 +43,21 @@ void RemoteConfigsManager::SetupRemoteValues() {
   _isNewIconCloseWinScreen = readBool(IS_NEW_ICON_CLOSE_WIN_SCREEN_KEY);
 }
 
+std::int64_t RemoteConfigsManager::Full(const char* key, int value) const {
+  for (const auto& [wideKey, wide] : _wideValues)
+    if (wideKey == key && Truncate(wide) == value) return wide;
+  return value;
+}
+
 int RemoteConfigsManager::Bounded(const char* key, int value, int min, int max) const {
   if (max < min) max = min;
-  return Bounded(key, value, min, max, std::clamp(value, min, max));
+  const std::int64_t full = Full(key, value);
+  return Bounded(key, value, min, max, full < min ? min : full > max ? max : value);
 }
 
 int RemoteConfigsManager::Bounded(const char* key, int value, int min, int max, int outside) const {
-  if (value >= min && value <= max) return value;
+  const std::int64_t full = Full(key, value);
+  if (full >= min && full <= max) return value;
   if (std::find(_boundedKeys.begin(), _boundedKeys.end(), key) == _boundedKeys.end()) {
     _boundedKeys.emplace_back(key);
     engine::Diagnostics::Warn("salvo: remote value " + std::string(key) + " is outside " +

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -69,7 +70,8 @@ class RemoteConfigsManager : public engine::Component {
 
   // `value`, read from the remote key `key`, brought into [min, max]: the range that its use
   // can play. The first time a key is found outside its range, one line through engine::Diagnostics
-  // names the key and the range (not the value).
+  // names the key and the range (not the value). A key whose remote number did not fit in 32
+  // bits is judged by that number, not by the low bits kept (4294967321 is no 25).
   int Bounded(const char* key, int value, int min, int max) const;
   // The same for a number that picks a choice: a value outside [min, max] is read as
   // `outside`, told the same way.
@@ -95,6 +97,10 @@ class RemoteConfigsManager : public engine::Component {
   bool _isNewIconCloseWinScreen = false;
   // Keys already reported as out of range.
   mutable std::vector<std::string> _boundedKeys;
+  // The int keys whose remote number did not fit in 32 bits, with that number.
+  std::vector<std::pair<std::string, std::int64_t>> _wideValues;
+  // The remote number behind `value` of `key`: the wide one when `value` is its low bits.
+  std::int64_t Full(const char* key, int value) const;
 };
 
 }  // namespace salvo

@@ -169,6 +169,24 @@ check_exit_codes() {
   grep -qE '^\{"level":2,"result":"(won|lost)",.*"seconds":[0-9.]+,"longest_shot":[0-9.]+\}$' \
     "$work/out" || fail "strong autoplay: no line for level 2: $(head -c 300 "$work/out")"
 
+  # A store emptied or removed beside its last good copy comes back from the copy: play goes on
+  # after the levels won, with the warning that other damage gets.
+  expect 0 - "$salvo" --headless --autoplay 2 --data-dir "$work/lost"
+  local loss
+  for loss in empty missing; do
+    rm -rf "$work/lost-$loss"
+    cp -r "$work/lost" "$work/lost-$loss"
+    if [ "$loss" = empty ]; then
+      : >"$work/lost-$loss/player.db"
+    else
+      rm "$work/lost-$loss/player.db"
+    fi
+    expect 0 "restored its last good copy" "$salvo" --headless --autoplay 1 \
+      --data-dir "$work/lost-$loss"
+    grep -q '^{"level":3,' "$work/out" ||
+      fail "a $loss store did not go on at level 3: $(head -c 300 "$work/out")"
+  done
+
   # The balance tool: help, parse errors, and a small run that writes its report and chart.
   expect 0 help "$balance" --help
   expect 2 usage "$balance" --level 1-2

@@ -11,6 +11,10 @@
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Event.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
 
@@ -31,6 +35,10 @@ class Thrower : public Component {
   void Awake() override { Maybe("Awake"); }
   void OnEnable() override { Maybe("OnEnable"); }
   void Start() override { Maybe("Start"); }
+  void FixedUpdate() override { Maybe("FixedUpdate"); }
+  void OnCollisionEnter2D(const engine::Collision2D&) override { Maybe("OnCollisionEnter2D"); }
+  void OnTriggerEnter2D(engine::Collider2D&) override { Maybe("OnTriggerEnter2D"); }
+  void OnTriggerExit2D(engine::Collider2D&) override { Maybe("OnTriggerExit2D"); }
   void Update() override {
     ++updates;
     Maybe("Update");
@@ -49,7 +57,11 @@ class Thrower : public Component {
 class Counter : public Component {
  public:
   void Update() override { ++updates; }
+  void OnCollisionEnter2D(const engine::Collision2D&) override { ++contacts; }
+  void OnTriggerEnter2D(engine::Collider2D&) override { ++contacts; }
+  void OnTriggerExit2D(engine::Collider2D&) override { ++contacts; }
   int updates = 0;
+  int contacts = 0;
 };
 
 class CallbackGuardTest : public ::testing::Test {
@@ -95,8 +107,51 @@ TEST_P(HookTest, AThrowingHookIsReportedAndTheOthersRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, HookTest,
-                         ::testing::Values("Awake", "OnEnable", "Start", "Update", "LateUpdate",
-                                           "OnDisable"),
+                         ::testing::Values("Awake", "OnEnable", "Start", "FixedUpdate", "Update",
+                                           "LateUpdate", "OnDisable"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param);
+                         });
+
+// Contact hooks come from the physics step's queue: a throwing one is reported with its hook
+// and object, the component after it on the same object still hears the contact, and the
+// physics goes on (the ball passes the trigger, and stops at the wall).
+class ContactHookTest : public CallbackGuardTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContactHookTest, AThrowingContactHookIsReportedAndTheOthersHearTheContact) {
+  const std::string hook = GetParam();
+  const bool trigger = hook != "OnCollisionEnter2D";
+  GameObject& ball = scene.CreateObject("Ball");
+  ball.transform().SetPosition({0.0f, 0.0f});
+  auto& body = ball.AddComponent<engine::Rigidbody2D>();
+  body.SetGravityScale(0.0f);
+  body.SetVelocity({0.0f, 4.0f});
+  ball.AddComponent<engine::CircleCollider2D>().SetRadius(0.05f);
+  GameObject& box = scene.CreateObject("Box");
+  box.transform().SetPosition({0.0f, 1.0f});
+  auto& collider = box.AddComponent<engine::BoxCollider2D>();
+  collider.SetSize({1.0f, 0.2f});
+  collider.SetIsTrigger(trigger);
+  box.AddComponent<Thrower>(hook);
+  Counter& after = box.AddComponent<Counter>();
+  engine.Advance(1.0, kDt);
+
+  ASSERT_EQ(failures.size(), 1u) << hook;
+  EXPECT_EQ(failures[0].message, "boom in " + hook);
+  EXPECT_EQ(failures[0].where.rfind(hook + " of ", 0), 0u) << failures[0].where;
+  EXPECT_NE(failures[0].where.find("Thrower on 'Box'"), std::string::npos) << failures[0].where;
+  EXPECT_EQ(after.contacts, trigger ? 2 : 1);
+  EXPECT_EQ(after.updates, 60);
+  if (trigger)
+    EXPECT_GT(ball.transform().Position().y, 1.5f);
+  else
+    EXPECT_LT(ball.transform().Position().y, 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ContactHooks, ContactHookTest,
+                         ::testing::Values("OnCollisionEnter2D", "OnTriggerEnter2D",
+                                           "OnTriggerExit2D"),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });

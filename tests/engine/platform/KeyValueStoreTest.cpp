@@ -250,6 +250,7 @@ using Damage = void (*)(const fs::path& file);
 struct DamageCase {
   const char* name;
   Damage damage;
+  bool keptAside = true;  // false: nothing is left of the file to keep
 };
 
 // Pages of a small store: 1 the schema, 2 the rows, 3 the index of the keys.
@@ -286,12 +287,14 @@ TEST_P(DamagedStoreTest, ComesBackFromItsLastGoodCopyAndIsKeptAside) {
   EXPECT_FALSE(store.HasKey("after the copy"));
   fs::path aside = file;
   aside += ".corrupt.1";
+  EXPECT_EQ(fs::exists(aside), GetParam().keptAside);
   EXPECT_EQ(ReadFile(aside), damaged);
   ASSERT_EQ(lines.size(), 1u);
   const std::string& line = lines[0];
-  for (const std::string& named : {aside.string(), store.BackupFile().string(),
-                                   std::string("\"Game\""), std::string("\"sound\"")})
+  for (const std::string& named : {store.BackupFile().string(), std::string("\"Game\""),
+                                   std::string("\"sound\""), std::string("restored")})
     EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+  EXPECT_EQ(line.find(aside.string()) != std::string::npos, GetParam().keptAside) << line;
   EXPECT_EQ(line.find("CurrentLevel"), std::string::npos) << line;  // no values
 
   // The restored file is the store now: it takes writes and keeps them.
@@ -308,7 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"RowsZeroed", [](const fs::path& f) { ZeroPage(f, 2); }},
                       // Reads still work; only a check or a write notices.
                       DamageCase{"IndexZeroed", [](const fs::path& f) { ZeroPage(f, 3); }},
-                      DamageCase{"HeaderOverwritten", OverwriteTheHeader}),
+                      DamageCase{"HeaderOverwritten", OverwriteTheHeader},
+                      // A file system that lost the file's blocks, or a cleaner that lost the
+                      // file: opened as they are, a new store would overwrite the copy soon.
+                      DamageCase{"Emptied", [](const fs::path& f) { fs::resize_file(f, 0); }},
+                      DamageCase{"Removed", [](const fs::path& f) { fs::remove(f); }, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(KeyValueStoreTest, ADamagedCopyIsNotRestoredAndBothAreKept) {

@@ -134,6 +134,24 @@ TEST_F(VideoPlayerTest, SteppedRunsShowTheDueFrameAndTheSameFramesEveryTime) {
   EXPECT_NE(first[10].second, first[100].second);
 }
 
+// Engine frames that straddle a clip frame's due time carry the rest into the next frame:
+// with uneven frame times the clip keeps to its clock, time after time round.
+TEST_F(VideoPlayerTest, UnevenFrameTimesKeepTheClipOnItsClock) {
+  VideoPlayer& player = MakePlayer(Clip("level_video_1"), true);
+  player.Play();
+  ASSERT_TRUE(player.IsPrepared());
+  const double steps[] = {0.007, 0.051, 0.023, 0.045, 0.031, 0.0};
+  double clock = 0.0;
+  for (int i = 0; i < 600; ++i) {
+    const double dt = steps[i % std::size(steps)];
+    engine->Frame(static_cast<float>(dt));
+    clock += static_cast<float>(dt);
+    const long long due = static_cast<long long>(clock * player.FrameRate() + 1e-6);
+    EXPECT_EQ(player.ShownFrame(), due % player.FrameCount()) << "at " << clock << " s";
+    if (HasFailure()) break;
+  }
+}
+
 TEST_F(VideoPlayerTest, ALoopingClipReportsEveryTimeRoundAndTheSeamIsItsFirstFrame) {
   VideoPlayer& player = MakePlayer(Clip("win_video_1"), true);
   player.Play();

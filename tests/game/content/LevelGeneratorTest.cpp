@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -14,19 +15,52 @@ namespace {
 constexpr float CELL = 0.432f;
 constexpr int FIELD_NUMBER = 7;
 
-engine::Template FullField() {
+// Every cell of the first `rows` rows of the columns from `firstColumn` to `lastColumn`.
+engine::Template FieldOf(int rows, int firstColumn = 0,
+                         int lastColumn = FieldGeometry::COLUMNS - 1) {
   std::vector<Piece> pieces;
   FieldGeometry grid(CELL);
-  for (int row = 0; row < FieldGeometry::MAX_ROWS; ++row)
-    for (int column = 0; column < FieldGeometry::COLUMNS; ++column)
+  for (int row = 0; row < rows; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column)
       pieces.push_back(
           {grid.CellCentre(static_cast<float>(column), static_cast<float>(row)), FIELD_NUMBER});
   return LayoutOf(std::move(pieces));
 }
 
+engine::Template FullField() {
+  return FieldOf(FieldGeometry::MAX_ROWS);
+}
+
 bool SideBySide(const BrickInStorage& a, const BrickInStorage& b) {
   return std::fabs(a.position.y - b.position.y) < 1e-4f &&
          std::fabs(std::fabs(a.position.x - b.position.x) - CELL) < 1e-4f;
+}
+
+bool Near(const BrickInStorage& a, const BrickInStorage& b) {
+  return LevelGeneratorManager::GetNearParentType(a.position, b.position, CELL, 1) !=
+         ENearParent::NONE;
+}
+
+// A field cell that the first `count` bricks of `level` leave open: not taken, not beside one
+// of them, and next to `from`.
+bool HasFreeCell(const std::vector<BrickInStorage>& field, const std::vector<BrickInStorage>& level,
+                 size_t count, const BrickInStorage& from) {
+  for (const BrickInStorage& cell : field) {
+    bool open = Near(from, cell);
+    for (size_t p = 0; p < count && open; ++p)
+      open = !(level[p].position == cell.position) && !SideBySide(level[p], cell);
+    if (open) return true;
+  }
+  return false;
+}
+
+// The brick the chain went on from when it placed brick `p`: the latest brick before it that
+// still had a free cell beside it.
+const BrickInStorage* ParentOf(const std::vector<BrickInStorage>& field,
+                               const std::vector<BrickInStorage>& level, size_t p) {
+  for (size_t q = p; q-- > 0;)
+    if (HasFreeCell(field, level, p, level[q])) return &level[q];
+  return nullptr;
 }
 
 class GeneratorTest : public ::testing::Test, public CatalogueFixture {
@@ -65,6 +99,7 @@ TEST_F(GeneratorTest, GeneratedLevelsFollowTheHandMadeOnesWithoutObstacles) {
 
   generator.SetupLevels(335);
   ASSERT_EQ(bricksDatabase.Levels().size(), 375u);
+  const std::vector<BrickInStorage> field = generator.GetBricks();
   for (int i = 40; i < 375; ++i) {
     const LevelBricksInStorage& level = bricksDatabase.Levels()[static_cast<size_t>(i)];
     ASSERT_EQ(level.levelId, i + 1);
@@ -72,11 +107,12 @@ TEST_F(GeneratorTest, GeneratedLevelsFollowTheHandMadeOnesWithoutObstacles) {
     EXPECT_GE(level.bricks.size(), 1u);
     EXPECT_LE(level.bricks.size(), 79u);
     for (size_t a = 0; a < level.bricks.size(); ++a) {
-      if (a > 0) {  // each brick lies next to the one placed before it
-        EXPECT_NE(LevelGeneratorManager::GetNearParentType(level.bricks[a - 1].position,
-                                                           level.bricks[a].position, CELL, 1),
-                  ENearParent::NONE)
-            << "level " << level.levelId << " brick " << a;
+      if (a > 0) {
+        // Each brick lies next to the one placed before it, or, when that one had no free cell
+        // beside it, next to the latest brick that had.
+        const BrickInStorage* parent = ParentOf(field, level.bricks, a);
+        ASSERT_NE(parent, nullptr) << "level " << level.levelId << " brick " << a;
+        EXPECT_TRUE(Near(*parent, level.bricks[a])) << "level " << level.levelId << " brick " << a;
       }
       for (size_t b = a + 1; b < level.bricks.size(); ++b)
         ASSERT_FALSE(SideBySide(level.bricks[a], level.bricks[b]))
@@ -93,28 +129,66 @@ TEST_F(GeneratorTest, NumbersRunAlongTheChainWithFifteenForFallbacks) {
     std::vector<BrickInStorage> level = generator.GetRandomBricks(amount, field);
     ASSERT_FALSE(level.empty());
     EXPECT_EQ(level[0].toughness, FIELD_NUMBER);
-    int last = 0;
+    // Brick p of the chain is numbered p, or 15 when the fallback search found it; no number
+    // is skipped, since a pass that places nothing is made again.
     for (size_t p = 1; p < level.size(); ++p) {
       const int number = level[p].toughness;
-      if (number == 15 && static_cast<int>(p) != 15) {
+      if (number == 15 && p != 15) {
         ++fallbacks;
         continue;
       }
-      // Pass i numbers its brick i + 1; a pass that finds nothing skips a number.
-      EXPECT_GT(number, last) << "brick " << p;
-      EXPECT_GE(number, static_cast<int>(p));
-      EXPECT_LE(number, amount - 1);
-      last = number;
+      EXPECT_EQ(number, static_cast<int>(p)) << "brick " << p;
       ++chained;
-    }
-    if (static_cast<int>(level.size()) == amount) {
-      for (size_t p = 1; p < level.size(); ++p)
-        EXPECT_TRUE(level[p].toughness == static_cast<int>(p) || level[p].toughness == 15);
     }
   }
   EXPECT_GT(chained, 0);
   EXPECT_GT(fallbacks, 0);
   EXPECT_EQ(field[0].toughness, FIELD_NUMBER);  // the candidates given in stay as they were
+}
+
+// The shipped field's shape (11 columns, rows 0 to 13): a level comes to its drawn count, or is
+// shorter only when no placed brick has a free cell beside it any more.
+TEST_F(GeneratorTest, ALevelComesToItsDrawnCountUnlessTheFieldIsFull) {
+  prefabsDatabase.SetRandomLevelFieldPrefab(FieldOf(14));
+  const std::vector<BrickInStorage> field = generator.GetBricks();
+  ASSERT_EQ(field.size(), 154u);
+  int full = 0;
+  for (int amount = LevelGeneratorManager::MIN_BRICKS;
+       amount < LevelGeneratorManager::MAX_BRICKS_EXCLUSIVE; ++amount) {
+    for (int run = 0; run < 4; ++run) {
+      std::vector<BrickInStorage> level = generator.GetRandomBricks(amount, field);
+      ASSERT_LE(static_cast<int>(level.size()), amount);
+      if (static_cast<int>(level.size()) == amount) {
+        ++full;
+        continue;
+      }
+      EXPECT_GE(level.size(), 50u) << "drawn " << amount;
+      for (const BrickInStorage& brick : level)
+        EXPECT_FALSE(HasFreeCell(field, level, level.size(), brick))
+            << "drawn " << amount << ", stopped at " << level.size() << " with room left";
+    }
+  }
+  EXPECT_GT(full, 60);  // most draws fit; from the middle sixties the field fills
+}
+
+// One column of six cells: the chain can only go up or down, so its first end is a dead end.
+// It goes on from its latest brick with a free cell and takes the whole column.
+TEST_F(GeneratorTest, ADeadEndGoesOnFromTheLatestBrickWithAFreeCell) {
+  prefabsDatabase.SetRandomLevelFieldPrefab(FieldOf(6, 5, 5));
+  const std::vector<BrickInStorage> field = generator.GetBricks();
+  ASSERT_EQ(field.size(), 6u);
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    generator.SetSeed(seed);
+    const std::vector<BrickInStorage> level = generator.GetRandomBricks(6, field);
+    ASSERT_EQ(level.size(), 6u) << "seed " << seed;
+    for (size_t p = 1; p < level.size(); ++p) {
+      const BrickInStorage* parent = ParentOf(field, level, p);
+      ASSERT_NE(parent, nullptr);
+      EXPECT_TRUE(Near(*parent, level[p])) << "seed " << seed << " brick " << p;
+    }
+    // Asked for more than the field holds, it stops when the field is full.
+    EXPECT_EQ(generator.GetRandomBricks(9, field).size(), 6u);
+  }
 }
 
 TEST_F(GeneratorTest, ASeedRepeatsTheLevels) {

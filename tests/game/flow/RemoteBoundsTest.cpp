@@ -74,6 +74,21 @@ TEST_P(RemoteBoundsTest, TheLevelStaysPlayableAndEnds) {
   EXPECT_EQ(err.find(std::to_string(c.value)), std::string::npos) << "the value is not told";
 }
 
+// The bottom panel's numbers are told as the scene starts, before any shot or continue.
+TEST_F(GameSceneFixture, APanelNumberOutOfRangeIsToldAsTheValuesArrive) {
+  const RemoteCase cases[] = {{Remote::MOVE_UP_BOTTOM_PERCENT_KEY, 4294967321LL, 1},
+                              {Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, -1, 1},
+                              {Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, 1000000000, 1}};
+  for (const RemoteCase& c : cases)
+    remote->longs[c.key] = c.value;
+  ::testing::internal::CaptureStderr();
+  Start();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  for (const RemoteCase& c : cases)
+    EXPECT_NE(err.find(std::string("remote value ") + c.key + " is outside"), std::string::npos)
+        << c.key << " in: " << err;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FarOutValues, RemoteBoundsTest,
     ::testing::Values(RemoteCase{Remote::MOVE_UP_BOTTOM_PERCENT_KEY, INT_MAX, 2},
@@ -82,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, INT_MIN, 1},
                       RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, INT_MAX, 2},
                       RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, INT_MIN, 2},
+                      // Past 32 bits: the low bits alone (25, 0) would pass as in range.
+                      RemoteCase{Remote::MOVE_UP_BOTTOM_PERCENT_KEY, 4294967321LL, 2},
+                      RemoteCase{Remote::FIRST_LEVEL_MOVE_UP_BOTTOM_PERCENT_KEY, 4294967296LL, 1},
+                      RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, 1000000000, 2},
+                      RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, -5, 2},
+                      RemoteCase{Remote::MOVE_DOWN_BOTTOM_NUMBER_KEY, -4294967291LL, 2},
                       RemoteCase{Remote::RATE_MODAL_LEVEL_KEY, INT_MAX, 2},
                       RemoteCase{Remote::RATE_MODAL_LEVEL_KEY, INT_MIN, 2},
                       RemoteCase{Remote::LVL_COUNT_WITHOUT_INTERSTITIAL_KEY, INT_MAX, 2},

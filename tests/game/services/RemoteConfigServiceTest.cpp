@@ -64,8 +64,10 @@ TEST_F(RemoteConfigServiceTest, ShippedDefaultsHoldEverySixteenKeysWithTheirType
   configs.SetupRemoteValues();
 
   EXPECT_TRUE(warnings.empty()) << warnings.front();
-  // The whole game on show: abilities, the stop-balls hint and the newer speed-up rule.
-  EXPECT_TRUE(configs.IsAbilitiesButtons());
+  // The ability buttons ship off: free and unlimited, they win any level alone (halving before
+  // the first shot breaks every plain brick). A remote value switches them on.
+  EXPECT_FALSE(configs.IsAbilitiesButtons());
+  // The stop-balls hint and the newer speed-up rule are on.
   EXPECT_TRUE(configs.IsStopBallsAnimation());
   EXPECT_TRUE(configs.IsNewSpeedUpAnimation());
   EXPECT_TRUE(configs.IsMillsLevel2());
