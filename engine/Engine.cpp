@@ -64,6 +64,7 @@ void Engine::Frame(float unscaledDelta) {
   input.Dispatch();
   ForScenes([](Scene& s) { s.RunStarts(); });
   ForScenes([](Scene& s) { s.RunUpdate(); });
+  http.Poll();
   routines.ResumeFrame();
   tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
   ForScenes([](Scene& s) { s.RunLateUpdate(); });

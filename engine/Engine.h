@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Routines.h"
@@ -20,7 +21,8 @@ namespace engine {
 
 // Owns the subsystems and the scenes, and runs one frame in a fixed order:
 //   fixed steps (FixedUpdate, physics step with its contact callbacks), input, Start and
-//   Update, routines, tweens, LateUpdate, render, end-of-frame routines, deferred destroys.
+//   Update, HTTP answers, routines, tweens, LateUpdate, render, end-of-frame routines, deferred
+//   destroys.
 class Engine {
  public:
   Engine();
@@ -39,6 +41,7 @@ class Engine {
   Graphics graphics;
   Audio audio;
   Video video;
+  Http http;
 
   Scene& CreateScene(std::string name);
   // Tears the scene down now (between frames).

@@ -4,6 +4,7 @@
 // One table below holds every flag of every mode; `--help` prints it.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,11 @@
 #include "dev/SandboxScene.h"
 #include "dev/ScreenPreview.h"
 #include "engine/Engine.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
+#include "engine/platform/HttpCurlBackend.h"
 #include "engine/platform/NumberText.h"
 #include "flow/AutoPlayer.h"
 #include "progress/PlayerStores.h"
@@ -258,6 +261,17 @@ struct Autoplay {
   salvo::AutoPlayer::Options player;
 };
 
+// The game talks to its backend through libcurl; a name that cannot be ours is said once, in
+// the log.
+void UseNetwork(engine::Engine& engine) {
+  std::string why;
+  if (std::unique_ptr<engine::HttpCurlBackend> curl = engine::HttpCurlBackend::Create(why))
+    engine.http.SetBackend(std::move(curl));
+  else
+    engine::Diagnostics::Warn("salvo: no network in this run: " + why);
+  engine.http.SetReport([](std::string_view line) { salvo::Logger::Log(line); });
+}
+
 int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
             const std::optional<std::filesystem::path>& dataDir, const Autoplay& play) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
@@ -274,6 +288,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
         engine::CrashReports(stores.dataDir, engine::AppInfo().Version()));
   engine::App app(options);
   return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
+    UseNetwork(engine);
     salvo::GameSceneBuilder::GameScene game =
         salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
     if (!autoplay) return;

@@ -2,7 +2,48 @@
 
 #include <sys/utsname.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
 namespace engine {
+
+namespace {
+
+std::uint64_t Fnv1a64(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string MachineId() {
+  for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(file);
+    std::string id;
+    if (in >> id && id.size() >= 16) return id;
+  }
+  return {};
+}
+
+std::string DeviceId() {
+  std::string machine = MachineId();
+  if (machine.empty()) {
+    std::random_device random;
+    for (int i = 0; i < 4; ++i)
+      machine += std::to_string(random());
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%016llx%016llx",
+                static_cast<unsigned long long>(Fnv1a64("salvo/device/a/" + machine)),
+                static_cast<unsigned long long>(Fnv1a64("salvo/device/b/" + machine)));
+  return text;
+}
+
+}  // namespace
 
 AppInfo::AppInfo() : version_(SALVO_VERSION), platform_("linux") {
   struct utsname u {};
@@ -13,6 +54,7 @@ AppInfo::AppInfo() : version_(SALVO_VERSION), platform_("linux") {
     deviceModel_ = "unknown";
     operatingSystem_ = "Linux";
   }
+  deviceUniqueIdentifier_ = DeviceId();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -20,6 +21,12 @@ class AppInfo {
   const std::string& DeviceModel() const { return deviceModel_; }
   void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
   const std::string& OperatingSystem() const { return operatingSystem_; }
+  // This machine for this game: 32 hex digits worked out from the machine's id
+  // (/etc/machine-id) and the game's name, so it stays the same from run to run, differs from
+  // game to game and does not give the machine's id away. Without a machine id it is made at
+  // random for the run. Tests set their own.
+  const std::string& DeviceUniqueIdentifier() const { return deviceUniqueIdentifier_; }
+  void SetDeviceUniqueIdentifier(std::string id) { deviceUniqueIdentifier_ = std::move(id); }
 
  private:
   std::string version_;
@@ -27,6 +34,7 @@ class AppInfo {
   std::string absoluteUrl_;
   std::string deviceModel_;
   std::string operatingSystem_;
+  std::string deviceUniqueIdentifier_;
 };
 
 }  // namespace engine
