@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Engine::Engine() : routines(*this), input(*this), graphics(*this) {
+Engine::Engine() : routines(*this), input(*this), graphics(*this), sceneManager(*this) {
   // The glue every game wants: the canvases drawn over the world in the screen's letterbox,
   // pointers (Screen pixels) routed over the whole screen, and presses that miss the UI going
   // to the collider under them through the main camera.
@@ -26,6 +26,7 @@ Engine::Engine() : routines(*this), input(*this), graphics(*this) {
 }
 
 Engine::~Engine() {
+  sceneManager.CancelLoads();
   scenes_.clear();
 }
 
@@ -43,6 +44,11 @@ void Engine::UnloadScene(Scene& scene) {
       return;
     }
   }
+}
+
+Scene& Engine::AdoptScene(std::unique_ptr<Scene> scene) {
+  scenes_.push_back(std::move(scene));
+  return *scenes_.back();
 }
 
 Scene* Engine::FindScene(const std::string& name) const {
@@ -71,6 +77,7 @@ void Engine::Frame(float unscaledDelta) {
   graphics.Render();
   routines.ResumeEndOfFrame();
   ForScenes([](Scene& s) { s.ProcessDestroys(); });
+  sceneManager.Advance();
 }
 
 void Engine::Advance(double seconds, float frameDelta) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/Http.h"
@@ -22,7 +23,7 @@ namespace engine {
 // Owns the subsystems and the scenes, and runs one frame in a fixed order:
 //   fixed steps (FixedUpdate, physics step with its contact callbacks), input, Start and
 //   Update, HTTP answers, routines, tweens, LateUpdate, render, end-of-frame routines, deferred
-//   destroys.
+//   destroys, then a step of a scene loading in the background.
 class Engine {
  public:
   Engine();
@@ -42,6 +43,8 @@ class Engine {
   Audio audio;
   Video video;
   Http http;
+  // The scenes of the build by index, and their (asynchronous) loading.
+  SceneManager sceneManager;
 
   Scene& CreateScene(std::string name);
   // Tears the scene down now (between frames).
@@ -67,6 +70,10 @@ class Engine {
   int ExitCode() const { return exitCode_; }
 
  private:
+  friend class SceneManager;
+  // Takes a scene made apart from the running ones (a background load) into the frame loop.
+  Scene& AdoptScene(std::unique_ptr<Scene> scene);
+
   template <class F>
   void ForScenes(F&& f) {
     for (size_t i = 0; i < scenes_.size(); ++i)

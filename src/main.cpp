@@ -30,6 +30,7 @@
 #include "progress/StorageController.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
+#include "scenes/LoadingSceneBuilder.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
 
@@ -281,6 +282,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
   sceneOptions.bannerFill = options.Has("--banner");
+  sceneOptions.dataDir = stores.dataDir;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   if (!stores.dataDir.empty())
@@ -289,25 +291,27 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   engine::App app(options);
   return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     UseNetwork(engine);
-    salvo::GameSceneBuilder::GameScene game =
-        salvo::GameSceneBuilder::Build(engine, resources, sceneOptions);
-    if (!autoplay) return;
-    // Before the scene's first frame reads the progress: the level is where play starts.
-    if (play.startLevel > 0) {
-      game.storage->SetCurrentLevel(play.startLevel);
-      game.storage->SetIsFirstEntrance(false);
-    }
-    salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
-    game.scene->CreateObject("AutoPlayer")
-        .AddComponent<salvo::AutoPlayer>(
-            surface, play.levels, play.player,
-            [&stores](const salvo::AutoPlayer::Result& result) {
-              // A level is told only once its result is on disk.
-              stores.settings->WaitWritten();
-              std::printf("%s\n", result.ToJson().c_str());
-              std::fflush(stdout);
-            },
-            [&engine] { engine.Quit(); });
+    // The loading scene opens first and brings the game scene in when it is ready.
+    salvo::LoadingSceneBuilder::Install(
+        engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
+          if (!autoplay) return;
+          // Before the scene's first frame reads the progress: the level is where play starts.
+          if (play.startLevel > 0) {
+            game.storage->SetCurrentLevel(play.startLevel);
+            game.storage->SetIsFirstEntrance(false);
+          }
+          salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
+          game.scene->CreateObject("AutoPlayer")
+              .AddComponent<salvo::AutoPlayer>(
+                  surface, play.levels, play.player,
+                  [&stores](const salvo::AutoPlayer::Result& result) {
+                    // A level is told only once its result is on disk.
+                    stores.settings->WaitWritten();
+                    std::printf("%s\n", result.ToJson().c_str());
+                    std::fflush(stdout);
+                  },
+                  [&engine] { engine.Quit(); });
+        });
   });
 }
 

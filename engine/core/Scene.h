@@ -73,6 +73,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class SceneManager;  // holds a scene loading in the background asleep
   friend class Transform;
 
   void Register(Component* c);
@@ -104,7 +105,8 @@ class Template {
   using Builder = std::function<void(GameObject& root)>;
 
   Template() = default;
-  Template(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+  Template(std::string name, Builder builder)
+      : name_(std::move(name)), builder_(std::move(builder)) {}
 
   explicit operator bool() const { return static_cast<bool>(builder_); }
   const std::string& Name() const { return name_; }

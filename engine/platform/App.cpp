@@ -142,6 +142,11 @@ bool App::LimitReached(long long frames) const {
   return false;
 }
 
+namespace {
+// Wall-clock milliseconds a headless frame waits at most for requests in flight.
+constexpr int kHeadlessNetworkWaitMs = 2;
+}  // namespace
+
 int App::RunHeadless(const Builder& build) {
   Engine& engine = *engine_;
   Vec2 size = FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
@@ -157,6 +162,10 @@ int App::RunHeadless(const Builder& build) {
     ScreenshotDue(engine.time.UnscaledTime() + dt);
     engine.Frame(dt);
     ++frames;
+    // The clock here runs as fast as the frames, the network at its own pace: a request in
+    // flight gets a moment of each frame, so a loopback answer comes within a few frames, as
+    // in a window, and not after seconds of game time went by in an instant.
+    if (engine.http.InFlight() > 0) engine.http.Wait(kHeadlessNetworkWaitMs);
     // A screenshot run with no other limit ends once the picture is taken.
     if (unlimited && screenshotRequested_ && !engine.graphics.ScreenshotPending()) break;
   }

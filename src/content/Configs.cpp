@@ -249,6 +249,8 @@ class ConfigsReader {
         {"_scaleBackgroundTime", &Configs::_scaleBackgroundTime, {0.01, 10}},
         {"_fadeOutBackgroundTime", &Configs::_fadeOutBackgroundTime, {0.01, 10}},
         {"_tapToOpenDevelopment", &Configs::_tapToOpenDevelopment, {1, 1000}},
+        // Long enough for a slow network, short enough that a player does not give up.
+        {"_remoteConfigTimeLimit", &Configs::_remoteConfigTimeLimit, {1, 30}},
     };
     return fields;
   }

@@ -67,6 +67,8 @@ class Configs {
   float ScaleBackgroundTime() const { return _scaleBackgroundTime; }
   float FadeOutBackgroundTime() const { return _fadeOutBackgroundTime; }
   int TapToOpenDevelopment() const { return _tapToOpenDevelopment; }
+  // Real seconds the loading scene waits for the remote values before the game opens without.
+  float RemoteConfigTimeLimit() const { return _remoteConfigTimeLimit; }
 
   // The first effect row of `type`, or null.
   const BallEffectData* FindBallEffect(EBall type) const;
@@ -105,6 +107,7 @@ class Configs {
   float _scaleBackgroundTime = 0.0f;
   float _fadeOutBackgroundTime = 0.0f;
   int _tapToOpenDevelopment = 15;
+  float _remoteConfigTimeLimit = 5.0f;
 };
 
 }  // namespace salvo

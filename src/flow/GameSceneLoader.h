@@ -2,28 +2,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 
 namespace salvo {
 
-class RemoteServiceManager;
-
-// Tells the game scene that it has loaded: once the remote values have been fetched and
-// activated, so that nothing in the scene reads them before.
+// Tells the game scene that it has loaded: on the scene's first frame, when every object of
+// it is awake. The remote values are active by then: the loading scene lets this scene in only
+// once they are (or once its time limit has passed), and a scene built directly (tools, tests)
+// reads what its service holds from the start.
 class GameSceneLoader : public engine::Component {
  public:
   engine::Event<> OnSceneLoaded;
 
-  void SetRemoteServiceManager(RemoteServiceManager* manager) { _remoteServiceManager = manager; }
   bool IsLoaded() const { return _loaded; }
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  void OnFetchedRemoteConfigs();
-
-  engine::Ref<RemoteServiceManager> _remoteServiceManager;
   bool _loaded = false;
 };
 

@@ -142,12 +142,40 @@ GameSceneBuilder::Resources::Resources() = default;
 GameSceneBuilder::Resources::~Resources() = default;
 GameSceneBuilder::Resources::Resources(Resources&&) noexcept = default;
 
+std::shared_ptr<IRemoteConfigService> GameSceneBuilder::RemoteService(engine::Engine& engine,
+                                                                      const Configs& configs,
+                                                                      const Options& options) {
+  if (options.remoteService) return options.remoteService;
+  RemoteConfigService::Options remote;
+  remote.overrideFile = options.remoteOverride;
+  remote.domain = options.backend.empty() ? configs.Domain() : options.backend;
+  // No traffic to a name that cannot be ours: the shipped address is a placeholder.
+  const bool named =
+      !options.backend.empty() || !RemoteConfigService::IsReservedAddress(configs.Domain());
+  if (named && !remote.domain.empty())
+    remote.fetchUrl = RemoteConfigService::FetchUrl(
+        remote.domain,
+        options.deviceId.empty() ? engine.application.DeviceUniqueIdentifier() : options.deviceId);
+  // Unhosted: the service outlives the loading scene, and drops a late answer itself.
+  remote.fetcher = options.fetcher ? options.fetcher : engine.http.Fetcher();
+  if (!options.dataDir.empty())
+    remote.cacheFile = options.dataDir / RemoteConfigService::CACHE_FILE;
+  return std::make_shared<RemoteConfigService>(std::move(remote));
+}
+
 GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Resources& res,
                                                     const Options& options) {
   GameScene built;
   engine::Scene& scene = engine.CreateScene("Game");
-  built.scene = &scene;
   engine::Scene::ConstructionScope scope(scene);
+  BuildSteps(scene, res, options, built).Finish();
+  return built;
+}
+
+engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources& res,
+                                                Options options, GameScene& built) {
+  built.scene = &scene;
+  engine::Engine& engine = scene.engine();
   engine::Graphics& graphics = engine.graphics;
   Configs& configs = res.configs;
 
@@ -163,17 +191,13 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   built.field = PlayFieldBuilder::Build(scene, configs, res.touchZone);
   PlayField& field = built.field;
   GameObject& panel = *field.bottomPanel;
+  co_yield 0.25f;
 
   // --- services and controllers ------------------------------------------------------------
   GameObject& managers = scene.CreateObject("Managers");
   auto& coroutines = managers.AddComponent<CoroutineManager>();
   auto& timers = managers.AddComponent<TimerManager>();
-  std::shared_ptr<IRemoteConfigService> service = options.remoteService;
-  if (!service) {
-    RemoteConfigService::Options remoteOptions;
-    remoteOptions.overrideFile = options.remoteOverride;
-    service = std::make_shared<RemoteConfigService>(std::move(remoteOptions));
-  }
+  std::shared_ptr<IRemoteConfigService> service = RemoteService(engine, configs, options);
   auto& remoteService = managers.AddComponent<RemoteServiceManager>(service);
   auto& remoteConfigs = managers.AddComponent<RemoteConfigsManager>();
   remoteConfigs.SetRemoteServiceManager(&remoteService);
@@ -212,6 +236,8 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   adaptive.Setup(&field.topPanel->transform(), &panel.transform(),
                  FitShifts(FieldGeometry(configs.BlockSize())));
 
+  co_yield 0.45f;
+
   // --- backgrounds ----------------------------------------------------------------------------
   GameObject& backgroundRoot = scene.CreateObject("Background");
   const engine::Vec2 backgroundSize = BackgroundSize(FieldGeometry(configs.BlockSize()));
@@ -228,6 +254,8 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   auto& background = backgroundRoot.AddComponent<BackgroundManager>();
   background.Setup(&backgroundView, &coroutines, &remoteConfigs);
 
+  co_yield 0.55f;
+
   // --- screens, in drawing order ----------------------------------------------------------------
   UiKit kit(scene, graphics);
   MainCanvas canvas = MainCanvasBuilder::Build(kit);
@@ -239,10 +267,11 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   ads.SetBannerView(&banner);
   ads.SetBannerFill(options.bannerFill);
 
+  co_yield 0.9f;
+
   // --- the mediator ---------------------------------------------------------------------------
   GameObject& contextObject = scene.CreateObject("GameSceneContext");
   auto& loader = contextObject.AddComponent<GameSceneLoader>();
-  loader.SetRemoteServiceManager(&remoteService);
   auto& context = contextObject.AddComponent<GameSceneContext>();
   context.Setup({._storageController = &storage,
                  ._configs = &configs,
@@ -288,7 +317,6 @@ GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Reso
   built.remoteService = &remoteService;
   built.catalogue = &catalogue;
   built.coroutines = &coroutines;
-  return built;
 }
 
 }  // namespace salvo

@@ -10,9 +10,11 @@
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneBuild.h"
 #include "field/TouchZoneDatabase.h"
 #include "presentation/SoundManagerDatabase.h"
 #include "scenes/PlayField.h"
+#include "services/RemoteConfigService.h"
 #include "services/RemoteConfigsLevelValues.h"
 
 namespace engine {
@@ -71,8 +73,16 @@ class GameSceneBuilder {
   struct Options {
     std::filesystem::path remoteOverride;                 // --remote FILE; empty: none
     std::shared_ptr<IRemoteConfigService> remoteService;  // null: the built-in service
-    std::string launchMessageToken;                       // a push message the app was opened with
-    bool bannerFill = false;  // the ad stand-in shows banners (a test strip)
+    // The built-in service: the backend a run names (--backend URL, over the settings'
+    // `_domain`; empty: the settings' one, asked only when it is not a reserved name), how it
+    // is asked and for which device (empty: the engine's client and device), and the data
+    // folder that keeps the last values fetched (empty: none kept).
+    std::string backend;
+    RemoteConfigService::Fetcher fetcher;
+    std::string deviceId;
+    std::filesystem::path dataDir;
+    std::string launchMessageToken;  // a push message the app was opened with
+    bool bannerFill = false;         // the ad stand-in shows banners (a test strip)
   };
 
   // What was built, for the game's own tools and tests.
@@ -97,6 +107,18 @@ class GameSceneBuilder {
   };
 
   static GameScene Build(engine::Engine& engine, Resources& resources, const Options& options);
+  // The same, in steps (a background load of the scene): `built` is filled by the last one.
+  // The resources and `built` must outlive the build.
+  static engine::SceneBuild BuildSteps(engine::Scene& scene, Resources& resources, Options options,
+                                       GameScene& built);
+
+  // The built-in remote-configuration service of these options: `options.remoteService` when
+  // set. Shared by the loading scene, which starts it, and the game scene, which reads it.
+  // Without a fetcher or a device id of the options', the engine's HTTP client asks, for the
+  // device the engine reports.
+  static std::shared_ptr<IRemoteConfigService> RemoteService(engine::Engine& engine,
+                                                             const Configs& configs,
+                                                             const Options& options);
 };
 
 }  // namespace salvo

@@ -1,13 +1,15 @@
 #include "services/RemoteConfigService.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "content/AtomicFile.h"
 #include "content/JsonText.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/HttpUrl.h"
 #include "util/Quoted.h"
 
 namespace salvo {
@@ -35,13 +37,41 @@ std::filesystem::path RemoteConfigService::DefaultDefaultsPath() {
   return engine::AssetFolder::Path() / "config" / "remote_defaults.json";
 }
 
-RemoteConfigService::RemoteConfigService(Options options) : options_(std::move(options)) {
+std::string RemoteConfigService::FetchUrl(std::string_view domain, std::string_view deviceId) {
+  std::string url(domain);
+  url += "remote-config?device_id=";
+  url += engine::HttpQueryEscape(deviceId);
+  return url;
+}
+
+bool RemoteConfigService::IsReservedAddress(std::string_view address) {
+  std::string why;
+  std::optional<engine::HttpUrlParts> parts = engine::ParseHttpUrl(address, why);
+  return parts && engine::IsReservedHostName(parts->host);
+}
+
+RemoteConfigService::RemoteConfigService(Options options)
+    : options_(std::move(options)),
+      fetchSource_(options_.fetchUrl.substr(0, options_.fetchUrl.find('?'))) {
   LoadFile(options_.defaultsFile, true, "remote values fall back to 0 and false", defaults_);
-  if (!options_.cacheFile.empty())
-    LoadFile(options_.cacheFile, false, "earlier fetched values ignored", fetched_);
+  if (!options_.cacheFile.empty()) {
+    Values cached;
+    if (LoadFile(options_.cacheFile, false, "earlier fetched values ignored", cached)) {
+      if (engine::Result<void> typed = CheckTypes(cached, options_.cacheFile.string()); typed.Ok())
+        fetched_ = std::move(cached);
+      else
+        Report(typed.Error().ToString() + "; earlier fetched values ignored");
+    }
+  }
+  // A developer's override holds from the start: also when the game opens without an
+  // answer from the backend.
+  if (!options_.overrideFile.empty())
+    LoadFile(options_.overrideFile, true, "override ignored", overrides_);
   // Until the first activation the reads answer with what was active last time we ran.
   active_ = defaults_;
   for (const auto& [key, value] : fetched_)
+    active_[key] = value;
+  for (const auto& [key, value] : overrides_)
     active_[key] = value;
 }
 
@@ -86,29 +116,34 @@ engine::Result<RemoteConfigService::Values> RemoteConfigService::ParseValues(
   return values;
 }
 
+engine::Result<void> RemoteConfigService::CheckTypes(const Values& values,
+                                                     const std::string& source) const {
+  for (const auto& [key, value] : values) {
+    auto def = defaults_.find(key);
+    if (def == defaults_.end()) continue;
+    if (def->second.kind == RemoteValue::EKind::INTEGER && !value.AsLong())
+      return engine::Error{source, "key " + Quote(key), "expected an integer"};
+    if (def->second.kind == RemoteValue::EKind::BOOLEAN && !value.AsBoolean())
+      return engine::Error{source, "key " + Quote(key), "expected a boolean"};
+  }
+  return {};
+}
+
 void RemoteConfigService::WriteCache(const std::string& body) const {
   if (options_.cacheFile.empty()) return;
-  // Write then rename, so a crash mid-write never leaves a half file behind.
-  std::filesystem::path tmp = options_.cacheFile;
-  tmp += ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(options_.cacheFile.parent_path(), ec);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << body;
-    if (!out) {
-      Report(options_.cacheFile.string() + ": cannot write the fetched values");
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, options_.cacheFile, ec);
-  if (ec) Report(options_.cacheFile.string() + ": cannot write the fetched values");
+  // The old cache or the whole new one, never half of it, whatever stops the program.
+  if (engine::Result<void> written = AtomicFile::Write(options_.cacheFile, body); !written.Ok())
+    Report(written.Error().ToString() + "; the fetched values are not kept for the next start");
 }
 
 void RemoteConfigService::CheckAndFixDependencies(std::function<void(EDependencyStatus)> done) {
-  // Everything this service needs is local, so it is always available.
-  Post([done = std::move(done)] {
-    if (done) done(EDependencyStatus::AVAILABLE);
+  // The one thing the service needs is a backend to ask.
+  const EDependencyStatus status = options_.domain.empty() ? EDependencyStatus::UNAVAILABLE_MISSING
+                                                           : EDependencyStatus::AVAILABLE;
+  Post([done = std::move(done), status] {
+    if (done) done(status);
   });
 }
 
@@ -117,11 +152,6 @@ void RemoteConfigService::Fetch(double /*cacheExpirationSeconds*/,
   // Every fetch asks afresh (the cache only covers a failed fetch), so the expiration has
   // nothing to decide here.
   auto finish = [this, done = std::move(done)](bool fetched) mutable {
-    if (!options_.overrideFile.empty()) {
-      Values values;
-      if (LoadFile(options_.overrideFile, true, "override ignored", values))
-        overrides_ = std::move(values);
-    }
     Post([done = std::move(done), fetched] {
       if (done) done(fetched);
     });
@@ -132,7 +162,7 @@ void RemoteConfigService::Fetch(double /*cacheExpirationSeconds*/,
     return;
   }
   if (!options_.fetcher) {
-    Report("remote config: no way to fetch " + options_.fetchUrl + "; keeping earlier values");
+    Report("remote config: no way to fetch " + fetchSource_ + "; keeping earlier values");
     finish(false);
     return;
   }
@@ -143,11 +173,13 @@ void RemoteConfigService::Fetch(double /*cacheExpirationSeconds*/,
     if (alive.expired()) return;
     bool fetched = false;
     if (!ok) {
-      Report("remote config: fetch from " + options_.fetchUrl + " failed (" + bodyOrReason +
+      Report("remote config: fetch from " + fetchSource_ + " failed (" + bodyOrReason +
              "); keeping earlier values");
-    } else if (engine::Result<Values> parsed = ParseValues(bodyOrReason, options_.fetchUrl);
+    } else if (engine::Result<Values> parsed = ParseValues(bodyOrReason, fetchSource_);
                !parsed.Ok()) {
       Report(parsed.Error().ToString() + "; keeping earlier values");
+    } else if (engine::Result<void> typed = CheckTypes(parsed.Value(), fetchSource_); !typed.Ok()) {
+      Report(typed.Error().ToString() + "; keeping earlier values");
     } else {
       fetched_ = std::move(parsed).Value();
       WriteCache(bodyOrReason);

@@ -22,24 +22,33 @@ class FakeRemoteConfigService final : public IRemoteConfigService {
   std::map<std::string, std::int64_t, std::less<>> fetchedLongs;  // become active on Activate
   std::map<std::string, bool, std::less<>> fetchedBooleans;
 
+  // The fetch's answer waits for ReleaseFetch (a slow backend, or one that never answers).
+  bool holdFetch = false;
+  // Hears each call as it is made, by its name in `calls`.
+  std::function<void(const std::string&)> onCall;
+
   std::vector<std::string> calls;  // "check", "app", "fetch", "activate", in order
   int fetches = 0;
   int activations = 0;
   double lastCacheExpiration = -1.0;
 
   void CheckAndFixDependencies(std::function<void(EDependencyStatus)> done) override {
-    calls.push_back("check");
+    Note("check");
     pending_.push_back([this, done] { done(status); });
   }
-  void DefaultAppInstance() override { calls.push_back("app"); }
+  void DefaultAppInstance() override { Note("app"); }
   void Fetch(double cacheExpirationSeconds, std::function<void(bool)> done) override {
-    calls.push_back("fetch");
+    Note("fetch");
     ++fetches;
     lastCacheExpiration = cacheExpirationSeconds;
+    if (holdFetch) {
+      held_ = [this, done] { done(fetchSucceeds); };
+      return;
+    }
     pending_.push_back([this, done] { done(fetchSucceeds); });
   }
   void Activate(std::function<void()> done) override {
-    calls.push_back("activate");
+    Note("activate");
     ++activations;
     if (fetchSucceeds) {
       for (const auto& [k, v] : fetchedLongs)
@@ -66,11 +75,24 @@ class FakeRemoteConfigService final : public IRemoteConfigService {
       fn();
   }
 
+  // The held fetch answers with the next dispatch.
+  void ReleaseFetch() {
+    if (held_) pending_.push_back(std::move(held_));
+    held_ = nullptr;
+  }
+  bool FetchHeld() const { return static_cast<bool>(held_); }
+
   size_t Pending() const { return pending_.size(); }
   mutable std::vector<std::string> reads;  // every value read, in order
 
  private:
+  void Note(const std::string& call) {
+    calls.push_back(call);
+    if (onCall) onCall(call);
+  }
+
   std::vector<std::function<void()>> pending_;
+  std::function<void()> held_;
 };
 
 }  // namespace salvo::testing

@@ -150,3 +150,44 @@ TEST(App, ABuilderThatQuitsWithACodeEndsTheRunWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Never answers; counts the waits the run gives it.
+class SilentHttpBackend final : public engine::HttpBackend {
+ public:
+  explicit SilentHttpBackend(std::vector<int>* waits) : waits_(waits) {}
+  void Start(std::uint64_t, const engine::HttpRequest&, const engine::HttpLimits&) override {}
+  void Cancel(std::uint64_t) override {}
+  void Poll(std::vector<std::pair<std::uint64_t, engine::HttpResponse>>&) override {}
+  void Wait(int timeoutMs) override { waits_->push_back(timeoutMs); }
+
+ private:
+  std::vector<int>* waits_;
+};
+
+TEST(App, HeadlessFramesGiveRequestsInFlightAMomentOfWallTime) {
+  RunOptions o = Headless();
+  o.frames = 10;
+  App app(o);
+  std::vector<int> waits;
+  app.Run([&](Engine& e, const RunOptions&) {
+    e.http.SetBackend(std::make_unique<SilentHttpBackend>(&waits));
+    e.http.Send(engine::HttpRequest::Get("http://127.0.0.1:9/"));
+  });
+  ASSERT_EQ(waits.size(), 10u) << "one short wait a frame while the request is out";
+  for (int ms : waits)
+    EXPECT_GT(ms, 0);
+  for (int ms : waits)
+    EXPECT_LE(ms, 5) << "a silent server must not stall the run";
+
+  // Nothing in flight: nothing waits.
+  waits.clear();
+  App idle(o);
+  idle.Run([&](Engine& e, const RunOptions&) {
+    e.http.SetBackend(std::make_unique<SilentHttpBackend>(&waits));
+  });
+  EXPECT_TRUE(waits.empty());
+}
+
+}  // namespace

@@ -85,6 +85,8 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
        0.0f},
       {"_tapToOpenDevelopment", [](const Configs& c) { return Value(c.TapToOpenDevelopment()); },
        15},
+      {"_remoteConfigTimeLimit", [](const Configs& c) { return Value(c.RemoteConfigTimeLimit()); },
+       5.0f},
   };
   engine::Result<Configs> loaded = LoadText("{}");
   ASSERT_TRUE(loaded.Ok()) << loaded.Error().ToString();
@@ -102,7 +104,8 @@ TEST_F(ConfigsTest, EveryFieldHasItsDefaultWhenTheFileOmitsIt) {
     "_ballSpeed": 20.5, "_generationPeriod": 0.5, "_trajectoryMask": [0], "_steps": 13,
     "_ballsPerShot": 14, "_ballEffects": [{"type": "BOMB"}], "_maxCastDistance": 15.5,
     "_distanceBetweenAimBalls": 0.5, "_scaleBackgroundValue": 2.5,
-    "_scaleBackgroundTime": 1.5, "_fadeOutBackgroundTime": 3.5, "_tapToOpenDevelopment": 20
+    "_scaleBackgroundTime": 1.5, "_fadeOutBackgroundTime": 3.5, "_tapToOpenDevelopment": 20,
+    "_remoteConfigTimeLimit": 2.5
   })";
   engine::Result<Configs> set = LoadText(all);
   ASSERT_TRUE(set.Ok()) << set.Error().ToString();

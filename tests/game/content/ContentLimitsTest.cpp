@@ -283,6 +283,11 @@ TEST_F(ContentLimitsTest, ValuesOutOfTheirRangeAreRefusedNamingFileAndField) {
        "field \"_bottomBannerHeight\""},
       {"developer taps 0", &SETTINGS, "settings.json", Settings("_tapToOpenDevelopment", "0"),
        "field \"_tapToOpenDevelopment\""},
+      // A wait that never ends keeps the game from opening; none lets no answer in.
+      {"remote wait 0", &SETTINGS, "settings.json", Settings("_remoteConfigTimeLimit", "0"),
+       "field \"_remoteConfigTimeLimit\": must be from 1 to 30"},
+      {"remote wait endless", &SETTINGS, "settings.json", Settings("_remoteConfigTimeLimit", "1e9"),
+       "field \"_remoteConfigTimeLimit\""},
       {"effect particles endless", &SETTINGS, "settings.json",
        Settings("_ballEffects", R"([{"type": "BOMB", "lifetime": 1e30}])"),
        "field \"_ballEffects[0].lifetime\""},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AtomicFile.h"
 #include "engine/Engine.h"
 #include "services/RemoteConfigService.h"
 #include "services/RemoteConfigsManager.h"
@@ -32,6 +34,7 @@ class RemoteConfigServiceTest : public ::testing::Test {
   RemoteConfigService::Options Options(const fs::path& defaults) {
     RemoteConfigService::Options o;
     o.defaultsFile = defaults;
+    o.domain = "http://127.0.0.1:1/";
     o.warn = [this](std::string_view line) { warnings.emplace_back(line); };
     return o;
   }
@@ -93,16 +96,22 @@ TEST_F(RemoteConfigServiceTest, CompletionsWaitForTheNextDispatch) {
   EXPECT_EQ(journal, (std::vector<std::string>{"available", "fetched"}));
 }
 
-TEST_F(RemoteConfigServiceTest, OverrideFileWinsAfterActivationOnly) {
+TEST_F(RemoteConfigServiceTest, OverrideFileWinsOverDefaultsAndFetchedFromTheStart) {
   auto options = Options(Write("d.json", R"({"first_start_variant": 0, "is_new_levels": true,
                                              "move_up_bottom_percent": 50})"));
   options.overrideFile = Write("o.json", R"({"first_start_variant": 1, "is_new_levels": false})");
+  options.fetchUrl = "http://127.0.0.1:1/remote-config?device_id=d";
+  options.fetcher = [](const std::string&, RemoteConfigService::FetchDone done) {
+    done(true, R"({"first_start_variant": 2, "move_up_bottom_percent": 40})");
+  };
   RemoteConfigService service(options);
-  EXPECT_EQ(service.GetLongValue("first_start_variant"), 0);
-  FetchAndActivate(service);
+  // Also when the game opens before any activation (a backend that never answers).
   EXPECT_EQ(service.GetLongValue("first_start_variant"), 1);
   EXPECT_FALSE(service.GetBooleanValue("is_new_levels"));
-  EXPECT_EQ(service.GetLongValue("move_up_bottom_percent"), 50) << "keys not overridden stay";
+  FetchAndActivate(service);
+  EXPECT_EQ(service.GetLongValue("first_start_variant"), 1) << "over the fetched value";
+  EXPECT_FALSE(service.GetBooleanValue("is_new_levels"));
+  EXPECT_EQ(service.GetLongValue("move_up_bottom_percent"), 40) << "keys not overridden: fetched";
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -288,6 +297,149 @@ TEST_F(RemoteConfigServiceTest, UrlWithoutAFetcherKeepsHeldValuesAndSaysSo) {
   EXPECT_EQ(service.GetLongValue("first_start_variant"), 1);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("https://remote.example/values"), std::string::npos);
+}
+
+TEST_F(RemoteConfigServiceTest, StartsOnlyWithABackendAddress) {
+  for (const char* domain : {"", "http://127.0.0.1:18471/"}) {
+    auto options = Options(Write("d.json", "{}"));
+    options.domain = domain;
+    RemoteConfigService service(options);
+    std::optional<EDependencyStatus> status;
+    service.CheckAndFixDependencies([&](EDependencyStatus s) { status = s; });
+    service.DispatchCompletions();
+    ASSERT_TRUE(status) << domain;
+    EXPECT_EQ(*status,
+              *domain ? EDependencyStatus::AVAILABLE : EDependencyStatus::UNAVAILABLE_MISSING)
+        << domain;
+  }
+}
+
+TEST(RemoteConfigServiceAddress, FetchUrlEncodesTheDeviceIdAsOneQueryValue) {
+  EXPECT_EQ(RemoteConfigService::FetchUrl("http://127.0.0.1:8080/crm/", "a1-B2_c.~"),
+            "http://127.0.0.1:8080/crm/remote-config?device_id=a1-B2_c.~");
+  EXPECT_EQ(RemoteConfigService::FetchUrl("https://h/", "a&b c#d/\xc3\xa9"),
+            "https://h/remote-config?device_id=a%26b%20c%23d%2F%C3%A9");
+  EXPECT_EQ(RemoteConfigService::FetchUrl("https://h/", ""), "https://h/remote-config?device_id=");
+}
+
+TEST(RemoteConfigServiceAddress, ReservedNamesAreToldFromBackends) {
+  const std::vector<std::pair<const char*, bool>> cases{
+      {"https://api.salvo-game.example/crm/", true},
+      {"https://EXAMPLE/", true},
+      {"http://backend.invalid:80/", true},
+      {"http://qa.test/", true},
+      {"http://game.localhost:8080/", true},
+      {"http://user@host.example./x", true},
+      {"http://localhost:8080/", false},
+      {"http://127.0.0.1:18471/", false},
+      {"http://[::1]:18471/", false},
+      {"https://api.salvo-game.com/crm/", false},
+      {"https://example.com/", false},
+      {"https://notexample/", false},
+      {"https://test.example.org/", false},
+  };
+  for (const auto& [address, reserved] : cases)
+    EXPECT_EQ(RemoteConfigService::IsReservedAddress(address), reserved) << address;
+}
+
+TEST_F(RemoteConfigServiceTest, BadFetchedBodyIsAFailedFetchWithOneLineAndKeepsTheCache) {
+  fs::path defaults = Write("d.json", R"({"move_up_bottom_percent": 50, "is_new_levels": true})");
+  auto options = Options(defaults);
+  options.fetchUrl = "http://127.0.0.1:1/remote-config?device_id=secret-device";
+  options.cacheFile = dir_ / "remote_values.json";
+  std::string body = R"({"move_up_bottom_percent": 35, "is_new_levels": false})";
+  options.fetcher = [&body](const std::string&, RemoteConfigService::FetchDone done) {
+    done(true, body);
+  };
+  {
+    RemoteConfigService first(options);
+    FetchAndActivate(first);
+  }
+  ASSERT_TRUE(warnings.empty()) << warnings.front();
+
+  struct Case {
+    std::string body;
+    const char* says;
+  };
+  const std::vector<Case> cases{
+      {R"({"move_up_bottom_percent": "abc"})",
+       "key \"move_up_bottom_percent\": expected an integer"},
+      {R"({"move_up_bottom_percent": 25.5})", "expected an integer"},
+      {R"({"is_new_levels": 2})", "key \"is_new_levels\": expected a boolean"},
+      {R"({"is_new_levels": null, "move_up_bottom_percent": 20})", "expected a boolean"},
+      {"[1, 2]", "expected a JSON object of remote values"},
+      {"\"text\"", "expected a JSON object of remote values"},
+      {"", "not valid JSON"},
+      {std::string(10 << 20, '\x9c'), "not valid JSON"},
+      {R"({"move_up_bottom_percent": 1e400})", "a number out of range"},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    body = c.body;
+    RemoteConfigService service(options);
+    FetchAndActivate(service);
+    EXPECT_EQ(service.GetLongValue("move_up_bottom_percent"), 35) << c.says;
+    EXPECT_FALSE(service.GetBooleanValue("is_new_levels")) << c.says;
+    ASSERT_EQ(warnings.size(), 1u) << c.says;
+    EXPECT_EQ(warnings[0].rfind("http://127.0.0.1:1/remote-config: ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("keeping earlier values"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("secret-device"), std::string::npos) << "no query in messages";
+  }
+  // The cache still holds the good values, and nothing else is left in the folder.
+  engine::Result<std::string> cached = salvo::AtomicFile::Read(options.cacheFile);
+  ASSERT_TRUE(cached.Ok());
+  EXPECT_EQ(cached.Value(), R"({"move_up_bottom_percent": 35, "is_new_levels": false})");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"d.json", "remote_values.json"}));
+}
+
+TEST_F(RemoteConfigServiceTest, DefaultsBeforeAnythingWasFetchedAndABrokenCacheIsIgnored) {
+  fs::path defaults = Write("d.json", R"({"move_up_bottom_percent": 50, "is_new_levels": true})");
+  auto options = Options(defaults);
+  options.fetchUrl = "http://127.0.0.1:1/remote-config?device_id=d";
+  options.cacheFile = dir_ / "data" / "remote_values.json";
+  options.fetcher = [](const std::string&, RemoteConfigService::FetchDone done) {
+    done(false, "connection refused");
+  };
+  {
+    RemoteConfigService never(options);
+    EXPECT_EQ(never.GetLongValue("move_up_bottom_percent"), 50);
+    FetchAndActivate(never);
+    EXPECT_EQ(never.GetLongValue("move_up_bottom_percent"), 50);
+    EXPECT_TRUE(never.GetBooleanValue("is_new_levels"));
+  }
+  EXPECT_FALSE(fs::exists(options.cacheFile)) << "a failed fetch writes no cache";
+
+  for (const char* cache : {"{\"move_up_bottom_percent\": 3", R"({"is_new_levels": "maybe"})"}) {
+    warnings.clear();
+    fs::create_directories(options.cacheFile.parent_path());
+    std::ofstream(options.cacheFile) << cache;
+    RemoteConfigService service(options);
+    ASSERT_EQ(warnings.size(), 1u) << cache;
+    EXPECT_EQ(warnings[0].rfind(options.cacheFile.string() + ": ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find("earlier fetched values ignored"), std::string::npos) << warnings[0];
+    EXPECT_EQ(service.GetLongValue("move_up_bottom_percent"), 50) << cache;
+    EXPECT_TRUE(service.GetBooleanValue("is_new_levels")) << cache;
+  }
+}
+
+TEST_F(RemoteConfigServiceTest, CacheThatCannotBeWrittenSaysSoAndTheValuesStillHold) {
+  auto options = Options(Write("d.json", R"({"move_up_bottom_percent": 50})"));
+  options.fetchUrl = "http://127.0.0.1:1/remote-config?device_id=d";
+  // Its folder is a file: neither the folder nor the temporary can be made.
+  options.cacheFile = Write("blocker", "") / "remote_values.json";
+  options.fetcher = [](const std::string&, RemoteConfigService::FetchDone done) {
+    done(true, R"({"move_up_bottom_percent": 35})");
+  };
+  RemoteConfigService service(options);
+  FetchAndActivate(service);
+  EXPECT_EQ(service.GetLongValue("move_up_bottom_percent"), 35);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("not kept for the next start"), std::string::npos) << warnings[0];
 }
 
 }  // namespace
