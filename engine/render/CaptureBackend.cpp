@@ -35,11 +35,10 @@ Vec2 CaptureBackend::TargetSize() const {
 
 Painter* CaptureBackend::BeginFrame(Color clear, SpriteAtlas& atlas) {
   if (!renderer_) return nullptr;
-  auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
   SDL_RenderFlush(renderer_);
-  SDL_FillRect(surface_, nullptr,
-               SDL_MapRGBA(surface_->format, b(clear.r), b(clear.g), b(clear.b), 255));
   painter_->Begin(atlas);
+  // Drawn with the frame: a frame the same as the last is not drawn again (SdlPainter::Flush).
+  painter_->Clear(clear);
   return painter_.get();
 }
 
@@ -51,9 +50,14 @@ void CaptureBackend::EndFrame() {
 
 Result<void> CaptureBackend::SaveFrame(const std::string& path) {
   if (!renderer_) return engine::Error{path, "", "no offscreen surface"};
+  painter_->Flush();  // the frame so far, into the pixels
   SDL_RenderFlush(renderer_);
   if (IMG_SavePNG(surface_, path.c_str()) != 0) return engine::Error{path, "", IMG_GetError()};
   return {};
+}
+
+long long CaptureBackend::FramesKept() const {
+  return painter_ ? painter_->FramesKept() : 0;
 }
 
 Color CaptureBackend::PixelAt(int x, int y) const {

@@ -111,6 +111,19 @@ ArgbImage FromSurface(SDL_Surface* surface) {
   return image;
 }
 
+// FNV-1a over the bytes of a value.
+template <class T>
+void Mix(std::uint64_t& h, const T& value) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&value);
+  for (size_t i = 0; i < sizeof(T); ++i)
+    h = (h ^ p[i]) * 1099511628211ull;
+}
+void MixBytes(std::uint64_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i)
+    h = (h ^ p[i]) * 1099511628211ull;
+}
+
 }  // namespace
 
 size_t SdlPainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
@@ -148,6 +161,7 @@ void SdlPainter::ReleasePages() {
   scaled_.clear();
   scaledPixels_ = 0;
   uploadedFrom_ = nullptr;
+  lastValid_ = false;
 }
 
 void SdlPainter::UploadPages(const SpriteAtlas& atlas) {
@@ -191,7 +205,16 @@ void SdlPainter::Begin(SpriteAtlas& atlas) {
     raster_.SetTarget(static_cast<std::uint32_t*>(target_->pixels), target_->pitch / 4, target_->w,
                       target_->h);
   }
-  if (uploadedFrom_ != &atlas || pages_.size() != atlas.Pages().size()) UploadPages(atlas);
+  if (uploadedFrom_ != &atlas || pages_.size() != atlas.Pages().size()) {
+    UploadPages(atlas);
+    lastValid_ = false;
+  }
+  commands_.clear();
+  commandText_.clear();
+  commandPositions_.clear();
+  commandColors_.clear();
+  hash_ = 1469598103934665603ull;
+  flushed_ = false;
   ++frame_;
   madeThisFrame_ = 0;
   clips_.clear();
@@ -200,7 +223,137 @@ void SdlPainter::Begin(SpriteAtlas& atlas) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SdlPainter::Clear(Color color) {
+  Command c;
+  c.kind = Command::Kind::CLEAR;
+  c.color = color;
+  if (Recording()) {
+    Record(c);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlPainter::Record(const Command& command) {
+  commands_.push_back(command);
+  const Command& c = commands_.back();
+  Mix(hash_, c.kind);
+  Mix(hash_, c.flag);
+  Mix(hash_, c.align);
+  Mix(hash_, c.valign);
+  Mix(hash_, c.page);
+  Mix(hash_, c.spriteUv);
+  Mix(hash_, c.pixelSize);
+  Mix(hash_, c.pixelsPerUnit);
+  MixBytes(hash_, c.border, sizeof c.border);
+  Mix(hash_, c.solid);
+  Mix(hash_, c.round);
+  Mix(hash_, c.imageId);
+  Mix(hash_, c.imageVersion);
+  MixBytes(hash_, c.corners, sizeof c.corners);
+  Mix(hash_, c.rect);
+  Mix(hash_, c.uv);
+  Mix(hash_, c.color);
+  Mix(hash_, c.number);
+  Mix(hash_, c.degrees);
+  if (c.kind == Command::Kind::TEXT || c.kind == Command::Kind::TEXT_TURNED) {
+    MixBytes(hash_, commandText_.data() + c.first, c.count);
+  } else if (c.kind == Command::Kind::TRIANGLES) {
+    MixBytes(hash_, commandPositions_.data() + c.first, sizeof(Vec2) * c.count);
+    MixBytes(hash_, commandColors_.data() + c.first, sizeof(Color) * c.count);
+  }
+}
+
+void SdlPainter::Keep(Command& c, const Sprite& sprite) {
+  c.page = sprite.page;
+  c.spriteUv = sprite.uv;
+  c.pixelSize = sprite.pixelSize;
+  c.pixelsPerUnit = sprite.pixelsPerUnit;
+  std::copy_n(sprite.border, 4, c.border);
+  c.solid = sprite.solid;
+  c.round = sprite.round;
+}
+
+Sprite SdlPainter::Kept(const Command& c) {
+  Sprite sprite;
+  sprite.page = c.page;
+  sprite.uv = c.spriteUv;
+  sprite.pixelSize = c.pixelSize;
+  sprite.pixelsPerUnit = c.pixelsPerUnit;
+  std::copy_n(c.border, 4, sprite.border);
+  sprite.solid = c.solid;
+  sprite.round = c.round;
+  return sprite;
+}
+
+void SdlPainter::Execute(const Command& c) {
+  const std::string_view text(
+      commandText_.data() + c.first,
+      c.kind == Command::Kind::TEXT || c.kind == Command::Kind::TEXT_TURNED ? c.count : 0);
+  switch (c.kind) {
+    case Command::Kind::CLEAR:
+      raster_.Fill(0, 0, target_->w, target_->h, Rgb(c.color), 255);
+      break;
+    case Command::Kind::QUAD: {
+      const Sprite sprite = Kept(c);
+      DrawQuad(c.flag ? nullptr : &sprite, c.corners, c.color);
+      break;
+    }
+    case Command::Kind::SLICED: {
+      const Sprite sprite = Kept(c);
+      DrawSlicedScaled(sprite, c.rect, c.color, c.number);
+      break;
+    }
+    case Command::Kind::TRIANGLES:
+      DrawTriangles(commandPositions_.data() + c.first, commandColors_.data() + c.first,
+                    static_cast<int>(c.count));
+      break;
+    case Command::Kind::TEXT:
+      DrawText(text, c.rect, c.number, c.color, static_cast<TextAlign>(c.align),
+               static_cast<TextVAlign>(c.valign), c.flag);
+      break;
+    case Command::Kind::TEXT_TURNED:
+      DrawTextRotated(text, c.corners[0], c.number, c.color, static_cast<TextAlign>(c.align),
+                      c.degrees, c.flag);
+      break;
+    case Command::Kind::IMAGE:
+      DrawImage(*c.image, c.uv, c.rect, c.color);
+      break;
+    case Command::Kind::PUSH:
+      PushClip(c.rect);
+      break;
+    case Command::Kind::POP:
+      PopClip();
+      break;
+  }
+}
+
+void SdlPainter::Flush() {
+  if (!OnSurface() || flushed_) return;
+  flushed_ = true;
+  // A still screen: the pixels already show this very frame.
+  if (lastValid_ && hash_ == lastHash_) {
+    ++framesKept_;
+    return;
+  }
+  executing_ = true;
+  degraded_ = false;
+  clips_.clear();
+  clippedOut_ = false;
+  raster_.ClearClip();
+  for (const Command& c : commands_)
+    Execute(c);
+  executing_ = false;
+  clips_.clear();
+  clippedOut_ = false;
+  raster_.ClearClip();
+  lastHash_ = hash_;
+  lastValid_ = !degraded_;
+}
+
 void SdlPainter::End() {
+  Flush();
   // Texts not drawn for a while (changing numbers, closed screens) give their textures back.
   for (auto it = textCache_.begin(); it != textCache_.end();) {
     if (frame_ - it->second.lastUsed > 90 || textCache_.size() > 2048) {
@@ -263,7 +416,10 @@ const ArgbImage* SdlPainter::ScaledFor(const Sprite& sprite, int w, int h, float
     return &it->second.image;
   }
   const long long pixels = static_cast<long long>(w) * h;
-  if (madeThisFrame_ + pixels > kMakeBudgetPerFrame && madeThisFrame_ > 0) return nullptr;
+  if (madeThisFrame_ + pixels > kMakeBudgetPerFrame && madeThisFrame_ > 0) {
+    degraded_ = true;  // drawn scaled on the fly this frame: not a frame to keep
+    return nullptr;
+  }
   madeThisFrame_ += pixels;
   const AtlasPage& src = uploadedFrom_->Pages()[static_cast<size_t>(sprite.page)];
   Scaled made;
@@ -320,6 +476,18 @@ void SdlPainter::FillRect(float x0, float y0, float x1, float y1, Color color) {
 }
 
 void SdlPainter::DrawImage(const PixelImage& image, Rect uv, Rect r, Color color) {
+  if (Recording()) {
+    Command c;
+    c.kind = Command::Kind::IMAGE;
+    c.image = &image;
+    c.imageId = image.Id();
+    c.imageVersion = image.Version();
+    c.uv = uv;
+    c.rect = r;
+    c.color = color;
+    Record(c);
+    return;
+  }
   if (clippedOut_ || color.a <= 0.0f || image.Empty() || r.width < 1e-3f || r.height < 1e-3f)
     return;
   ImageTexture& entry = images_[image.Id()];
@@ -363,6 +531,7 @@ void SdlPainter::DrawImage(const PixelImage& image, Rect uv, Rect r, Color color
     }
     Rect part{uv.x * image.width, uv.y * image.height, uv.width * image.width,
               uv.height * image.height};
+    degraded_ = true;  // until the picture is scaled once for good
     raster_.CopyScaledRgba(image.rgba.data(), image.width, image.height, part, dst.x, dst.y,
                            dst.x + dst.w, dst.y + dst.h, tint, image.opaque);
     return;
@@ -407,6 +576,16 @@ Vec2 SdlPainter::TargetSize() const {
 }
 
 void SdlPainter::DrawQuad(const Sprite* sprite, const Vec2 c[4], Color color) {
+  if (Recording()) {
+    Command k;
+    k.kind = Command::Kind::QUAD;
+    k.flag = sprite == nullptr;
+    if (sprite) Keep(k, *sprite);
+    std::copy_n(c, 4, k.corners);
+    k.color = color;
+    Record(k);
+    return;
+  }
   if (clippedOut_ || color.a <= 0.0f) return;
   bool rectangle = IsRectangle(c);
   const Page* page = PageOf(sprite);
@@ -527,6 +706,16 @@ void SdlPainter::DrawSliced(const Sprite& sprite, Rect pixelRect, Color color) {
 }
 
 void SdlPainter::DrawSlicedScaled(const Sprite& sprite, Rect r, Color color, float borderScale) {
+  if (Recording()) {
+    Command k;
+    k.kind = Command::Kind::SLICED;
+    Keep(k, sprite);
+    k.rect = r;
+    k.color = color;
+    k.number = borderScale;
+    Record(k);
+    return;
+  }
   if (clippedOut_ || color.a <= 0.0f) return;
   if (OnSurface() && PageOf(&sprite) && !sprite.solid && borderScale >= 0.0f) {
     // Composed once at this size and copied: one piece instead of nine scaled ones.
@@ -541,6 +730,17 @@ void SdlPainter::DrawSlicedScaled(const Sprite& sprite, Rect r, Color color, flo
 }
 
 void SdlPainter::DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount) {
+  if (Recording()) {
+    if (vertexCount < 3) return;
+    Command k;
+    k.kind = Command::Kind::TRIANGLES;
+    k.first = static_cast<std::uint32_t>(commandPositions_.size());
+    k.count = static_cast<std::uint32_t>(vertexCount);
+    commandPositions_.insert(commandPositions_.end(), positions, positions + vertexCount);
+    commandColors_.insert(commandColors_.end(), colors, colors + vertexCount);
+    Record(k);
+    return;
+  }
   if (clippedOut_ || vertexCount < 3) return;
   if (OnSurface()) {
     raster_.Triangles(positions, colors, vertexCount - vertexCount % 3);
@@ -688,6 +888,21 @@ void SdlPainter::DrawMissingText(Rect box, Color color) {
 
 void SdlPainter::DrawText(std::string_view text, Rect box, float sizePx, Color color,
                           TextAlign align, TextVAlign valign, bool bold) {
+  if (Recording()) {
+    Command k;
+    k.kind = Command::Kind::TEXT;
+    k.first = static_cast<std::uint32_t>(commandText_.size());
+    k.count = static_cast<std::uint32_t>(text.size());
+    commandText_.append(text.data(), text.size());
+    k.rect = box;
+    k.number = sizePx;
+    k.color = color;
+    k.align = static_cast<std::uint8_t>(align);
+    k.valign = static_cast<std::uint8_t>(valign);
+    k.flag = bold;
+    Record(k);
+    return;
+  }
   if (clippedOut_ || text.empty() || color.a <= 0.0f || sizePx < 1.0f) return;
   const bool digits = IsDigits(text);
   const TextEntry* e = digits ? nullptr : Text(text, sizePx, bold);
@@ -719,6 +934,21 @@ void SdlPainter::DrawText(std::string_view text, Rect box, float sizePx, Color c
 
 void SdlPainter::DrawTextRotated(std::string_view text, Vec2 anchor, float sizePx, Color color,
                                  TextAlign align, float degrees, bool bold) {
+  if (Recording()) {
+    Command k;
+    k.kind = Command::Kind::TEXT_TURNED;
+    k.first = static_cast<std::uint32_t>(commandText_.size());
+    k.count = static_cast<std::uint32_t>(text.size());
+    commandText_.append(text.data(), text.size());
+    k.corners[0] = anchor;
+    k.number = sizePx;
+    k.color = color;
+    k.align = static_cast<std::uint8_t>(align);
+    k.degrees = degrees;
+    k.flag = bold;
+    Record(k);
+    return;
+  }
   if (clippedOut_ || text.empty() || color.a <= 0.0f || sizePx < 1.0f) return;
   if (std::fabs(degrees) < 0.01f) {
     Painter::DrawTextRotated(text, anchor, sizePx, color, align, 0.0f, bold);
@@ -770,6 +1000,13 @@ void SdlPainter::ApplyClip() {
 }
 
 void SdlPainter::PushClip(Rect r) {
+  if (Recording()) {
+    Command k;
+    k.kind = Command::Kind::PUSH;
+    k.rect = r;
+    Record(k);
+    return;
+  }
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
   int x1 = static_cast<int>(std::ceil(r.XMax())), y1 = static_cast<int>(std::ceil(r.YMax()));
   if (!clips_.empty()) {
@@ -784,6 +1021,12 @@ void SdlPainter::PushClip(Rect r) {
 }
 
 void SdlPainter::PopClip() {
+  if (Recording()) {
+    Command k;
+    k.kind = Command::Kind::POP;
+    Record(k);
+    return;
+  }
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

@@ -34,6 +34,11 @@ class SdlPainter : public Painter {
   SdlPainter& operator=(const SdlPainter&) = delete;
 
   void Begin(SpriteAtlas& atlas);
+  // On a surface: the frame starts cleared to `color` (drawn with the frame, see Flush).
+  void Clear(Color color);
+  // On a surface the frame's drawing is recorded and put into the pixels here (End calls it):
+  // when it is the same as the last frame's, the pixels already show it and nothing is drawn.
+  void Flush();
   void End();
 
   void DrawQuad(const Sprite* sprite, const Vec2 corners[4], Color color) override;
@@ -53,6 +58,8 @@ class SdlPainter : public Painter {
 
   // Pictures kept for drawing at one size (tests and benchmarks).
   size_t ScaledCount() const { return scaled_.size(); }
+  // Frames on a surface that were the same as the one before and so not drawn again.
+  long long FramesKept() const { return framesKept_; }
 
  private:
   static constexpr int kMipLevels = 4;
@@ -106,6 +113,44 @@ class SdlPainter : public Painter {
   };
 
   bool OnSurface() const { return raster_.HasTarget(); }
+  // A draw call kept for Flush.
+  struct Command {
+    enum class Kind : std::uint8_t {
+      CLEAR,
+      QUAD,
+      SLICED,
+      TRIANGLES,
+      TEXT,
+      TEXT_TURNED,
+      IMAGE,
+      PUSH,
+      POP
+    };
+    Kind kind = Kind::CLEAR;
+    bool flag = false;  // solid quad (no sprite) / bold
+    std::uint8_t align = 0, valign = 0;
+    // The sprite as it was passed: callers may hand a sprite made for the one call (a cell of
+    // a nine-slice), so its fields are kept, not its address.
+    int page = -1;
+    Rect spriteUv;
+    Vec2 pixelSize;
+    float pixelsPerUnit = 0.0f;
+    float border[4] = {0, 0, 0, 0};
+    bool solid = false, round = false;
+    const PixelImage* image = nullptr;
+    std::uint64_t imageId = 0, imageVersion = 0;
+    Vec2 corners[4];
+    Rect rect, uv;
+    Color color;
+    float number = 0.0f;  // border scale / text size
+    float degrees = 0.0f;
+    std::uint32_t first = 0, count = 0;  // text bytes or vertices
+  };
+  bool Recording() const { return OnSurface() && !executing_; }
+  void Record(const Command& command);
+  static void Keep(Command& command, const Sprite& sprite);
+  static Sprite Kept(const Command& command);
+  void Execute(const Command& command);
   void ReleasePages();
   void UploadPages(const SpriteAtlas& atlas);
   const Page* PageOf(const Sprite* sprite) const;
@@ -143,6 +188,18 @@ class SdlPainter : public Painter {
   bool clippedOut_ = false;
   long long frame_ = 0;
   std::vector<SDL_Vertex> vertices_;  // scratch
+  // The frame's commands and what they point into, reused frame after frame.
+  std::vector<Command> commands_;
+  std::string commandText_;
+  std::vector<Vec2> commandPositions_;
+  std::vector<Color> commandColors_;
+  std::uint64_t hash_ = 0;
+  std::uint64_t lastHash_ = 0;
+  bool lastValid_ = false;  // the pixels show the last frame's commands in full quality
+  bool degraded_ = false;   // this frame drew something in a stand-in way (see ScaledFor)
+  bool executing_ = false;
+  bool flushed_ = false;
+  long long framesKept_ = 0;
 };
 
 }  // namespace engine

@@ -65,6 +65,38 @@ TEST_F(SoftwarePainterTest, ASolidSpriteIsAnExactFill) {
   EXPECT_EQ(capture.PixelAt(5, 5).r, 0.0f);
 }
 
+// A frame drawn the same as the last one is kept as it is; one thing changed draws it all.
+TEST_F(SoftwarePainterTest, AStillFrameIsKeptAndAChangedOneDrawn) {
+  const engine::Sprite* circle = atlas.GetSprite("circle");
+  auto frame = [&](float x, Color tint) {
+    engine::Painter& p = Begin();
+    Vec2 c[4];
+    Square({x, 60}, 15, 0.0f, c);
+    p.DrawQuad(circle, c, tint);
+    // A sprite made for the one call, as a nine-slice's cells are: gone before the frame ends.
+    {
+      engine::Sprite cell = *circle;
+      Square({150, 60}, 10, 0.0f, c);
+      p.DrawQuad(&cell, c, Color::White());
+    }
+    p.DrawText("77", {0, 0, 60, 40}, 20.0f, Color::White(), engine::TextAlign::Left,
+               engine::TextVAlign::Top, true);
+    End();
+  };
+  frame(50, Color::Hex(0xff0000));
+  const long long kept = capture.FramesKept();
+  frame(50, Color::Hex(0xff0000));
+  EXPECT_EQ(capture.FramesKept(), kept + 1);
+  EXPECT_GT(capture.PixelAt(50, 60).r, 0.9f);
+  EXPECT_GT(capture.PixelAt(150, 60).g, 0.9f) << "the passing sprite was drawn as it was";
+
+  frame(100, Color::Hex(0x00ff00));
+  EXPECT_EQ(capture.FramesKept(), kept + 1);
+  EXPECT_LT(capture.PixelAt(50, 60).r, 0.1f) << "the old place is cleared";
+  EXPECT_GT(capture.PixelAt(100, 60).g, 0.9f);
+  EXPECT_GT(capture.PixelAt(150, 60).g, 0.9f);
+}
+
 TEST_F(SoftwarePainterTest, ARoundSpriteLooksTheSameTurned) {
   for (const char* name : {"circle", "ring", "glow"}) {
     SCOPED_TRACE(name);
