@@ -1,10 +1,17 @@
 #include "dev/ScreenPreview.h"
 
 #include <iterator>
+#include <utility>
 
+#include "dev/FieldModePlayer.h"
+
+#include "content/GameDatabaseController.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "flow/GameSceneContext.h"
+#include "presentation/BackgroundManager.h"
+#include "progress/Level.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
 #include "scenes/GameScreensBuilder.h"
@@ -22,6 +29,7 @@
 #include "screens/StartView.h"
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
+#include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/IARManager.h"
 #include "util/CoroutineManager.h"
@@ -52,12 +60,94 @@ constexpr int kLevelPrefabs = 80;
 // The stars of the levels before kLevel on the levels list.
 constexpr int kSampleStars[] = {3, 3, 2, 3, 1, 3, 2, 2, 3, 1, 3};
 
+void SetSampleProgress(StorageController& storage);
+
 // The sample player's progress, in memory; the stores outlive every scene of the run.
 StorageController& SampleProgress(engine::Scene& scene) {
   static PlayerStores stores = InMemoryPlayerStores();
   auto& storage = scene.CreateObject("Storage").AddComponent<StorageController>(
       *stores.settings, *stores.credentials);
   storage.InitGameData();
+  SetSampleProgress(storage);
+  return storage;
+}
+
+// The sample contents of every screen but the levels list.
+void FillSamples(engine::Engine& engine, ViewManager& views) {
+  if (auto* main = views.GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
+  if (auto* game = views.GetView<GameView>(EView::GAME)) {
+    game->SetLevelNumber(kLevel);
+    game->SetStepsNumber(kTotalSteps - kUsedSteps);
+    game->ResetProgressBar(0, kTotalSteps);
+    if (game->GameProgressBar()) game->GameProgressBar()->Setup(kUsedSteps, kTotalSteps);
+  }
+  if (auto* pause = views.GetView<PauseView>(EView::PAUSE)) pause->Setup(1, 0);
+  if (auto* win = views.GetView<WinView>(EView::WIN)) {
+    win->SetIsBackgroundState(false);
+    win->SetLevelNumber(kLevel);
+  }
+  if (auto* fail = views.GetView<FailView>(EView::FAIL)) {
+    fail->SetLevelNumber(kLevel);
+    fail->CanRestart(true);
+    fail->SetFailVariant(ELostVariant::FINISHED_STEPS);
+  }
+  if (auto* debug = views.GetView<DebugView>(EView::DEBUG); debug && debug->Text().empty()) {
+    debug->AddText("38400000-8cf0-11bd-b23e-10b96e40000d");
+    debug->AddText("AbsoluteURL => salvo://open?campaignid=spring24");
+    debug->AddTextToField("38400000-8cf0-11bd-b23e-10b96e40000d");
+  }
+  if (auto* settings = views.GetView<SettingsView>(EView::SETTINGS)) {
+    settings->Setup(1, 1);
+    settings->SetAppVersion(engine.application.Version(), "7f3a9c");
+  }
+}
+
+// Opens `view` over the screen it is opened from, as the player would see it.
+void OpenOver(ViewManager& views, EView view) {
+  switch (view) {
+    case EView::PAUSE:
+    case EView::VIDEO:
+      views.ShowView(EView::GAME, false);
+      break;
+    case EView::SETTINGS:
+    case EView::RATE:
+      views.ShowView(EView::MAIN, false);
+      break;
+    case EView::DEVELOPMENT:
+    case EView::DEBUG:
+      views.ShowView(EView::MAIN, false);
+      views.ShowView(EView::SETTINGS, false);
+      break;
+    default:
+      break;
+  }
+  views.ShowView(view, false);
+  // The game slides the rate screen in from below; alone it is shown where it ends.
+  if (view == EView::RATE) {
+    if (auto* rate = views.GetView<BaseView>(EView::RATE)) rate->transform().SetLocalPosition({});
+  }
+  // The win screen reveals its stars and bar once open, as after a level.
+  if (view == EView::WIN) {
+    if (auto* win = views.GetView<WinView>(EView::WIN))
+      win->Setup(kLevelsCount, kLevelPrefabs, kTotalSteps - kUsedSteps, false);
+  }
+  if (view == EView::START) {
+    if (auto* start = views.GetView<StartView>(EView::START))
+      if (start->StartProgressBar()) start->StartProgressBar()->StartLoading(90.0f, 3.0f);
+  }
+}
+
+// The list fills in as in the game, from the sample progress.
+void FillLevels(ViewManager& views, StorageController& storage,
+                const std::vector<LevelConst>& levels) {
+  if (auto* list = views.GetView<LevelsListView>(EView::LEVELS)) {
+    list->UpdateData(storage.CurrentLevel(), levels);
+    list->SetStarsCount(storage.Stars());
+  }
+}
+
+// The sample stars of the levels before kLevel, in a store the scene already has.
+void SetSampleProgress(StorageController& storage) {
   storage.SetCurrentLevel(kLevel);
   for (int i = 0; i < kLevel - 1; ++i) {
     Level level;
@@ -65,10 +155,35 @@ StorageController& SampleProgress(engine::Scene& scene) {
     level.Stars = kSampleStars[i % std::size(kSampleStars)];
     storage.UpdateLevelInLevelList(level);
   }
-  return storage;
 }
 
+// Opens the asked screen once the game scene has started (`--screen NAME`).
+class PreviewStart : public engine::Component {
+ public:
+  PreviewStart(ScreenPreview::InGame scene, EView view) : _scene(std::move(scene)), _view(view) {}
+  void Update() override {
+    if (_shown || !_scene.game.context->IsSceneStarted()) return;
+    _shown = true;
+    ScreenPreview::Show(engine(), _scene, _view);
+  }
+
+ private:
+  ScreenPreview::InGame _scene;
+  EView _view;
+  bool _shown = false;
+};
+
+// The level shown behind the game screen's sample and its aim.
+constexpr float kSampleAim = 64.0f;
+
 }  // namespace
+
+std::vector<EView> ScreenPreview::Views() {
+  std::vector<EView> views;
+  for (const Entry& e : kScreens)
+    views.push_back(e.view);
+  return views;
+}
 
 std::optional<EView> ScreenPreview::Parse(std::string_view name) {
   for (const Entry& e : kScreens)
@@ -104,73 +219,77 @@ void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& con
     storage = &SampleProgress(scene);
     GameScreensBuilder::Build({kit, canvas, &configs, &timers, storage, &analytics, &review});
   }
+  FillSamples(engine, *views);
+  OpenOver(*views, view);
+  if (view == EView::LEVELS) FillLevels(*views, *storage, levels);
+}
 
-  if (auto* main = views->GetView<MainView>(EView::MAIN)) main->SetupLevel(nullptr, kLevel);
-  if (auto* game = views->GetView<GameView>(EView::GAME)) {
-    game->SetLevelNumber(kLevel);
-    game->SetStepsNumber(kTotalSteps - kUsedSteps);
-    game->ResetProgressBar(0, kTotalSteps);
-    if (game->GameProgressBar()) game->GameProgressBar()->Setup(kUsedSteps, kTotalSteps);
+ScreenPreview::InGame ScreenPreview::BuildInGame(engine::Engine& engine,
+                                                 GameSceneBuilder::Resources& resources,
+                                                 const Options& options) {
+  // The stores outlive every scene of the run.
+  static PlayerStores stores = InMemoryPlayerStores();
+  resources.settings = stores.settings.get();
+  resources.credentials = stores.credentials.get();
+  GameSceneBuilder::Options sceneOptions;
+  sceneOptions.bannerFill = options.banner != Banner::NONE;
+  InGame built;
+  built.options = options;
+  built.game = GameSceneBuilder::Build(engine, resources, sceneOptions);
+  GameSceneBuilder::GameScene& game = built.game;
+  // A player who has been here before, has answered the rate screen and reached level 12.
+  game.storage->SetIsFirstEntrance(false);
+  game.storage->SetIsRateModalShown(true);
+  SetSampleProgress(*game.storage);
+  {
+    engine::Scene::ConstructionScope scope(*game.scene);
+    UiKit kit(*game.scene, engine.graphics);
+    // The start screen belongs to the loading scene; here it joins the game's screens.
+    if (engine::GameObject* safeArea = game.scene->Find("Main Canvas/Safe Area"))
+      game.views->AddView(StartViewBuilder::Build(kit, *safeArea));
+    built.player = &game.scene->CreateObject("Screen Preview").AddComponent<FieldModePlayer>();
+    built.player->Setup(game, [](const std::string&) {});
   }
-  if (auto* pause = views->GetView<PauseView>(EView::PAUSE)) pause->Setup(1, 0);
-  if (auto* win = views->GetView<WinView>(EView::WIN)) {
-    win->SetIsBackgroundState(false);
-    win->SetLevelNumber(kLevel);
-  }
-  if (auto* fail = views->GetView<FailView>(EView::FAIL)) {
-    fail->SetLevelNumber(kLevel);
-    fail->CanRestart(true);
-    fail->SetFailVariant(ELostVariant::FINISHED_STEPS);
-  }
-  if (auto* debug = views->GetView<DebugView>(EView::DEBUG)) {
-    debug->AddText("38400000-8cf0-11bd-b23e-10b96e40000d");
-    debug->AddText("AbsoluteURL => salvo://open?campaignid=spring24");
-    debug->AddTextToField("38400000-8cf0-11bd-b23e-10b96e40000d");
-  }
-  if (auto* settings = views->GetView<SettingsView>(EView::SETTINGS)) {
-    settings->Setup(1, 1);
-    settings->SetAppVersion(engine.application.Version(), "7f3a9c");
-  }
+  return built;
+}
 
-  // Menus open over the screen they are opened from.
-  switch (view) {
-    case EView::PAUSE:
-    case EView::VIDEO:
-      views->ShowView(EView::GAME, false);
-      break;
-    case EView::SETTINGS:
-    case EView::RATE:
-      views->ShowView(EView::MAIN, false);
-      break;
-    case EView::DEVELOPMENT:
-    case EView::DEBUG:
-      views->ShowView(EView::MAIN, false);
-      views->ShowView(EView::SETTINGS, false);
-      break;
-    default:
-      break;
+void ScreenPreview::Show(engine::Engine& engine, InGame& scene, EView view) {
+  GameSceneBuilder::GameScene& game = scene.game;
+  ViewManager& views = *game.views;
+  for (EView each : Views())
+    if (auto* open = views.GetView<BaseView>(each); open && open->gameObject().ActiveSelf())
+      views.HideView(each, false);
+  game.background->DisableAllVideos();
+  if (scene.options.banner == Banner::BOTTOM) game.ads->ShowBottomBanner(true);
+  if (scene.options.banner == Banner::TOP) game.ads->ShowTopBanner(true);
+  if (view == EView::GAME) {
+    // The real level behind the top bar, its bricks in, the aim line up.
+    game.context->PlayLevel(kLevel);
+    scene.player->HoldDrag(kSampleAim);
+    return;
   }
-  views->ShowView(view, false);
-  // The game slides the rate screen in from below; alone it is shown where it ends.
-  if (view == EView::RATE) {
-    if (auto* rate = views->GetView<BaseView>(EView::RATE)) rate->transform().SetLocalPosition({});
-  }
-  // The win screen reveals its stars and bar once open, as after a level.
-  if (view == EView::WIN) {
-    if (auto* win = views->GetView<WinView>(EView::WIN))
-      win->Setup(kLevelsCount, kLevelPrefabs, kTotalSteps - kUsedSteps, false);
-  }
-  // The list fills in as in the game, from the sample progress.
-  if (view == EView::LEVELS) {
-    if (auto* list = views->GetView<LevelsListView>(EView::LEVELS)) {
-      list->UpdateData(storage->CurrentLevel(), levels);
-      list->SetStarsCount(storage->Stars());
+  FillSamples(engine, views);
+  if (view == EView::VIDEO) {
+    // The continue overlay stands over a win video, as after a video level.
+    for (const LevelConst& level : game.catalogue->LevelConsts()) {
+      if (level.WinVideoClip.empty()) continue;
+      Level withVideo;
+      withVideo.WinVideoClip = level.WinVideoClip;
+      game.background->SetWinVideo(withVideo);
+      game.background->ShowVideo(EVideo::WIN);
+      game.background->PlayVideo(EVideo::WIN);
+      break;
     }
   }
-  if (view == EView::START) {
-    if (auto* start = views->GetView<StartView>(EView::START))
-      if (start->StartProgressBar()) start->StartProgressBar()->StartLoading(90.0f, 3.0f);
-  }
+  OpenOver(views, view);
+  if (view == EView::LEVELS) FillLevels(views, *game.storage, game.catalogue->LevelConsts());
+}
+
+void ScreenPreview::Build(engine::Engine& engine, EView view,
+                          GameSceneBuilder::Resources& resources, const Options& options) {
+  InGame scene = BuildInGame(engine, resources, options);
+  engine::Scene::ConstructionScope scope(*scene.game.scene);
+  scene.game.scene->CreateObject("Preview Start").AddComponent<PreviewStart>(scene, view);
 }
 
 }  // namespace salvo

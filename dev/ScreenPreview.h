@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/LevelConst.h"
-
 #include "model/EView.h"
+#include "scenes/GameSceneBuilder.h"
 
 namespace engine {
 class Engine;
@@ -16,18 +16,43 @@ class Engine;
 namespace salvo {
 
 class Configs;
+class FieldModePlayer;
 
-// Shows one screen alone with sample contents (`--screen NAME`), so its look can be checked
-// in a window or in a headless screenshot without playing up to it.
+// Shows one screen with sample contents (`--screen NAME`), so its look can be checked in a
+// window or in a headless screenshot without playing up to it.
 class ScreenPreview {
  public:
   // main, game, pause, settings, start, video, loading, win, fail, levels, rate, developer,
   // debug.
   static std::optional<EView> Parse(std::string_view name);
   static const char* Names();
+  static std::vector<EView> Views();
 
-  // Builds a scene with the screens and opens `view` (over the screen it belongs on). The
-  // levels list shows `levels`, the game's catalogue.
+  enum class Banner { NONE, TOP, BOTTOM };
+  struct Options {
+    Banner banner = Banner::NONE;
+  };
+
+  // The real game scene with a sample player (level 12 reached, stars on the levels before
+  // it), which `Show` then opens a screen on. `resources` must outlive the scene; its stores
+  // are set here (in memory).
+  struct InGame {
+    GameSceneBuilder::GameScene game;
+    FieldModePlayer* player = nullptr;
+    Options options;
+  };
+  static InGame BuildInGame(engine::Engine& engine, GameSceneBuilder::Resources& resources,
+                            const Options& options);
+  // Once the scene has started: closes every screen and opens `view` (over the screen it
+  // belongs on) with its sample contents. The game screen plays level 12 and holds an aim;
+  // the continue overlay stands over a win video.
+  static void Show(engine::Engine& engine, InGame& scene, EView view);
+  // Builds the game scene and shows `view` once it has started (`--screen NAME`).
+  static void Build(engine::Engine& engine, EView view, GameSceneBuilder::Resources& resources,
+                    const Options& options);
+
+  // The screens alone in a scene of their own, without the field and the mediator, with
+  // `view` open; the levels list shows `levels` (benchmarks).
   static void Build(engine::Engine& engine, EView view, const Configs& configs,
                     const std::vector<LevelConst>& levels = {});
 };

@@ -70,7 +70,8 @@ const std::vector<GameFlag>& GameFlags() {
         "remote values over the shipped defaults (the game, or --field --level N)",
         "a file of remote values"},
        GAME | FIELD},
-      {{"--banner", Takes::NOTHING, "", "the ad stand-in shows its test banners (the game)", ""},
+      {{"--banner", Takes::NOTHING, "",
+        "the ad stand-in shows its test banners (the game, --screen)", ""},
        GAME},
       {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
         "the play field alone with one layout file, or with --level N",
@@ -416,8 +417,9 @@ int main(int argc, char** argv) {
     case SCREEN: {
       engine::App app(*options);
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-        salvo::ScreenPreview::Build(engine, *screen, resources.configs,
-                                    resources.content.LevelsConst());
+        salvo::ScreenPreview::Options preview;
+        if (options->Has("--banner")) preview.banner = salvo::ScreenPreview::Banner::TOP;
+        salvo::ScreenPreview::Build(engine, *screen, resources, preview);
       });
     }
     case DEMO: {

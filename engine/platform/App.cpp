@@ -149,7 +149,11 @@ constexpr int kHeadlessNetworkWaitMs = 2;
 
 int App::RunHeadless(const Builder& build) {
   Engine& engine = *engine_;
-  Vec2 size = FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
+  // Without a window a device draws at its own resolution, so its screenshot is what that
+  // device's own screenshot would be; the desktop draws at the window size.
+  const DeviceProfile* device = engine.screen.Profile();
+  Vec2 size = device ? Vec2{static_cast<float>(device->width), static_cast<float>(device->height)}
+                     : FrameSizeFor(engine.screen, options_.windowWidth, options_.windowHeight);
   if (!engine.screen.Profile())
     engine.screen.SetDesktop(static_cast<int>(size.x), static_cast<int>(size.y), 96.0f);
   engine.graphics.SetBackend(std::make_unique<NullBackend>(size));

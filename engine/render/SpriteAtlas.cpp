@@ -219,6 +219,18 @@ std::vector<Made> MakeSprites() {
     panel.image = Draw(icon, icon, tile);
     std::fill(std::begin(panel.border), std::end(panel.border), 24.0f);
     out.push_back(std::move(panel));
+    // The same rounded tile for the screens' cards and buttons with a middle of two texels: a
+    // sliced edge strip then never shrinks enough to fall to a blurred mip level, which drew
+    // a soft dark seam down the left and right edges of short buttons.
+    constexpr int kCard = 50;
+    constexpr float kCardHalf = kCard * 0.5f;
+    Made card;
+    card.name = "card";
+    card.image = Draw(kCard, kCard, [](Vec2 p) {
+      return Box(p, {0, 0}, {1.0f - 1.0f / kCardHalf, 1.0f - 1.0f / kCardHalf}, 18.0f / kCardHalf);
+    });
+    std::fill(std::begin(card.border), std::end(card.border), 24.0f);
+    out.push_back(std::move(card));
   }
 
   add("star", Draw(big, big, [](Vec2 p) { return Star(p, 5, 0.9f, 0.4f) - 0.05f; }));

@@ -24,6 +24,18 @@ class TextRenderer : public Drawable {
   void SetAlignment(TextAlign align) { alignment_ = align; }
   bool Bold() const { return bold_; }
   void SetBold(bool bold) { bold_ = bold; }
+  // A text wider than this (world units, before the transform's scale; 0: no limit) is drawn
+  // at the font size that fits, so longer numbers shrink instead of running off their tile.
+  float MaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(float worldUnits) { maxWidth_ = worldUnits; }
+  // A rim of `width` (a fraction of the drawn size; 0: none) in `color` around the glyphs, so
+  // the text reads on light and busy backgrounds alike.
+  Color OutlineColor() const { return outlineColor_; }
+  float OutlineWidth() const { return outlineWidth_; }
+  void SetOutline(Color color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = width;
+  }
 
   void Draw(Painter& painter, const Camera& camera) override;
 
@@ -33,6 +45,9 @@ class TextRenderer : public Drawable {
   float fontSize_ = 0.3f;
   TextAlign alignment_ = TextAlign::Center;
   bool bold_ = true;
+  float maxWidth_ = 0.0f;
+  Color outlineColor_ = Color::Black();
+  float outlineWidth_ = 0.0f;
 };
 
 }  // namespace engine

@@ -65,6 +65,8 @@ void GameSceneContext::OnBannerShowed() {
   // banner's layout back after the rewarded video; with no top banner there is no room to
   // make, and moving the grid down then would drop the bricks onto the loss line they were
   // just taken off.
+  // A bottom banner takes its strip off the screens' safe area; the field keeps its place.
+  _canvasManager->SetBottomBannerHeight(_adsManager->BottomBannerHeight());
   const float banner = _adsManager->TopBannerHeight();
   if (!(banner > 0.0f)) return;
   _adaptivePositionController->OnBannerShowed();
@@ -75,6 +77,7 @@ void GameSceneContext::OnBannerShowed() {
 void GameSceneContext::OnBannerHid() {
   _adaptivePositionController->OnBannerHid();
   _canvasManager->SetTopBannerHeight(0.0f);
+  _canvasManager->SetBottomBannerHeight(0.0f);
 }
 
 void GameSceneContext::TryShowRateModal() {

@@ -78,6 +78,7 @@ void GameSceneContext::OnScreenChanged() {
   // Every fit starts again from the positions and sizes before the first, so they never add.
   _adsManager->PlaceBannerView();
   _canvasManager->SetTopBannerHeight(_adsManager->TopBannerHeight());
+  _canvasManager->SetBottomBannerHeight(_adsManager->BottomBannerHeight());
   if (_cameraConstantWidth) _cameraConstantWidth->Refit();
   ShiftBottomStart(_adaptivePositionController->Refit());
 }

@@ -59,9 +59,7 @@ std::vector<BrickStyleData> MakeBandStyles(engine::Graphics& graphics) {
     style.defaultSprite = {face, body};
     style.interactionSprite = {face, Color::Lerp(body, Color::White(), FieldStyle::kFlashWhiten)};
     style.material = {Color::Lerp(body, Color::White(), 0.25f), nullptr};
-    style.textColor = FieldStyle::Colour(static_cast<int>(band) >= FieldStyle::kFirstDarkNumberBand
-                                             ? FieldStyle::kNumberDark
-                                             : FieldStyle::kNumberLight);
+    style.textColor = FieldStyle::Colour(FieldStyle::kNumberLight);
     int number = static_cast<int>(band) * 10;
     styles[static_cast<size_t>(BrickStyleView::StyleIndex(number))] = style;
   }
@@ -243,6 +241,9 @@ void BuildBrick(GameObject& root, EBrickType type, const BrickTemplates::Data& d
   GameObject& numberObject = Child(face, "Number");
   auto& number = numberObject.AddComponent<engine::TextRenderer>();
   number.SetFontSize(d.Cell() * FieldStyle::kNumberHeight);
+  number.SetMaxWidth(d.Cell() * FieldStyle::kNumberMaxWidth);
+  number.SetOutline(FieldStyle::Colour(FieldStyle::kNumberRimColour, FieldStyle::kNumberRimAlpha),
+                    FieldStyle::kNumberRimWidth);
   number.SetBold(true);
   number.SetAlignment(engine::TextAlign::Center);
   number.SetSortingOrder(FieldStyle::kOrderNumber);

@@ -1,5 +1,8 @@
 #include "scenes/DebugViewBuilder.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -23,8 +26,36 @@ using F = UiKit::Fonts;
 
 constexpr float kCardWidth = 640.0f;
 constexpr float kTextWidth = 584.0f;
-// Small enough for a deep link with its campaign on one line.
-constexpr float kLineFont = 21.0f;
+// Lines longer than the card are broken to fit it.
+constexpr float kLineFont = 27.0f;
+constexpr float kFieldFont = 22.0f;
+
+// `text` with each line broken, at a space where one is near enough and anywhere else when not
+// (links and ids have none), so that no piece is wider than `width` at the lines' type.
+std::string Wrap(const std::string& text, float width) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (UiKit::EstimateTextWidth(line, kLineFont, false) > width) {
+      size_t fit = 1;
+      while (fit < line.size() &&
+             UiKit::EstimateTextWidth(std::string_view(line).substr(0, fit + 1), kLineFont,
+                                      false) <= width)
+        ++fit;
+      size_t space = line.rfind(' ', fit);
+      size_t cut = space != std::string::npos && space > fit / 2 ? space : fit;
+      out += line.substr(0, cut) + "\n";
+      line = line.substr(cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
+    }
+    out += line;
+    if (end < text.size()) out += "\n";
+    start = end + 1;
+  }
+  return out;
+}
 
 engine::Label& TopLeftText(UiKit& kit, GameObject& parent, const char* name, Vec2 size,
                            engine::Color color) {
@@ -46,21 +77,23 @@ DebugView& DebugViewBuilder::Build(UiKit& kit, GameObject& safeArea) {
 
   // The lines: screen metrics first, then what the game adds.
   GameObject& card =
-      kit.Card(root, "Lines Card", A::Top, {0.0f, -500.0f}, {kCardWidth, 640.0f}).gameObject();
+      kit.Card(root, "Lines Card", A::Top, {0.0f, -480.0f}, {kCardWidth, 600.0f}).gameObject();
   kit.Text(card, "Caption", "DEVICE AND LINKS", F::Caption, A::Top, {0.0f, -40.0f},
            {kTextWidth, 40.0f}, C::TextSoft, true, engine::TextAlign::Left);
-  GameObject& lines = kit.Box(card, "Lines", A::Top, {0.0f, -345.0f}, {kTextWidth, 560.0f});
-  engine::Label& text = TopLeftText(kit, lines, "Text", {kTextWidth, 560.0f}, C::Text);
+  GameObject& lines = kit.Box(card, "Lines", A::Top, {0.0f, -330.0f}, {kTextWidth, 520.0f});
+  engine::Label& text = TopLeftText(kit, lines, "Text", {kTextWidth, 520.0f}, C::Text);
 
   // A second area whose text can be selected (read only).
   GameObject& copyCard =
-      kit.Card(root, "Field Card", A::Top, {0.0f, -1010.0f}, {kCardWidth, 300.0f}).gameObject();
+      kit.Card(root, "Field Card", A::Top, {0.0f, -970.0f}, {kCardWidth, 300.0f}).gameObject();
   kit.Text(copyCard, "Caption", "SELECTABLE", F::Caption, A::Top, {0.0f, -40.0f},
            {kTextWidth, 40.0f}, C::TextSoft, true, engine::TextAlign::Left);
   engine::Image& fieldBack = kit.Rounded(copyCard, "Input Field", A::Top, {0.0f, -170.0f},
                                          {kTextWidth, 200.0f}, C::BackgroundDeep);
   engine::Label& fieldText =
       TopLeftText(kit, fieldBack.gameObject(), "Text", {kTextWidth - 32.0f, 176.0f}, C::TextSoft);
+  // An advertising id on one line, to select whole.
+  fieldText.SetFontSize(kFieldFont);
   auto& input = fieldBack.gameObject().AddComponent<engine::InputField>();
   input.SetTextComponent(&fieldText);
   input.SetTargetGraphic(&fieldBack);
@@ -70,6 +103,7 @@ DebugView& DebugViewBuilder::Build(UiKit& kit, GameObject& safeArea) {
   DebugView& view = root.AddComponent<DebugView>();
   view.SetView(EView::DEBUG);
   view.Setup(&text, &input, &close);
+  view.SetWrap([](const std::string& all) { return Wrap(all, kTextWidth); });
   return view;
 }
 

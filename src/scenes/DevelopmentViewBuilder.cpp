@@ -1,5 +1,7 @@
 #include "scenes/DevelopmentViewBuilder.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +30,9 @@ constexpr float kCardWidth = 620.0f;
 constexpr float kInnerWidth = 560.0f;
 // A level number fits in nine digits; a tenth could pass the largest level the game counts.
 constexpr int kLevelDigits = 9;
+constexpr float kToolCaptionAir = 22.0f;
+constexpr float kCheckBox = 60.0f;
+constexpr float kCheckRim = 4.0f;
 
 engine::Label& SectionCaption(UiKit& kit, GameObject& card, const char* text) {
   return kit.Text(card, "Caption", text, F::Caption, A::Top, {0.0f, -44.0f}, {kInnerWidth, 40.0f},
@@ -37,8 +42,10 @@ engine::Label& SectionCaption(UiKit& kit, GameObject& card, const char* text) {
 engine::Button& ToolButton(UiKit& kit, GameObject& card, const char* name, const char* caption,
                            Vec2 pos, Vec2 size, engine::Color color) {
   engine::Button& button = kit.TextButton(card, name, caption, "", A::Top, pos, size, color);
+  // The caption keeps some air at the button's sides: a long one is set smaller.
+  const float fits = (size.x - 2.0f * kToolCaptionAir) / UiKit::EstimateTextWidth(caption, 1.0f);
   if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true))
-    label->SetFontSize(F::Caption + 2.0f);
+    label->SetFontSize(std::min(F::Caption + 2.0f, fits));
   return button;
 }
 
@@ -79,10 +86,15 @@ DevelopmentView& DevelopmentViewBuilder::Build(UiKit& kit, GameObject& safeArea)
       kit.Box(progress, "Clear Progress", A::Top, {0.0f, -228.0f}, {kInnerWidth, 80.0f});
   engine::Image& clearHit = clear.AddComponent<engine::Image>();
   clearHit.SetColor(engine::Color::Clear());
-  engine::Image& box = kit.Rounded(clear, "Box", A::Left, {36.0f, 0.0f}, {60.0f, 60.0f}, C::Track);
+  // An outlined box that takes a green tick.
+  engine::Image& box =
+      kit.Rounded(clear, "Box", A::Left, {36.0f, 0.0f}, {kCheckBox, kCheckBox}, C::TextMuted);
   box.SetRaycastTarget(false);
+  kit.Rounded(box.gameObject(), "Well", A::Center, {},
+              {kCheckBox - 2.0f * kCheckRim, kCheckBox - 2.0f * kCheckRim}, C::BackgroundDeep)
+      .SetRaycastTarget(false);
   engine::Image& tick =
-      kit.Icon(box.gameObject(), "Check", "check", A::Center, {}, 44.0f, C::Coral);
+      kit.Icon(box.gameObject(), "Check", "check", A::Center, {}, 44.0f, C::Green);
   kit.Text(clear, "Caption", "CLEAR PROGRESS", F::Body, A::Left, {300.0f, 0.0f}, {400.0f, 60.0f},
            C::Text, true, engine::TextAlign::Left);
   auto& clearToggle = clear.AddComponent<engine::Toggle>();

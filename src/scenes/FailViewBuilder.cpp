@@ -20,9 +20,12 @@ using Anchor = UiKit::Anchor;
 // The card holds everything: the reason, the continue offer and, under it, the restart.
 constexpr Vec2 kCardSize{620.0f, 880.0f};
 constexpr Vec2 kContinueSize{520.0f, 150.0f};
-constexpr Vec2 kRestartSize{300.0f, 96.0f};
+constexpr Vec2 kRestartSize{260.0f, 80.0f};
 constexpr float kContinueIconX = -196.0f;
 constexpr float kContinueIconSize = 46.0f;
+constexpr float kContinueFont = 36.0f;
+constexpr float kCaptionBoxWidth = 420.0f;
+constexpr float kRestartFont = 28.0f;
 
 }  // namespace
 
@@ -52,26 +55,31 @@ FailView& FailViewBuilder::Build(UiKit& kit, GameObject& canvas) {
       kit.Text(card, "Continue Text", "Do you want to continue?", UiKit::Fonts::Body, Anchor::Top,
                {0.0f, -455.0f}, {560.0f, 50.0f}, Colors::TextSoft, false);
 
-  // The continue button says what it does with an icon beside each line of its caption.
+  // The continue button says what it does with an icon beside each line of its caption; it is
+  // the card's main action, the restart under it a quiet second choice.
   engine::Button& freeContinue =
       kit.TextButton(card, "Free Continue Button", "", "", Anchor::Bottom, {0.0f, 245.0f},
-                     kContinueSize, Colors::Green, Colors::BackgroundDeep);
+                     kContinueSize, Colors::Green);
+  const engine::Color ink = UiKit::OnFill(Colors::Green);
   engine::Label& caption =
       *freeContinue.gameObject().Children().front()->GetComponent<engine::Label>();
-  caption.SetFontSize(UiKit::Fonts::Body);
+  caption.SetFontSize(kContinueFont);
   caption.SetLineSpacing(1.15f);
-  caption.rectTransform().SetAnchoredPosition({36.0f, 0.0f});
-  caption.rectTransform().SetSizeDelta({kContinueSize.x - 130.0f, kContinueSize.y});
+  caption.rectTransform().SetSizeDelta({kCaptionBoxWidth, kContinueSize.y});
   engine::Image& platformIcon =
       kit.Icon(freeContinue.gameObject(), "Platform Icon", "arrow_down", Anchor::Center,
-               {kContinueIconX, 0.0f}, kContinueIconSize, Colors::BackgroundDeep);
+               {kContinueIconX, 0.0f}, kContinueIconSize, ink);
   engine::Image& stepsIcon =
       kit.Icon(freeContinue.gameObject(), "Steps Icon", "plus", Anchor::Center,
-               {kContinueIconX, 0.0f}, kContinueIconSize, Colors::BackgroundDeep);
+               {kContinueIconX, 0.0f}, kContinueIconSize, ink);
+  view.SetCaptionWidth(
+      [](std::string_view line) { return UiKit::EstimateTextWidth(line, kContinueFont); });
 
   engine::Button& restart =
       kit.TextButton(card, "Restart Button", "Restart", "restart", Anchor::Bottom, {0.0f, 92.0f},
-                     kRestartSize, Colors::SurfaceRaised);
+                     kRestartSize, Colors::SurfaceRaised, Colors::TextSoft);
+  if (auto* label = restart.gameObject().GetComponentInChildren<engine::Label>(true))
+    label->SetFontSize(kRestartFont);
 
   view.SetLevelNumberLabel(&levelNumber);
   view.SetFailTitle(&title);

@@ -17,8 +17,15 @@ struct FieldStyle {
   static constexpr float kBrickFill = 0.92f;
   // The collider covers the visible tile.
   static constexpr float kBrickColliderFill = 0.92f;
-  // Number height and the warning frame's overhang, as fractions of the cell.
-  static constexpr float kNumberHeight = 0.42f;
+  // Number height and the warning frame's overhang, as fractions of the cell. A number wider
+  // than kNumberMaxWidth of the cell (three digits and more) is drawn smaller to fit its tile.
+  static constexpr float kNumberHeight = 0.56f;
+  static constexpr float kNumberMaxWidth = 0.84f;
+  // The dark rim around every number keeps it legible on the lightest bands, across the
+  // markers of special bricks and under the hit flash.
+  static constexpr unsigned kNumberRimColour = 0x140f2a;
+  static constexpr float kNumberRimAlpha = 0.9f;
+  static constexpr float kNumberRimWidth = 0.075f;
   static constexpr float kWarningFrameFill = 1.04f;
 
   // Body colours of the fifteen number bands, cool to hot, in band order (9 or less first,
@@ -42,10 +49,8 @@ struct FieldStyle {
   };
   // The flash brightens the body towards white by this much.
   static constexpr float kFlashWhiten = 0.55f;
-  // Numbers are white on every band; the brightest bands take a dark number to stay legible.
+  // Numbers are white on every band, on their dark rim.
   static constexpr unsigned kNumberLight = 0xffffff;
-  static constexpr unsigned kNumberDark = 0x2a2140;
-  static constexpr int kFirstDarkNumberBand = 13;
 
   static constexpr unsigned kWarningFrameColour = 0xff4d5e;
   static constexpr unsigned kMarkerColour = 0xffffff;

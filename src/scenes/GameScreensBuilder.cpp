@@ -1,5 +1,7 @@
 #include "scenes/GameScreensBuilder.h"
 
+#include <optional>
+
 #include "scenes/DebugViewBuilder.h"
 #include "scenes/DevelopmentViewBuilder.h"
 #include "scenes/FailViewBuilder.h"
@@ -39,14 +41,24 @@ void GameScreensBuilder::Build(const Context& c) {
   views.AddView(SettingsViewBuilder::Build(kit, safeArea, c.configs));
   views.AddView(WinViewBuilder::Build(kit, safeArea));
   views.AddView(FailViewBuilder::Build(kit, safeArea));
-  views.AddView(LevelsListViewBuilder::Build(kit, safeArea, c.storageController, c.coroutineManager,
-                                             c.canvas.canvasManager));
+  LevelsListView& levels = LevelsListViewBuilder::Build(kit, safeArea, c.storageController,
+                                                        c.coroutineManager, c.canvas.canvasManager);
+  views.AddView(levels);
   views.AddView(
       RateViewBuilder::Build(kit, safeArea, c.coroutineManager, c.analyticsManager, c.iarManager));
   views.AddView(DevelopmentViewBuilder::Build(kit, safeArea));
   views.AddView(DebugViewBuilder::Build(kit, safeArea));
   views.AddView(VideoViewBuilder::Build(kit, safeArea, c.canvas.canvasManager, c.coroutineManager));
-  views.AddView(LoadingViewBuilder::Build(kit, safeArea, c.canvas.canvasManager));
+  LoadingView& loading = LoadingViewBuilder::Build(kit, safeArea, c.canvas.canvasManager);
+  views.AddView(loading);
+  // The overlay held over the levels list's first fill shows the fill going on.
+  engine::Ref<LevelsListView> list = &levels;
+  loading.SetProgress(
+      [list]() -> std::optional<float> {
+        if (!list || !list->gameObject().ActiveInHierarchy()) return std::nullopt;
+        return list->FillProgress();
+      },
+      loading.ProgressBar(), loading.ProgressCaption());
 }
 
 }  // namespace salvo

@@ -30,12 +30,20 @@ struct TileLook {
   Color bottom;
   Color rim;
   Color lip;
+  Color ring = Color::Clear();  // an outline around the whole tile, `ringWidth` texels
+  float ringWidth = 0.0f;
 };
 
+// One tile for every state: the current level's is the same face ringed in the play colour.
 constexpr TileLook kClosed{"levels_tile_closed", Color::Hex(0x313c6e), Color::Hex(0x252e58),
                            Color::Hex(0x4a5690), Color::Hex(0x161c3a)};
-constexpr TileLook kCurrent{"levels_tile_current", Color::Hex(0x56e6ae), Color::Hex(0x2fbf88),
-                            Color::Hex(0xa6ffd9), Color::Hex(0x1d8a60)};
+constexpr TileLook kCurrent{"levels_tile_current",
+                            Color::Hex(0x313c6e),
+                            Color::Hex(0x252e58),
+                            Color::Hex(0x4a5690),
+                            Color::Hex(0x161c3a),
+                            Color::Hex(0x3fcf98),
+                            5.0f};
 
 std::uint8_t Byte(float v) {
   return static_cast<std::uint8_t>(std::lround(engine::Clamp01(v) * 255.0f));
@@ -82,6 +90,8 @@ const engine::Sprite* Tile(engine::Graphics& graphics, const TileLook& look) {
         c = Color::Lerp(c, look.lip, engine::Clamp01(fromBottom + 0.5f));
       else if (fromTop > -1.0f && py < size * 0.5f)
         c = Color::Lerp(c, look.rim, engine::Clamp01(fromTop + 1.5f) * 0.8f);
+      if (look.ringWidth > 0.0f)
+        c = Color::Lerp(c, look.ring, engine::Clamp01(d + look.ringWidth + 0.5f));
       c.a = coverage;
       Put(page, x, y, c);
     }

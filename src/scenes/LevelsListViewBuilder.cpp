@@ -39,16 +39,24 @@ constexpr Vec2 kTileSpacing{16.0f, 18.0f};
 constexpr float kMargin = 40.0f;
 constexpr float kHeader = 168.0f;
 constexpr float kFadeHeight = 36.0f;
-// The picture's frame inside a tile (left, bottom, right, top); a passed tile's frame grows by
-// the list's 36 units, to 8 units from the tile's sides and 10 from its top, inside its round
-// corners.
-constexpr float kFrameSide = 26.0f;
-constexpr float kFrameBottom = 56.0f;
-constexpr float kFrameTop = 28.0f;
+// Every tile has one design: a rounded well for the level's picture, a badge at the well's
+// foot (the lock, the play button or the stars) and the number under it. The well is drawn at
+// the size of a passed tile's picture frame (left, bottom, right, top); the frame of closed and
+// current tiles is the list's 36 units smaller and grows into the well when the level is passed.
+constexpr float kWellSide = 10.0f;
+constexpr float kWellBottom = 50.0f;
+constexpr float kWellTop = 10.0f;
+constexpr float kPassedGrowth = 18.0f;  // half the list's size offset of a passed tile's frame
+constexpr float kFrameSide = kWellSide + kPassedGrowth;
+constexpr float kFrameBottom = kWellBottom + kPassedGrowth;
+constexpr float kFrameTop = kWellTop + kPassedGrowth;
 // The thumbnails' field colour: a picture that does not fill its frame meets no seam.
 constexpr Color kPictureBack = Color::Hex(0x141833);
+constexpr float kBadgeY = kWellBottom + 18.0f;
 constexpr float kStar = 30.0f;
 constexpr float kStarStep = 32.0f;
+constexpr float kLockBadge = 50.0f;
+constexpr float kPlayBadge = 58.0f;
 
 // The levels' pictures are the catalogue build's thumbnails, read when a tile first shows one.
 // Names come from the catalogue, which allows only plain names; anything else is no picture.
@@ -60,8 +68,7 @@ const engine::Sprite* LevelPicture(engine::Graphics& graphics, const std::filesy
 
 // `earned` gold stars of three, the rest as outlines, centred in a row.
 GameObject& StarsRow(UiKit& kit, GameObject& tile, const char* name, int earned) {
-  GameObject& row =
-      kit.Box(tile, name, A::Bottom, {0.0f, kFrameBottom + 6.0f}, {3.0f * kStarStep, kStar});
+  GameObject& row = kit.Box(tile, name, A::Bottom, {0.0f, kBadgeY}, {3.0f * kStarStep, kStar});
   for (int i = 0; i < 3; ++i) {
     bool gold = i < earned;
     kit.Icon(row, "Star", gold ? "star" : "star_outline", A::Center,
@@ -87,17 +94,23 @@ void BuildTile(GameObject& tile, engine::Graphics& graphics) {
   button.SetPressedScale(1.0f);
   parts.levelItemButton = &button;
 
+  // The well: the same rounded window on every tile, whatever its state.
+  GameObject& well = kit.Stretched(tile, "Well");
+  well.GetComponent<engine::RectTransform>()->Stretch(kWellSide, kWellBottom, kWellSide, kWellTop);
+  kit.RoundedFill(well, kPictureBack).SetRaycastTarget(false);
+
   GameObject& frame = tile.scene().CreateObject("Level Image Mask", &tile.transform());
   // Held by its anchors with no size offset, so that the list's offset for a passed tile
-  // grows it evenly from there.
+  // grows it evenly from there, into the well.
   auto& frameRect = frame.AddComponent<engine::RectTransform>();
   frameRect.SetAnchors({kFrameSide / kTile.x, kFrameBottom / kTile.y},
                        {1.0f - kFrameSide / kTile.x, 1.0f - kFrameTop / kTile.y});
   frameRect.SetPivot({0.5f, 0.5f});
   frameRect.SetAnchoredPosition({0.0f, 0.0f});
   frameRect.SetSizeDelta({0.0f, 0.0f});
+  // The mask only clips: the well is what shows, in every state.
   auto& mask = frame.AddComponent<engine::Image>();
-  mask.SetColor(kPictureBack);
+  mask.SetColor(kPictureBack.WithAlpha(0.0f));
   mask.SetRaycastTarget(false);
   frame.AddComponent<engine::RectMask>();
   parts.levelImageMask = &mask;
@@ -107,21 +120,23 @@ void BuildTile(GameObject& tile, engine::Graphics& graphics) {
   image.SetRaycastTarget(false);
   image.SetEnabled(false);
   parts.levelImage = &image;
-  // Frosted glass over what is still ahead: the layout shows through, dimmed and blue.
-  GameObject& blur = kit.Stretched(frame, "Level Image Blur");
-  auto& frost = blur.AddComponent<engine::Image>();
-  frost.SetColor(Color::Hex(0x2a3460, 0.78f));
+  // Frosted glass over what is still ahead, over the whole well: the layout shows through,
+  // dimmed and blue.
+  GameObject& blur = kit.Stretched(tile, "Level Image Blur");
+  blur.GetComponent<engine::RectTransform>()->Stretch(kWellSide, kWellBottom, kWellSide, kWellTop);
+  engine::Image& frost = kit.RoundedFill(blur, Color::Hex(0x2a3460, 0.78f));
   frost.SetRaycastTarget(false);
   parts.levelImageBlur = &frost;
 
-  Vec2 frameCentre{0.0f, (kFrameBottom - kFrameTop) * 0.5f};
-  engine::Image& lockBack = kit.Circle(tile, "Lock", A::Center, frameCentre, {64.0f, 64.0f},
-                                       C::BackgroundDeep.WithAlpha(0.55f));
-  kit.Icon(lockBack.gameObject(), "Icon", "lock", A::Center, {0.0f, 2.0f}, 36.0f, C::TextSoft);
+  // The badge at the well's foot: a lock ahead, the play button on the current level.
+  engine::Image& lockBack = kit.Circle(tile, "Lock", A::Bottom, {0.0f, kBadgeY},
+                                       {kLockBadge, kLockBadge}, C::BackgroundDeep);
+  kit.Icon(lockBack.gameObject(), "Icon", "lock", A::Center, {0.0f, 1.0f}, kLockBadge * 0.56f,
+           C::TextSoft);
   parts.lock = &lockBack;
 
-  engine::Button& play = kit.IconButton(tile, "Play Button", "play", A::Center, frameCentre, 74.0f,
-                                        Color::White(), C::Green);
+  engine::Button& play =
+      kit.IconButton(tile, "Play Button", "play", A::Bottom, {0.0f, kBadgeY}, kPlayBadge, C::Green);
   play.gameObject().SetActive(false);
   parts.playButton = &play;
 
@@ -129,7 +144,7 @@ void BuildTile(GameObject& tile, engine::Graphics& graphics) {
   parts.twoStars = &StarsRow(kit, tile, "Two Stars", 2);
   parts.threeStars = &StarsRow(kit, tile, "Three Stars", 3);
 
-  parts.levelNumber = &kit.Text(tile, "Level Number", "", 32.0f, A::Bottom, {0.0f, 21.0f},
+  parts.levelNumber = &kit.Text(tile, "Level Number", "", 32.0f, A::Bottom, {0.0f, 22.0f},
                                 {kTile.x - 12.0f, 40.0f});
   tile.AddComponent<LevelItem>().Setup(parts);
 }

@@ -34,8 +34,6 @@ constexpr float kSceneEndDepth = 1.0f;
 constexpr float kLossLineHeight = 0.04f;
 // The backdrop, walls and frame reach this far below the lowest bottom line, under the floor.
 constexpr float kPanelDepth = 1.5f;
-// A 3:4 tablet's view is about 7.3 units across.
-constexpr float kPanelWidth = 9.0f;
 
 engine::SpriteRenderer& Fill(GameObject& object, engine::Graphics& graphics, Vec2 size, Color color,
                              int order) {
@@ -60,36 +58,6 @@ GameObject& Trigger(engine::Scene& scene, GameObject& parent, const char* name, 
 }
 
 // Tilted tiles in the brick palette, as on the menus' backdrop, beyond `fromX` on both sides.
-void MarginTiles(engine::Scene& scene, engine::Graphics& graphics, float fromX) {
-  struct Tile {
-    float x;  // past fromX
-    float y;
-    float size;
-    float angle;
-    Color color;
-  };
-  const Tile tiles[] = {
-      {0.45f, 3.4f, 0.55f, 14.0f, Color::Hex(0xff6b6b)},
-      {0.9f, 1.9f, 0.34f, -8.0f, Color::Hex(0xffc145)},
-      {0.35f, 0.2f, 0.42f, 22.0f, Color::Hex(0x3ddc97)},
-      {0.8f, -1.6f, 0.5f, -18.0f, Color::Hex(0x4d9fff)},
-      {0.4f, -3.2f, 0.38f, 30.0f, Color::Hex(0xa77bff)},
-  };
-  GameObject& root = scene.CreateObject("MarginTiles");
-  const engine::Sprite* brick = graphics.GetSprite("brick");
-  for (float side : {-1.0f, 1.0f})
-    for (const Tile& t : tiles) {
-      GameObject& tile = scene.CreateObject("Tile", &root.transform());
-      // The right side's tiles are the left's turned over and shifted, so the two differ.
-      const float y = side < 0.0f ? t.y : -t.y + 0.6f;
-      tile.transform().SetPosition({side * (fromX + t.x), y});
-      tile.transform().SetRotation(side * t.angle);
-      auto& sprite = Fill(tile, graphics, {t.size, t.size}, t.color.WithAlpha(0.14f),
-                          PlayFieldBuilder::BACKDROP_ORDER - 1);
-      if (brick) sprite.SetSprite(brick);
-    }
-}
-
 }  // namespace
 
 void PlayFieldBuilder::ConfigurePhysics(engine::Physics2D& physics) {
@@ -141,8 +109,8 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
 
   field.sceneLimits = &SceneLimitsBuilder::Build(scene, g, &top.transform());
 
-  // The side walls drawn as pillars, and past them, where a wide screen shows more than the
-  // field, the menus' backdrop: faint tilted tiles on the margin's navy.
+  // The side walls drawn as pillars; past them, where a wide screen shows more than the field,
+  // the margin's plain navy (the menus' floating tiles belong to the menus).
   const float wallX = g.WallInnerX() + FieldGeometry::WALL_THICKNESS * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     GameObject& pillar =
@@ -151,7 +119,6 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
     Fill(pillar, graphics, {FieldGeometry::WALL_THICKNESS, fieldDepth}, kPillarColor,
          BACKDROP_ORDER);
   }
-  MarginTiles(scene, graphics, wallX + FieldGeometry::WALL_THICKNESS * 0.5f);
 
   // The drawn frame along the inner faces.
   GameObject& limits = scene.CreateObject("Frame", &top.transform());
@@ -170,8 +137,8 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
   GameObject& panel = scene.CreateObject("BottomPanel");
   field.bottomPanel = &panel;
   panel.transform().SetPosition({0.0f, g.SceneEndY()});
-  // As wide as the widest screen's view, so the floor spans a tablet too.
-  FloorBuilder::Build(scene, graphics, panel, g, std::max(outerWidth, kPanelWidth), PANEL_ORDER);
+  // From the outer face of one wall to the other's: the floor stands between the walls.
+  FloorBuilder::Build(scene, graphics, panel, g, outerWidth, PANEL_ORDER);
 
   field.sceneEnd = &Trigger(scene, panel, "SceneEnd", SCENE_END_TAG, PhysicsLayers::BOTTOM,
                             {0.0f, -kSceneEndDepth * 0.5f}, {innerWidth, kSceneEndDepth});

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/ScreenParts.h"
@@ -27,24 +28,25 @@ using C = UiKit::Colors;
 // In modal units (1.5 per canvas unit): the panel as it opens, and where its parts sit
 // relative to its centre. The rate offer moves the content up and grows the panel downwards,
 // so the star row, the offer's text and button and the later link each get their own band.
-constexpr Vec2 kPanelSize{753.0f, 640.0f};
+constexpr Vec2 kPanelSize{753.0f, 680.0f};
 constexpr float kPictureY = 335.0f;
 constexpr float kPictureSize = 236.0f;
 constexpr float kTitleY = 150.0f;
-constexpr float kStarsY = 10.0f;
+constexpr float kStarsY = -30.0f;
 constexpr float kStarSize = 118.0f;
 constexpr float kStarStep = 134.0f;
-constexpr float kHintY = -92.0f;
-constexpr float kRateTextY = -50.0f;
-constexpr float kRateButtonY = -215.0f;
-constexpr float kThankTextY = -20.0f;
+constexpr float kHintY = -98.0f;
+// The rate offer spaces its text and button evenly between the star row and the later button.
+constexpr float kRateTextY = -73.0f;
+constexpr float kRateButtonY = -251.0f;
+constexpr float kThankTextY = -10.0f;
 constexpr float kContinueY = -185.0f;
-constexpr Vec2 kTextSize{640.0f, 130.0f};
+constexpr Vec2 kTextSize{640.0f, 170.0f};
 constexpr Vec2 kButtonSize{520.0f, 128.0f};
-constexpr Vec2 kLaterSize{420.0f, 64.0f};
+constexpr Vec2 kLaterSize{360.0f, 62.0f};
 // Type in canvas units: a label's glyphs keep their size whatever the scale above it.
 constexpr float kTitleFont = 44.0f;
-constexpr float kBodyFont = 29.0f;
+constexpr float kBodyFont = 27.0f;
 constexpr float kSmallFont = 26.0f;
 constexpr float kButtonFont = 36.0f;
 
@@ -64,6 +66,9 @@ engine::Button& BigButton(UiKit& kit, GameObject& parent, const char* name, cons
       kit.TextButton(parent, name, caption, "", A::Center, pos, kButtonSize, color);
   if (auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true))
     label->SetFontSize(kButtonFont);
+  // The screen slides its buttons to x = BUTTON_SHOWN_X: the pivot sits as far left of the
+  // button's middle, so the button shows centred in the panel.
+  button.rectTransform().SetPivot({0.5f + RateView::BUTTON_SHOWN_X / kButtonSize.x, 0.5f});
   return button;
 }
 
@@ -125,31 +130,33 @@ RateView& RateViewBuilder::Build(UiKit& kit, GameObject& safeArea,
                          {640.0f, 56.0f}, C::TextSoft, false)
                     .gameObject();
 
-  // The rate offer and the thanks wait off to the left until their state slides them in.
-  GameObject& rateText =
-      kit.Box(bg, "Rate Text", A::Center, {RateView::RATE_TEXT_HIDDEN_X, kRateTextY}, kTextSize);
-  kit.Text(rateText, "Text", "Would you rate Salvo on the store?\nIt helps us a lot!", kBodyFont,
+  // The rate offer and the thanks wait off to the left until their state slides them in, cut
+  // at the panel's sides so that nothing of them peeks in where the screen is wider than the
+  // panel (tablets).
+  GameObject& slides =
+      kit.Box(bg, "Slides", A::Center, {}, {kPanelSize.x, RateView::RATE_PANEL_SIZE.y * 2.0f});
+  slides.AddComponent<engine::RectMask>();
+  GameObject& rateText = kit.Box(slides, "Rate Text", A::Center,
+                                 {RateView::RATE_TEXT_HIDDEN_X, kRateTextY}, kTextSize);
+  kit.Text(rateText, "Text", "Would you rate Salvo\non the store?\nIt helps us a lot!", kBodyFont,
            A::Center, {}, kTextSize, C::TextSoft, false);
   parts.rateText = &rateText;
-  parts.rateButton = &BigButton(kit, bg, "Rate Button", "RATE US",
+  parts.rateButton = &BigButton(kit, slides, "Rate Button", "RATE US",
                                 {RateView::RATE_BUTTON_HIDDEN_X, kRateButtonY}, C::Green);
-  GameObject& thankText =
-      kit.Box(bg, "Thank Text", A::Center, {RateView::RATE_TEXT_HIDDEN_X, kThankTextY}, kTextSize);
+  GameObject& thankText = kit.Box(slides, "Thank Text", A::Center,
+                                  {RateView::RATE_TEXT_HIDDEN_X, kThankTextY}, kTextSize);
   kit.Text(thankText, "Text", "Your stars help us make\nevery level better.", kBodyFont, A::Center,
            {}, kTextSize, C::TextSoft, false);
   parts.thankText = &thankText;
-  parts.continueButton = &BigButton(kit, bg, "Continue Button", "CONTINUE",
+  parts.continueButton = &BigButton(kit, slides, "Continue Button", "CONTINUE",
                                     {RateView::RATE_BUTTON_HIDDEN_X, kContinueY}, C::Blue);
 
-  // The later link: quiet text, no card.
-  GameObject& later =
-      kit.Box(bg, "Later Button", A::Center, {0.0f, RateView::THANKS_LATER_Y}, kLaterSize);
-  engine::Image& hit = later.AddComponent<engine::Image>();
-  hit.SetColor(engine::Color::Clear());
-  kit.Text(later, "Caption", "Maybe later", kSmallFont, A::Center, {}, kLaterSize, C::TextSoft,
-           true);
-  auto& laterButton = later.AddComponent<engine::Button>();
-  laterButton.SetPressedScale(UiKit::kPressedScale);
+  // The later button: a quiet secondary button under the panel's main action.
+  engine::Button& laterButton =
+      kit.TextButton(bg, "Later Button", "Maybe later", "", A::Center,
+                     {0.0f, RateView::THANKS_LATER_Y}, kLaterSize, C::SurfaceRaised, C::TextSoft);
+  if (auto* label = laterButton.gameObject().GetComponentInChildren<engine::Label>(true))
+    label->SetFontSize(kSmallFont);
   parts.rateLaterButton = &laterButton;
 
   RateView& view = root.AddComponent<RateView>();

@@ -1,6 +1,8 @@
 #include "scenes/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
@@ -35,6 +37,42 @@ constexpr float kCircleFill = 0.975f;
 
 UiKit::UiKit(engine::Scene& scene, engine::Graphics& graphics)
     : scene_(scene), graphics_(graphics) {}
+
+Color UiKit::OnFill(Color fill) {
+  auto linear = [](float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  const float luminance =
+      0.2126f * linear(fill.r) + 0.7152f * linear(fill.g) + 0.0722f * linear(fill.b);
+  return luminance > 0.2f ? Colors::Ink : Colors::Text;
+}
+
+float UiKit::EstimateTextWidth(std::string_view text, float fontSize, bool bold) {
+  // Advances in ems of DejaVu Sans Bold, by kind of character; the regular face is narrower.
+  float ems = 0.0f;
+  for (unsigned char ch : text) {
+    if ((ch & 0xC0) == 0x80) continue;  // the rest of a multi-byte character
+    float w = 0.72f;
+    if (ch == ' ')
+      w = 0.35f;
+    else if (std::string_view("iljI!.,:;'|").find(static_cast<char>(ch)) != std::string_view::npos)
+      w = 0.36f;
+    else if (std::string_view("frtJ()").find(static_cast<char>(ch)) != std::string_view::npos)
+      w = 0.48f;
+    else if (std::string_view("mwMW").find(static_cast<char>(ch)) != std::string_view::npos)
+      w = 1.02f;
+    else if (ch >= 'a' && ch <= 'z')
+      w = 0.66f;
+    else if (ch >= 'A' && ch <= 'Z')
+      w = 0.78f;
+    else if (ch >= '0' && ch <= '9')
+      w = 0.70f;
+    else if (ch == '+' || ch == '%')
+      w = 0.84f;
+    ems += w;
+  }
+  return ems * fontSize * (bold ? 1.0f : 0.9f);
+}
 
 GameObject& UiKit::Stretched(GameObject& parent, std::string name, float inset) {
   GameObject& go = scene_.CreateObject(std::move(name), &parent.transform());
@@ -82,7 +120,7 @@ engine::Image& UiKit::Rounded(GameObject& parent, std::string name, Vec2 anchor,
                               Vec2 size, Color color) {
   GameObject& go = Box(parent, std::move(name), anchor, pos, size);
   engine::Image& image = go.AddComponent<engine::Image>();
-  image.SetSprite(graphics_.GetSprite("panel"));
+  image.SetSprite(graphics_.GetSprite("card"));
   image.SetType(engine::Image::Type::Sliced);
   image.SetColor(color);
   return image;
@@ -90,7 +128,7 @@ engine::Image& UiKit::Rounded(GameObject& parent, std::string name, Vec2 anchor,
 
 engine::Image& UiKit::RoundedFill(GameObject& go, Color color) {
   engine::Image& image = go.AddComponent<engine::Image>();
-  image.SetSprite(graphics_.GetSprite("panel"));
+  image.SetSprite(graphics_.GetSprite("card"));
   image.SetType(engine::Image::Type::Sliced);
   image.SetColor(color);
   return image;
@@ -157,12 +195,12 @@ engine::Label& UiKit::Text(GameObject& parent, std::string name, std::string tex
 
 engine::Button& UiKit::IconButton(GameObject& parent, std::string name, std::string_view icon,
                                   Vec2 anchor, Vec2 pos, float diameter, Color color,
-                                  Color iconColor) {
+                                  std::optional<Color> iconColor) {
   GameObject& go = Box(parent, std::move(name), anchor, pos, {diameter, diameter});
   engine::Image& back = go.AddComponent<engine::Image>();
   back.SetSprite(graphics_.GetSprite("circle"));
   back.SetColor(color);
-  Icon(go, "Icon", icon, Anchor::Center, {}, diameter * 0.5f, iconColor);
+  Icon(go, "Icon", icon, Anchor::Center, {}, diameter * 0.5f, iconColor.value_or(OnFill(color)));
   engine::Button& button = go.AddComponent<engine::Button>();
   button.SetTargetGraphic(&back);
   button.SetPressedScale(kPressedScale);
@@ -171,24 +209,25 @@ engine::Button& UiKit::IconButton(GameObject& parent, std::string name, std::str
 
 engine::Button& UiKit::TextButton(GameObject& parent, std::string name, std::string caption,
                                   std::string_view icon, Vec2 anchor, Vec2 pos, Vec2 size,
-                                  Color color, Color textColor) {
+                                  Color color, std::optional<Color> textColor) {
   GameObject& go = Box(parent, std::move(name), anchor, pos, size);
   engine::Image& back = go.AddComponent<engine::Image>();
-  back.SetSprite(graphics_.GetSprite("panel"));
+  back.SetSprite(graphics_.GetSprite("card"));
   back.SetType(engine::Image::Type::Sliced);
   back.SetColor(color);
+  const Color ink = textColor.value_or(OnFill(color));
   float fontSize = std::min(Fonts::Button, size.y * 0.42f);
   if (icon.empty()) {
-    Text(go, "Caption", std::move(caption), fontSize, Anchor::Center, {}, size, textColor);
+    Text(go, "Caption", std::move(caption), fontSize, Anchor::Center, {}, size, ink);
   } else {
-    // Icon and caption centred together; the caption's width is estimated from its length.
+    // Icon and caption centred together as one group.
     float iconSize = size.y * 0.46f;
-    float textWidth = static_cast<float>(caption.size()) * fontSize * 0.68f;
+    float textWidth = EstimateTextWidth(caption, fontSize);
     float gap = size.y * 0.16f;
     float left = -(iconSize + gap + textWidth) * 0.5f;
-    Icon(go, "Icon", icon, Anchor::Center, {left + iconSize * 0.5f, 0.0f}, iconSize, textColor);
+    Icon(go, "Icon", icon, Anchor::Center, {left + iconSize * 0.5f, 0.0f}, iconSize, ink);
     Text(go, "Caption", std::move(caption), fontSize, Anchor::Center,
-         {left + iconSize + gap + textWidth * 0.5f, 0.0f}, {textWidth + 40.0f, size.y}, textColor);
+         {left + iconSize + gap + textWidth * 0.5f, 0.0f}, {textWidth + 40.0f, size.y}, ink);
   }
   engine::Button& button = go.AddComponent<engine::Button>();
   button.SetTargetGraphic(&back);
@@ -203,8 +242,8 @@ ToggleView& UiKit::Switch(GameObject& parent, std::string name, Vec2 anchor, Vec
   hit.SetColor(Color::Clear());
   GameObject& track =
       Pill(go, "Track", Anchor::Right, kSwitchTrackPos, kSwitchTrackSize, Colors::Track);
-  engine::Label& on =
-      Text(go, "On", "ON", Fonts::Caption, Anchor::Right, ToggleView::OFF_POSITION, {90.0f, 60.0f});
+  engine::Label& on = Text(go, "On", "ON", Fonts::Caption, Anchor::Right, ToggleView::OFF_POSITION,
+                           {90.0f, 60.0f}, OnFill(Colors::Green));
   engine::Label& off = Text(go, "Off", "OFF", Fonts::Caption, Anchor::Right,
                             ToggleView::ON_POSITION, {90.0f, 60.0f}, Colors::TextSoft);
   GameObject& knob =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,8 @@ class UiKit {
     static constexpr engine::Color Amber = engine::Color::Hex(0xffb547);
     static constexpr engine::Color Violet = engine::Color::Hex(0xb57bff);
     static constexpr engine::Color Gold = engine::Color::Hex(0xffd23f);
+    // Labels and icons on the light accent fills (green, blue, amber, violet, coral).
+    static constexpr engine::Color Ink = engine::Color::Hex(0x0f1530);
   };
   // Type sizes in canvas units.
   struct Fonts {
@@ -74,6 +77,13 @@ class UiKit {
   static constexpr float kPressedScale = 0.94f;
 
   UiKit(engine::Scene& scene, engine::Graphics& graphics);
+
+  // The one rule for what goes on a filled button: dark ink on the light accent fills, where
+  // white would read at under 3:1, and the light text on the dark surfaces.
+  static engine::Color OnFill(engine::Color fill);
+  // A caption's width in canvas units, from the advances of the game's bold (or regular)
+  // face, for laying out icon and caption together before anything is drawn.
+  static float EstimateTextWidth(std::string_view text, float fontSize, bool bold = true);
 
   engine::Scene& scene() const { return scene_; }
   engine::Graphics& graphics() const { return graphics_; }
@@ -113,15 +123,17 @@ class UiKit {
                       float fontSize, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
                       engine::Color color = Colors::Text, bool bold = true,
                       engine::TextAlign align = engine::TextAlign::Center);
-  // A round button with an icon.
+  // A round button with an icon, coloured OnFill(color) unless a colour is given.
   engine::Button& IconButton(engine::GameObject& parent, std::string name, std::string_view icon,
                              engine::Vec2 anchor, engine::Vec2 pos, float diameter,
-                             engine::Color color, engine::Color iconColor = Colors::Text);
-  // A rounded button with a caption and, when `icon` is not empty, an icon before it.
+                             engine::Color color,
+                             std::optional<engine::Color> iconColor = std::nullopt);
+  // A rounded button with a caption and, when `icon` is not empty, an icon before it, the two
+  // centred together. The caption's colour is OnFill(color) unless one is given.
   engine::Button& TextButton(engine::GameObject& parent, std::string name, std::string caption,
                              std::string_view icon, engine::Vec2 anchor, engine::Vec2 pos,
                              engine::Vec2 size, engine::Color color,
-                             engine::Color textColor = Colors::Text);
+                             std::optional<engine::Color> textColor = std::nullopt);
   // The on/off switch of the sound and music rows (210 x 100).
   ToggleView& Switch(engine::GameObject& parent, std::string name, engine::Vec2 anchor,
                      engine::Vec2 pos);

@@ -41,6 +41,10 @@ constexpr float kStarPop = 0.42f;
 constexpr float kFadeTime = 0.4f;
 constexpr Vec2 kBarSize{520.0f, 34.0f};
 constexpr float kButtonsRise = 40.0f;
+// The column's rows, from the middle of the screen.
+constexpr float kTitleY = 420.0f;
+constexpr float kProgressY = -30.0f;
+constexpr float kButtonsY = -235.0f;
 constexpr float kVideoShadeAlpha = 0.78f;
 
 engine::TweenHandle FadeGraphic(engine::Tweens& tweens, engine::Graphic& graphic, float to,
@@ -91,8 +95,10 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
                                  Colors::Gold.WithAlpha(0.16f));
   glow.SetPreserveAspect(false);
 
+  // Title, stars, progress and buttons stand as one column in the middle of the screen, so a
+  // tall screen gives the air above and below it, not between its parts.
   engine::Label& levelNumber = kit.Text(screen, "Level Number", "Level 1", UiKit::Fonts::Title,
-                                        Anchor::Top, {0.0f, -150.0f}, {600.0f, 90.0f});
+                                        Anchor::Center, {0.0f, kTitleY}, {600.0f, 90.0f});
   view.SetLevelNumberLabel(&levelNumber);
 
   std::vector<GameObject*> stars;
@@ -109,7 +115,7 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
   // The catalogue bar. Positions are of the elements' centres: the caption and the figure sit
   // 40 in from the card's sides, on one line 56 below its top.
   GameObject& panel =
-      kit.Box(screen, "Progress Panel", Anchor::Center, {0.0f, -20.0f}, {600.0f, 170.0f});
+      kit.Box(screen, "Progress Panel", Anchor::Center, {0.0f, kProgressY}, {600.0f, 170.0f});
   engine::CanvasGroup& panelGroup = panel.AddComponent<engine::CanvasGroup>();
   kit.Rounded(panel, "Card", Anchor::Center, {}, {600.0f, 170.0f}, Colors::Surface)
       .SetRaycastTarget(false);
@@ -127,14 +133,14 @@ WinView& WinViewBuilder::Build(UiKit& kit, GameObject& canvas) {
 
   // Restart and next level, 10 in from the row's ends.
   GameObject& bottom =
-      kit.Box(screen, "Bottom Buttons", Anchor::Bottom, {0.0f, 290.0f}, {600.0f, 140.0f});
+      kit.Box(screen, "Bottom Buttons", Anchor::Center, {0.0f, kButtonsY}, {600.0f, 140.0f});
   engine::CanvasGroup& bottomGroup = bottom.AddComponent<engine::CanvasGroup>();
   bottomGroup.SetInteractable(false);  // no taps on buttons that have not faded in yet
   engine::Button& restart = kit.IconButton(bottom, "Restart Button", "restart", Anchor::Left,
                                            {74.0f, 0.0f}, 128.0f, Colors::SurfaceRaised);
   engine::Button& next =
       kit.TextButton(bottom, "Next Level Button", "Next level", "play", Anchor::Right,
-                     {-225.0f, 0.0f}, {430.0f, 128.0f}, Colors::Green, Colors::BackgroundDeep);
+                     {-225.0f, 0.0f}, {430.0f, 128.0f}, Colors::Green);
   view.SetBottomButtons(&bottomGroup);
 
   // One button, two looks: close or home, chosen once per scene.

@@ -32,13 +32,23 @@ void CanvasManager::Refit() {
     return;
   }
   engine::Rect rect = engine().screen.SafeArea();
-  // The banner's strip is taken off the top; a banner taller than the safe area leaves it.
+  // The banner's strip is taken off the top or the bottom; a banner taller than the safe area
+  // leaves it.
   if (_topBannerHeight > 0.0f && _topBannerHeight < rect.height) rect.height -= _topBannerHeight;
+  if (_bottomBannerHeight > 0.0f && _bottomBannerHeight < rect.height) {
+    rect.y += _bottomBannerHeight;
+    rect.height -= _bottomBannerHeight;
+  }
   SetSafeArea(rect, *safeArea);
 }
 
 void CanvasManager::SetTopBannerHeight(float pixels) {
   _topBannerHeight = pixels > 0.0f ? pixels : 0.0f;
+  Refit();
+}
+
+void CanvasManager::SetBottomBannerHeight(float pixels) {
+  _bottomBannerHeight = pixels > 0.0f ? pixels : 0.0f;
   Refit();
 }
 

@@ -31,6 +31,9 @@ class CanvasManager : public engine::Component {
   // Screen pixels at the top of the safe area that a shown banner covers (0: none).
   void SetTopBannerHeight(float pixels);
   float TopBannerHeight() const { return _topBannerHeight; }
+  // The same for a banner at the bottom: the safe-area container starts above it.
+  void SetBottomBannerHeight(float pixels);
+  float BottomBannerHeight() const { return _bottomBannerHeight; }
 
   engine::RectTransform* SafeArea() const { return _safeArea.Get(); }
   float MainCanvasWidth() const;
@@ -49,6 +52,7 @@ class CanvasManager : public engine::Component {
   int _baseDragThreshold = -1;  // before any density scaling
   int _fittedRevision = -1;
   float _topBannerHeight = 0.0f;
+  float _bottomBannerHeight = 0.0f;
 };
 
 }  // namespace salvo

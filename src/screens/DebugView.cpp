@@ -23,7 +23,7 @@ std::string Shortest(float value) {
 
 void DebugView::AddText(const std::string& newText) {
   _lines += newText + "\n\n";
-  if (_text) _text->SetText(_lines);
+  if (_text) _text->SetText(_wrap ? _wrap(_lines) : _lines);
 }
 
 void DebugView::AddTextToField(const std::string& newText) {

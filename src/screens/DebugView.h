@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "screens/BaseView.h"
@@ -23,6 +25,9 @@ class DebugView : public BaseView {
     _closeButton = closeButton;
   }
 
+  // How the lines are broken to fit the screen's width; the text kept (Text()) is unbroken.
+  void SetWrap(std::function<std::string(const std::string&)> wrap) { _wrap = std::move(wrap); }
+
   // The text so far + newText + two line breaks.
   void AddText(const std::string& newText);
   void AddTextToField(const std::string& newText);
@@ -38,6 +43,7 @@ class DebugView : public BaseView {
   engine::InputField* _inputField = nullptr;
   engine::Button* _closeButton = nullptr;
   std::string _lines;
+  std::function<std::string(const std::string&)> _wrap;
   bool _isAdded = false;
 };
 

@@ -1,5 +1,7 @@
 #include "screens/FailView.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -59,6 +61,27 @@ void FailView::SetFailVariant(ELostVariant lostVariant) {
   };
   place(_platformIcon, platform, offset);
   place(_stepsIcon, steps, -offset);
+  CentreCaption(FailButtonText(lostVariant));
+}
+
+void FailView::CentreCaption(std::string_view caption) {
+  if (!_captionWidth || !_failButtonText || !_platformIcon) return;
+  float widest = 0.0f;
+  for (size_t start = 0; start <= caption.size();) {
+    size_t end = caption.find('\n', start);
+    if (end == std::string_view::npos) end = caption.size();
+    widest = std::max(widest, _captionWidth(caption.substr(start, end - start)));
+    start = end + 1;
+  }
+  const float icon = _platformIcon->SizeDelta().x;
+  const float left = -(icon + CAPTION_GAP + widest) * 0.5f;
+  for (engine::RectTransform* each : {_platformIcon, _stepsIcon})
+    if (each) each->SetAnchoredPosition({left + icon * 0.5f, each->AnchoredPosition().y});
+  // The caption's lines start together after the icons.
+  engine::RectTransform& box = _failButtonText->rectTransform();
+  _failButtonText->SetAlignment(engine::TextAlign::Left);
+  box.SetAnchoredPosition(
+      {left + icon + CAPTION_GAP + box.SizeDelta().x * 0.5f, box.AnchoredPosition().y});
 }
 
 }  // namespace salvo

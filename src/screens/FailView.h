@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <string_view>
 
 #include "engine/core/Event.h"
@@ -43,6 +45,12 @@ class FailView : public BaseView {
     _platformIcon = platform;
     _stepsIcon = steps;
   }
+  // How wide a line of the continue caption is drawn (canvas units): the caption and its icons
+  // are centred together on the button. Without it they keep their places.
+  void SetCaptionWidth(std::function<float(std::string_view line)> width) {
+    _captionWidth = std::move(width);
+  }
+  static constexpr float CAPTION_GAP = 22.0f;
   engine::RectTransform* PlatformIcon() const { return _platformIcon; }
   engine::RectTransform* StepsIcon() const { return _stepsIcon; }
   void SetLevelNumberLabel(engine::Label* label) { _levelNumber = label; }
@@ -62,6 +70,8 @@ class FailView : public BaseView {
   void AddListeners() override;
 
  private:
+  void CentreCaption(std::string_view caption);
+
   engine::Label* _failTitle = nullptr;
   engine::Label* _continueText = nullptr;
   engine::Label* _failButtonText = nullptr;
@@ -70,6 +80,7 @@ class FailView : public BaseView {
   engine::Button* _freeContinueButton = nullptr;
   engine::RectTransform* _platformIcon = nullptr;
   engine::RectTransform* _stepsIcon = nullptr;
+  std::function<float(std::string_view)> _captionWidth;
 };
 
 }  // namespace salvo

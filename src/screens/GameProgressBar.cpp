@@ -30,9 +30,13 @@ void GameProgressBar::Setup(int usedSteps, int totalSteps) {
 }
 
 void GameProgressBar::Reset(int usedSteps, int totalSteps) {
-  SetValue(GetCurrentProgress(usedSteps, totalSteps), false);
+  const float progress = GetCurrentProgress(usedSteps, totalSteps);
+  SetValue(progress, false);
   for (engine::GameObject* mark : {_starPassive1.Get(), _starPassive2.Get(), _starPassive3.Get()})
     if (mark) mark->SetActive(false);
+  // A reset part-way (the steps a continue gives back) shows the stars its fill has already
+  // lost: clearing them all would light three stars over a bar at the one-star mark.
+  ActivateTools(progress);
 }
 
 float GameProgressBar::GetCurrentProgress(int used, int total) {

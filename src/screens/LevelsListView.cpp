@@ -72,6 +72,11 @@ void LevelsListView::UpdateData(int currentLevel, const std::vector<LevelConst>&
   engine().routines.Start(*this, ScrollToBottom());
 }
 
+std::optional<float> LevelsListView::FillProgress() const {
+  if (_fillTotal == 0 || _levelItems.size() >= _fillTotal) return std::nullopt;
+  return static_cast<float>(_levelItems.size()) / static_cast<float>(_fillTotal);
+}
+
 void LevelsListView::SetStarsCount(int value) {
   if (_parts.starsCount) _parts.starsCount->SetText(std::to_string(value));
 }
@@ -85,6 +90,7 @@ void LevelsListView::SetupLevels(int currentLevel, std::vector<LevelConst> level
   if (!_parts.coroutineManager || !_parts.scrollContent || !_parts.levelItem) return;
   auto index = std::make_shared<size_t>(0);
   auto catalogue = std::make_shared<std::vector<LevelConst>>(std::move(levels));
+  _fillTotal = catalogue->size();
   engine::Ref<LevelsListView> self(this);
   _parts.coroutineManager->SetCounterTimer(
       TIME_BEFORE_SPAWN_LEVEL_ITEM, static_cast<int>(catalogue->size()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class LevelsListView : public BaseView {
   bool IsSpawnedLevels() const { return _isSpawnedLevels; }
   float TimeBeforeSpawnLevelItem() const { return TIME_BEFORE_SPAWN_LEVEL_ITEM; }
   const std::vector<engine::Ref<LevelItem>>& LevelItems() const { return _levelItems; }
+  // The share of the tiles the first fill has made (0..1) while it runs, else nothing.
+  std::optional<float> FillProgress() const;
   const engine::Sprite* CloseBg() const { return _parts.closeBg; }
   const engine::Sprite* CurrentBg() const { return _parts.currentBg; }
 
@@ -84,6 +87,7 @@ class LevelsListView : public BaseView {
 
   Parts _parts;
   std::vector<engine::Ref<LevelItem>> _levelItems;
+  size_t _fillTotal = 0;  // tiles the first fill makes
   bool _isSpawnedLevels = false;
   engine::TweenHandle _move;
   engine::TweenHandle _pulse;

@@ -1,6 +1,11 @@
 #include "screens/LoadingView.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/Engine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "screens/CanvasManager.h"
 
 namespace salvo {
@@ -10,8 +15,33 @@ void LoadingView::Setup(CanvasManager* canvasManager, engine::GameObject* spinne
   _spinner = spinner;
 }
 
+void LoadingView::SetProgress(ProgressSource source, engine::Slider* bar, engine::Label* caption) {
+  _progress = std::move(source);
+  _progressBar = bar;
+  _progressCaption = caption;
+  ShowProgress();
+}
+
+void LoadingView::Update() {
+  ShowProgress();
+}
+
+void LoadingView::ShowProgress() {
+  const std::optional<float> done = _progress ? _progress() : std::nullopt;
+  if (engine::Slider* bar = _progressBar.Get()) {
+    bar->gameObject().SetActive(done.has_value());
+    if (done) bar->SetValue(*done);
+  }
+  if (engine::Label* caption = _progressCaption.Get()) {
+    caption->gameObject().SetActive(done.has_value());
+    if (done)
+      caption->SetText("Preparing levels " + std::to_string(std::lround(*done * 100.0f)) + "%");
+  }
+}
+
 void LoadingView::Open() {
   BaseView::Open();
+  ShowProgress();
   _move.Kill();
   _move = engine().tweens.MoveLocalY(transform(), 0.0f, MOVE_SPEED);
   engine::Ref<LoadingView> self = this;

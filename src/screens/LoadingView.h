@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -7,7 +10,9 @@
 
 namespace engine {
 class GameObject;
-}
+class Label;
+class Slider;
+}  // namespace engine
 
 namespace salvo {
 
@@ -21,6 +26,15 @@ class LoadingView : public BaseView {
 
   // Scene set-up.
   void Setup(CanvasManager* canvasManager, engine::GameObject* spinner);
+  // What the overlay waits for, as a share done (0..1), or nothing: while the source tells a
+  // share, `bar` shows it and `caption` reads "Preparing levels N%"; otherwise both are hidden.
+  using ProgressSource = std::function<std::optional<float>()>;
+  void SetProgress(ProgressSource source, engine::Slider* bar, engine::Label* caption);
+
+  engine::Slider* ProgressBar() const { return _progressBar.Get(); }
+  engine::Label* ProgressCaption() const { return _progressCaption.Get(); }
+
+  void Update() override;
 
   void Close() override;
   void Open() override;
@@ -31,7 +45,12 @@ class LoadingView : public BaseView {
  private:
   void StartSpinner();
 
+  void ShowProgress();
+
   engine::Ref<CanvasManager> _canvasManager;
+  ProgressSource _progress;
+  engine::Ref<engine::Slider> _progressBar;
+  engine::Ref<engine::Label> _progressCaption;
   engine::Ref<engine::GameObject> _spinner;
   engine::TweenHandle _move;
   engine::TweenHandle _spin;

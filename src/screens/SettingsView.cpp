@@ -61,7 +61,10 @@ void SettingsView::MusicToggles(int state) {
 }
 
 void SettingsView::SetAppVersion(const std::string& value, const std::string& userId) {
-  if (_appVersion) _appVersion->SetText("APP VERSION " + value + "_" + userId);
+  // "_" joins the player's id to the version; before the backend has given one there is
+  // nothing to join, and a trailing "_" would read as a typo.
+  if (_appVersion)
+    _appVersion->SetText("APP VERSION " + value + (userId.empty() ? "" : "_" + userId));
 }
 
 }  // namespace salvo

@@ -1,5 +1,7 @@
 #include "services/AdsManager.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/Engine.h"
@@ -36,9 +38,22 @@ void AdsManager::LoadBanner(bool top) {
   });
 }
 
+float AdsManager::BannerHeight() const {
+  const engine::Screen& screen = engine().screen;
+  if (screen.Profile()) return BANNER_HEIGHT_DP * screen.Dpi() / 160.0f;
+  const float scale = std::min(static_cast<float>(screen.Width()) / DESIGN_WIDTH,
+                               static_cast<float>(screen.Height()) / DESIGN_HEIGHT);
+  return BANNER_DESIGN_HEIGHT * scale;
+}
+
 float AdsManager::TopBannerHeight() const {
   if (!_bannerShown || !_bannerAtTop) return 0.0f;
-  return BANNER_HEIGHT_DP * engine().screen.Dpi() / 160.0f;
+  return BannerHeight();
+}
+
+float AdsManager::BottomBannerHeight() const {
+  if (!_bannerShown || _bannerAtTop) return 0.0f;
+  return BannerHeight();
 }
 
 void AdsManager::PlaceBannerView() {
@@ -50,7 +65,7 @@ void AdsManager::PlaceBannerView() {
   const float h = static_cast<float>(screen.Height());
   if (!_bannerShown || !rect || !(h > 0.0f)) return;
   const engine::Rect safe = screen.SafeArea();
-  const float strip = BANNER_HEIGHT_DP * screen.Dpi() / 160.0f;
+  const float strip = BannerHeight();
   const float bottom = _bannerAtTop ? safe.y + safe.height - strip : safe.y;
   rect->SetAnchors({0.0f, bottom / h}, {1.0f, (bottom + strip) / h});
   rect->SetSizeDelta({});

@@ -47,9 +47,18 @@ class AdsManager : public engine::Component {
   // with OnBannerShowed, as a network's banner would.
   void SetBannerFill(bool fill) { _bannerFill = fill; }
   void SetBannerView(engine::GameObject* bannerView) { _bannerView = bannerView; }
-  // Screen pixels of the top banner on screen (a 50 dp strip), 0 when none shows.
+  // Screen pixels of the top (bottom) banner on screen, 0 when none shows there.
   float TopBannerHeight() const;
+  float BottomBannerHeight() const;
+  // The stand-in's strip: a 50 dp banner on a device, as a network's is. A desktop window
+  // stands for a phone of its shape, so its banner takes the share of the screen a phone's
+  // does (88 units of the 720 x 1280 design, scaled as the screens are) instead of 50 px at
+  // the desktop's 96 dpi, a third of it.
   static constexpr float BANNER_HEIGHT_DP = 50.0f;
+  static constexpr float BANNER_DESIGN_HEIGHT = 88.0f;
+  static constexpr float DESIGN_WIDTH = 720.0f;
+  static constexpr float DESIGN_HEIGHT = 1280.0f;
+  float BannerHeight() const;
   // Puts the banner's strip where the screen's safe area has it now.
   void PlaceBannerView();
   bool IsAdsAvailable() const { return _isAdsAvailable; }

@@ -106,8 +106,9 @@ TEST_P(HeadlessScreenshot, IsSavedAtTheRequestedTimeAndTheRunEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessScreenshot,
-                         testing::Values(ShotCase{"", 540, 960}, ShotCase{"notch", 443, 960},
-                                         ShotCase{"tablet", 720, 960}));
+                         testing::Values(ShotCase{"", 540, 960}, ShotCase{"phone", 1080, 1920},
+                                         ShotCase{"notch", 1080, 2340},
+                                         ShotCase{"tablet", 1536, 2048}));
 
 TEST(App, AScreenshotThatNeverComesFailsTheRun) {
   RunOptions o = Headless();

@@ -1,12 +1,18 @@
 // The levels list opened from the main screen the player's way: a click on LEVELS, the tiles
 // filling in over the following frames, clicks on tiles, drags that scroll the list.
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Diagnostics.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "game/flow/GameSceneFixture.h"
 #include "screens/LevelsListView.h"
+#include "screens/LoadingView.h"
 
 namespace salvo::testing {
 namespace {
@@ -310,6 +316,41 @@ TEST_F(LevelsListTest, TheOverlayCoversTheFirstFillAndOneSecondOfEveryLaterOpeni
   Tap(ButtonOf(EView::LEVELS, "Close Button"));
   ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::MAIN) && !List().gameObject().ActiveSelf(); }));
   EXPECT_NEAR(overlayTime(), 1.0f, 2.5f * DT);
+}
+
+// The overlay over the first fill says how far the tiles are, rising as they are made; a
+// later opening (or a level's start) has nothing to count and shows no bar.
+TEST_F(LevelsListTest, TheOverlayOverTheFirstFillShowsItsProgress) {
+  for (int i = kLevels; i < 100; ++i)
+    AddLevel({{5, 4, 1}});
+  Start();
+  auto* loading = game.views->GetView<LoadingView>(EView::LOADING);
+  ASSERT_NE(loading, nullptr);
+  engine::Slider* bar = loading->ProgressBar();
+  engine::Label* caption = loading->ProgressCaption();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(caption, nullptr);
+  OpenFromMain();
+  std::vector<float> seen;
+  while (IsOpen(EView::LOADING) && seen.size() < 400) {
+    engine->Frame(DT);
+    if (bar->gameObject().ActiveInHierarchy()) seen.push_back(bar->Value());
+  }
+  ASSERT_GT(seen.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_GT(seen.back(), seen.front());
+  EXPECT_NEAR(bar->Value(), static_cast<float>(Tiles()) / 100.0f, 0.011f);
+  EXPECT_EQ(caption->Text(),
+            "Preparing levels " + std::to_string(std::lround(bar->Value() * 100.0f)) + "%");
+  ASSERT_TRUE(RunUntil([&] { return Tiles() == 100; }, 3.0f));
+  Run(0.5f);
+  Tap(ButtonOf(EView::LEVELS, "Close Button"));
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::MAIN) && !List().gameObject().ActiveSelf(); }));
+  OpenFromMain();
+  Run(0.5f);
+  EXPECT_TRUE(IsOpen(EView::LOADING));
+  EXPECT_FALSE(bar->gameObject().ActiveInHierarchy());
+  EXPECT_FALSE(caption->gameObject().ActiveInHierarchy());
 }
 
 TEST_F(LevelsListTest, ADragScrollsTheListAndItCoastsOnAfterTheRelease) {

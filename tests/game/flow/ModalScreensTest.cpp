@@ -2,6 +2,7 @@
 // does: through SDL's mouse and text events.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -440,7 +441,15 @@ TEST_F(ModalScreensTest, TheMetricLinesAreWrittenOnceAndTheGamesLinesKeepTheirOr
       "(Resolution) width: 540, height: 960\n\n";
   auto& debug = *game.views->GetView<DebugView>(EView::DEBUG);
   EXPECT_EQ(debug.Text(), "38400000-8cf0-11bd-b23e-10b96e40000d\n\n" + metrics);
-  EXPECT_EQ(Part(EView::DEBUG, "Text").GetComponent<engine::Label>()->Text(), debug.Text());
+  // Shown as kept, but for the breaks that fit long lines to the card.
+  auto unbroken = [](std::string text) {
+    std::erase(text, '\n');
+    return text;
+  };
+  const std::string shown = Part(EView::DEBUG, "Text").GetComponent<engine::Label>()->Text();
+  EXPECT_EQ(unbroken(shown), unbroken(debug.Text()));
+  EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'),
+            std::count(debug.Text().begin(), debug.Text().end(), '\n'));
 
   TapPart(EView::DEBUG, "Close Button");
   EXPECT_FALSE(IsOpen(EView::DEBUG));

@@ -158,6 +158,12 @@ TEST_F(OutcomeTest,
     }
   ASSERT_NE(slider, nullptr);
   EXPECT_NEAR(slider->Value(), 1.0f - 20.0f / 25.0f, 1e-4f);
+  // The bar at 0.2 shows the two stars it has passed as lost, as it did before the loss: the
+  // top bar never lights three stars over a one-star fill.
+  int lost = 0;
+  for (const auto& mark : slider->gameObject().Children())
+    if (mark->Name() == "Star Mark" && mark->Children()[1]->ActiveSelf()) ++lost;
+  EXPECT_EQ(lost, 2);
   EXPECT_EQ(ApiCalls("SendEventOnContinue", {"1", "step_error"}), 1);
   EXPECT_TRUE(HasEvent("continue_lvl_1_step_error"));
   EXPECT_EQ(Context().LostVariant(), ELostVariant::NONE);

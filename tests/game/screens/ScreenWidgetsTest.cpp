@@ -102,14 +102,24 @@ TEST_F(ScreenWidgetsTest, StepsBarMarksFollowTheStepsLeft) {
     EXPECT_NEAR(slider.Value(), c.value, 1e-6f);
     EXPECT_EQ(shown(), c.marks);
   }
-  // Marks only come on; a reset clears them whatever the bar shows.
+  // Marks only come on; a reset clears them, and shows again those its own fill has lost (a
+  // continue gives steps back: the bar must not light stars it has passed).
   bar.Reset(0, 10);
   bar.Setup(8, 10);
   bar.Setup(3, 10);
   EXPECT_EQ(shown(), "011");
-  game.ResetProgressBar(8, 10);
-  EXPECT_NEAR(slider.Value(), 0.2f, 1e-6f);
+  game.ResetProgressBar(3, 10);
+  EXPECT_NEAR(slider.Value(), 0.7f, 1e-6f);
   EXPECT_EQ(shown(), "000");
+  const Case resets[] = {{8, 10, 0.2f, "011"}, {5, 10, 0.5f, "001"}, {0, 10, 1.0f, "000"},
+                         {10, 10, 0.0f, "111"}, {0, 0, 1.0f, "000"}};
+  for (const Case& c : resets) {
+    SCOPED_TRACE("reset " + std::to_string(c.used) + "/" + std::to_string(c.total));
+    bar.Setup(10, 10);
+    game.ResetProgressBar(c.used, c.total);
+    EXPECT_NEAR(slider.Value(), c.value, 1e-6f);
+    EXPECT_EQ(shown(), c.marks);
+  }
 }
 
 TEST_F(ScreenWidgetsTest, MainScreenShowsTheLevelPictureAndNumber) {
@@ -136,6 +146,21 @@ TEST_F(ScreenWidgetsTest, GameScreenTexts) {
   EXPECT_NE(game.AimHintView(), nullptr);
   EXPECT_NE(game.AimHintView2(), nullptr);
   EXPECT_NE(game.AimHintView(), game.AimHintView2());
+}
+
+TEST_F(ScreenWidgetsTest, TheVersionLineJoinsThePlayersIdOnlyWhenThereIsOne) {
+  salvo::SettingsView& settings = View<salvo::SettingsView>(EView::SETTINGS);
+  const struct {
+    const char* version;
+    const char* userId;
+    const char* shown;
+  } cases[] = {{"0.1.0", "7f3a9c", "APP VERSION 0.1.0_7f3a9c"},
+               {"0.1.0", "", "APP VERSION 0.1.0"},
+               {"0.1.0+g1a2b3c", "", "APP VERSION 0.1.0+g1a2b3c"}};
+  for (const auto& c : cases) {
+    settings.SetAppVersion(c.version, c.userId);
+    EXPECT_EQ(Text("Settings View/Card/App Version/Text"), c.shown);
+  }
 }
 
 TEST_F(ScreenWidgetsTest, EveryGameSceneScreenIsRegisteredClosed) {

@@ -1,9 +1,8 @@
 // The built win, fail and ability layouts: their controls reach the screens' events through
-// real taps, and pictures of them are saved for a look (SALVO_SCREENSHOT_DIR, default /tmp).
+// real taps, and their parts stay inside their cards. Every screen's layout on every device is
+// measured by ScreenLayoutTest.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "content/Configs.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CaptureBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -34,20 +32,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::PointerEvent;
 using engine::Vec2;
 using salvo::ELostVariant;
 
 constexpr float kDt = 1.0f / 60.0f;
-
-fs::path ShotDir() {
-  const char* dir = std::getenv("SALVO_SCREENSHOT_DIR");
-  fs::path path = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "salvo-screens";
-  fs::create_directories(path);
-  return path;
-}
 
 // The child of `parent` called `name`, searched depth first.
 GameObject* FindNamed(GameObject& parent, const std::string& name) {
@@ -97,22 +87,6 @@ class ScreensLayoutTest : public ::testing::Test {
     engine.input.Push(PointerEvent{PointerEvent::Type::Up, 0, p});
     engine.Frame(kDt);
   }
-  void Capture(const std::string& name) {
-    engine.graphics.SetBackend(std::make_unique<engine::CaptureBackend>(720, 1280));
-    engine.graphics.AddOverlay([this](engine::Painter& painter, const engine::Viewport& v) {
-      engine::DrawCanvases(engine, painter, v.rect);
-    });
-    bool ok = false;
-    std::string error;
-    engine.graphics.RequestScreenshot((ShotDir() / name).string(),
-                                      [&](bool success, const std::string& e) {
-                                        ok = success;
-                                        error = e;
-                                      });
-    engine.Frame(kDt);
-    EXPECT_TRUE(ok) << error;
-  }
-
   engine::Engine engine;
   engine::Scene& scene = engine.CreateScene("game");
   salvo::UiKit kit{scene, engine.graphics};
@@ -165,41 +139,6 @@ TEST_F(ScreensLayoutTest, TheFailScreenButtonsWorkWhileItIsShown) {
   fail->Close();
   TapOn(*fail->FreeContinueButton());
   EXPECT_EQ(events, (std::vector<std::string>{"continue", "again"}));
-}
-
-TEST_F(ScreensLayoutTest, PicturesOfTheWinScreen) {
-  win->SetIsBackgroundState(false);
-  win->SetLevelNumber(12);
-  win->Open();
-  win->Setup(100, 80, 7, false);
-  engine.Advance(1.4, kDt);
-  Capture("win-reveal.png");
-  engine.Advance(3.2, kDt);
-  Capture("win.png");
-}
-
-TEST_F(ScreensLayoutTest, PicturesOfTheFailScreen) {
-  fail->SetLevelNumber(7);
-  fail->SetFailVariant(ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS);
-  fail->CanRestart(true);
-  fail->Open();
-  engine.Frame(kDt);
-  Capture("fail-both.png");
-  fail->SetFailVariant(ELostVariant::BOTTOM_PANEL);
-  Capture("fail.png");
-}
-
-TEST_F(ScreensLayoutTest, PicturesOfTheAbilityButtonsAndHints) {
-  abilities->Show();
-  aimHint->Show();
-  aimHint->Play();
-  engine.Advance(0.7, kDt);
-  Capture("abilities.png");
-  abilities->Hide();
-  abilities->StopBallsGameObject()->SetActive(true);
-  abilities->GetStopBallsHintView()->Show();
-  engine.Advance(0.4, kDt);
-  Capture("stop-hint.png");
 }
 
 // Every drawn part of a card or a button row lies within it, and the container within the
