@@ -109,6 +109,7 @@ TEST_F(LoadingSceneTest, FirstLaunchIsRecordedBeforeTheRemoteConfigurationStarts
   Launch();
   EXPECT_FALSE(stores.settings->HasKey(StorageController::GAME_KEY));
   EXPECT_TRUE(engine->screen.KeepAwake()) << "the screen never dims while loading";
+  EXPECT_TRUE(loading.startView->gameObject().ActiveInHierarchy()) << "the start screen shows";
   ASSERT_TRUE(StepUntilGame());
   EXPECT_EQ(eventsAtCheck, std::vector<std::string>{"first_initialized"});
   EXPECT_TRUE(recordsAtCheck);

@@ -115,6 +115,16 @@ TEST_F(RemoteConfigServiceTest, OverrideFileWinsOverDefaultsAndFetchedFromTheSta
   EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(RemoteConfigServiceTest, MissingOverrideFileIsNamedOnceAndTheRestHolds) {
+  auto options = Options(Write("d.json", R"({"first_start_variant": 1})"));
+  options.overrideFile = dir_ / "typo.json";
+  RemoteConfigService service(options);
+  FetchAndActivate(service);
+  EXPECT_EQ(service.GetLongValue("first_start_variant"), 1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], options.overrideFile.string() + ": file not found; override ignored");
+}
+
 TEST_F(RemoteConfigServiceTest, BadDefaultsFilesGiveOneLineAndNeutralValues) {
   struct Case {
     const char* name;
