@@ -1,14 +1,22 @@
 // One physics step of a full field: 100 balls in flight, 80 bricks, 4 turning obstacles and
-// walls, through the engine (objects, components, pose sync, contact delivery) and through
-// bare Box2D stepping the same bodies. Also the cost of one circle cast (the aim preview).
-// The step benchmarks take two arguments: whether the balls are bullets (continuous collision
-// also against dynamic bodies, as the game's balls are) and whether the obstacles are hinged
-// dynamic bars that the balls push round (physic spinners) instead of kinematic mills.
+// walls, through the engine (objects, components, pose sync, contact delivery, the balls on
+// the world's swept step as the game's are) and through bare Box2D stepping the same bodies
+// with continuous collision (bullets, the same ball mass). The argument is the balls' speed.
+// The obstacles are kinematic mills turned by a rotation set each step, or hinged bars that
+// the balls push round (physic spinners). Also the cost of one circle cast (the aim preview).
+// Counters: `inside_after_step`, balls found inside a shape after a step (over the timed steps
+// and a checked run after them), must be 0 for the engine (bare Box2D rests its balls within its
+// slop of a shape, so it counts there; `inside_beyond_slop` counts the deeper ones);
+// `blade_crossings`, balls that went from one side of a spinner's blade to the other within one
+// step, through it.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "content/Configs.h"
@@ -19,6 +27,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeCast.h"
 
 namespace {
 
@@ -27,7 +36,6 @@ using namespace engine;
 constexpr int kBalls = 100;
 // The game's ball and brick sizes: the settings' defaults.
 const float kBallRadius = salvo::Configs().BallRadius();
-constexpr float kBallSpeed = 15.0f;
 const float kBrick = salvo::Configs().BlockSize();
 constexpr int kBrickColumns = 10;
 constexpr int kBrickRows = 8;
@@ -40,9 +48,14 @@ constexpr float kDt = Time::kFixedDeltaTime;
 constexpr float kSpinnerMass = 0.6f;
 constexpr float kSpinnerAngularDrag = 0.6f;
 
+constexpr Vec2 kBladeSize{0.8f, 0.1f};
+constexpr int kCheckedSteps = 300;
+
 struct FieldOptions {
-  bool bullets = false;
+  float speed = 15.0f;
   bool hinged = false;
+  bool obstacles = true;
+  bool swept = true;  // the engine's balls: the world's swept step, else Box2D bullets
 };
 
 struct Layout {
@@ -81,12 +94,14 @@ Layout MakeLayout() {
 
 class BenchBall : public Component {
  public:
+  explicit BenchBall(float speed) : speed_(speed) {}
   void Awake() override { rb_ = gameObject().GetComponent<Rigidbody2D>(); }
-  void FixedUpdate() override { rb_->SetVelocity(rb_->Velocity().Normalized() * kBallSpeed); }
+  void FixedUpdate() override { rb_->SetVelocity(rb_->Velocity().Normalized() * speed_); }
   void OnCollisionEnter2D(const Collision2D&) override { ++hits; }
   int hits = 0;
 
  private:
+  float speed_;
   Rigidbody2D* rb_ = nullptr;
 };
 
@@ -113,7 +128,7 @@ struct EngineField {
   Engine engine;
   Scene& scene = engine.CreateScene("bench");
 
-  explicit EngineField(FieldOptions options) {
+  explicit EngineField(FieldOptions options) : speed(options.speed) {
     Layout l = MakeLayout();
     PhysicsMaterial2D bouncy{0.0f, 1.0f};
     engine.physics.IgnoreLayerCollision(kBallLayer, kBallLayer);
@@ -129,8 +144,9 @@ struct EngineField {
       box("wall", w.centre, w.size);
     for (Vec2 p : l.bricks)
       box("brick", p, {kBrick, kBrick}).AddComponent<BenchBrick>();
-    for (Vec2 p : l.obstacles) {
-      GameObject& go = box("mill", p, {0.8f, 0.1f});
+    for (Vec2 p : options.obstacles ? l.obstacles : std::vector<Vec2>{}) {
+      GameObject& go = box("mill", p, kBladeSize);
+      blades.push_back(&go.transform());
       auto& rb = go.AddComponent<Rigidbody2D>();
       if (options.hinged) {
         rb.SetGravityScale(0.0f);
@@ -149,12 +165,17 @@ struct EngineField {
       go.transform().SetPosition(l.ballPositions[static_cast<size_t>(i)]);
       auto& rb = go.AddComponent<Rigidbody2D>();
       rb.SetGravityScale(0.0f);
-      rb.SetVelocity(l.ballDirections[static_cast<size_t>(i)] * kBallSpeed);
-      rb.SetBullet(options.bullets);
+      rb.SetVelocity(l.ballDirections[static_cast<size_t>(i)] * options.speed);
+      rb.SetFreezeRotation(true);
+      if (options.swept)
+        rb.SetSweptMotion(true);
+      else
+        rb.SetBullet(true);
       auto& c = go.AddComponent<CircleCollider2D>();
       c.SetRadius(kBallRadius);
       c.SetMaterial(bouncy);
-      go.AddComponent<BenchBall>();
+      go.AddComponent<BenchBall>(options.speed);
+      balls.push_back(&go.transform());
     }
     scene.RunStarts();
   }
@@ -163,6 +184,43 @@ struct EngineField {
     scene.RunFixedUpdate();
     engine.physics.Step(kDt);
   }
+
+  // Balls inside a shape now.
+  // Balls overlapping a shape by more than `depth` (0: any overlap beyond float noise).
+  int Inside(float depth = 0.0f) {
+    const std::uint32_t mask = engine.physics.GetLayerCollisionMask(kBallLayer);
+    int inside = 0;
+    for (Transform* b : balls)
+      if (engine.physics.OverlapCircle(b->Position(), kBallRadius - depth, mask)) ++inside;
+    return inside;
+  }
+  std::vector<Vec2> BallPositions() const {
+    std::vector<Vec2> out;
+    for (Transform* b : balls)
+      out.push_back(b->Position());
+    return out;
+  }
+  std::vector<std::pair<Vec2, float>> BladePoses() const {
+    std::vector<std::pair<Vec2, float>> out;
+    for (Transform* b : blades)
+      out.emplace_back(b->Position(), b->Rotation() * kDeg2Rad);
+    return out;
+  }
+
+  // Mean turn rate of the obstacles, degrees per second.
+  double BladeTurnRate() const {
+    double sum = 0.0;
+    for (Transform* b : blades)
+      if (auto* rb = b->gameObject().GetComponent<Rigidbody2D>())
+        sum += std::fabs(rb->AngularVelocity());
+    return blades.empty() ? 0.0 : sum / static_cast<double>(blades.size());
+  }
+
+  float Speed() const { return speed; }
+
+  std::vector<Transform*> balls;
+  std::vector<Transform*> blades;
+  float speed;
 };
 
 // --- bare Box2D --------------------------------------------------------------------------
@@ -170,8 +228,10 @@ struct EngineField {
 struct BareField {
   b2World world{b2Vec2(0.0f, -9.81f)};
   std::vector<b2Body*> balls;
+  std::vector<b2Body*> blades;
+  float speed;
 
-  explicit BareField(FieldOptions options) {
+  explicit BareField(FieldOptions options) : speed(options.speed) {
     Layout l = MakeLayout();
     b2BodyDef groundDef;
     b2Body* ground = world.CreateBody(&groundDef);
@@ -185,6 +245,7 @@ struct BareField {
         bd.angularDamping = kSpinnerAngularDrag;
       }
       b2Body* body = world.CreateBody(&bd);
+      if (type != b2_staticBody) blades.push_back(body);
       b2PolygonShape shape;
       shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
       b2FixtureDef fd;
@@ -204,23 +265,25 @@ struct BareField {
       box(w.centre, w.size, b2_staticBody);
     for (Vec2 p : l.bricks)
       box(p, {kBrick, kBrick}, b2_staticBody);
-    for (Vec2 p : l.obstacles)
-      box(p, {0.8f, 0.1f}, options.hinged ? b2_dynamicBody : b2_kinematicBody);
+    for (Vec2 p : options.obstacles ? l.obstacles : std::vector<Vec2>{})
+      box(p, kBladeSize, options.hinged ? b2_dynamicBody : b2_kinematicBody);
     for (int i = 0; i < kBalls; ++i) {
       b2BodyDef bd;
       bd.type = b2_dynamicBody;
       Vec2 p = l.ballPositions[static_cast<size_t>(i)];
-      Vec2 v = l.ballDirections[static_cast<size_t>(i)] * kBallSpeed;
+      Vec2 v = l.ballDirections[static_cast<size_t>(i)] * options.speed;
       bd.position.Set(p.x, p.y);
       bd.linearVelocity.Set(v.x, v.y);
       bd.gravityScale = 0.0f;
-      bd.bullet = options.bullets;
+      bd.fixedRotation = true;
+      bd.bullet = true;
       b2Body* body = world.CreateBody(&bd);
       b2CircleShape shape;
       shape.m_radius = kBallRadius;
       b2FixtureDef fd;
       fd.shape = &shape;
-      fd.density = 1.0f;  // a dynamic body without density gets no contact response
+      // The engine's balls weigh 1: the same here, so pushed spinners turn alike.
+      fd.density = 1.0f / (b2_pi * kBallRadius * kBallRadius);
       fd.friction = 0.0f;
       fd.restitution = 1.0f;
       fd.restitutionThreshold = 0.01f;
@@ -235,11 +298,72 @@ struct BareField {
     for (b2Body* b : balls) {
       b2Vec2 v = b->GetLinearVelocity();
       v.Normalize();
-      b->SetLinearVelocity(kBallSpeed * v);
+      b->SetLinearVelocity(speed * v);
     }
     world.Step(kDt, 8, 3);
   }
+
+  int Inside(float depth = 0.0f) {
+    int inside = 0;
+    for (b2Body* ball : balls) {
+      b2Fixture* mine = ball->GetFixtureList();
+      for (b2Body* other = world.GetBodyList(); other; other = other->GetNext()) {
+        if (other->GetFixtureList() == nullptr || other == ball ||
+            other->GetFixtureList()->GetShape()->GetType() == b2Shape::e_circle)
+          continue;
+        if (TrueSeparation(*mine->GetShape(), ball->GetTransform(),
+                           *other->GetFixtureList()->GetShape(),
+                           other->GetTransform()) < -1e-5f - depth) {
+          ++inside;
+          break;
+        }
+      }
+    }
+    return inside;
+  }
+  float Speed() const { return speed; }
+  double BladeTurnRate() const {
+    double sum = 0.0;
+    for (b2Body* b : blades)
+      sum += std::fabs(b->GetAngularVelocity()) * kRad2Deg;
+    return blades.empty() ? 0.0 : sum / static_cast<double>(blades.size());
+  }
+  std::vector<Vec2> BallPositions() const {
+    std::vector<Vec2> out;
+    for (b2Body* b : balls)
+      out.push_back({b->GetPosition().x, b->GetPosition().y});
+    return out;
+  }
+  std::vector<std::pair<Vec2, float>> BladePoses() const {
+    std::vector<std::pair<Vec2, float>> out;
+    for (b2Body* b : blades)
+      out.emplace_back(Vec2{b->GetPosition().x, b->GetPosition().y}, b->GetAngle());
+    return out;
+  }
 };
+
+// Balls that went from one side of a blade to the other within its reach of the pivot on an
+// unbroken straight step (a full step's travel, so no bounce on the way): in the blade's frame
+// such a path stays inside the disc it sweeps, so it crossed the blade's line, through it.
+// Paths that bounced (off a wall, round a tip) are not counted.
+int Crossings(const std::vector<Vec2>& before, const std::vector<Vec2>& after,
+              const std::vector<std::pair<Vec2, float>>& bladesBefore,
+              const std::vector<std::pair<Vec2, float>>& bladesAfter, float speed) {
+  int crossings = 0;
+  auto local = [](Vec2 p, const std::pair<Vec2, float>& pose) {
+    return (p - pose.first).Rotated(-pose.second * kRad2Deg);
+  };
+  const float reach = kBladeSize.x * 0.5f;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (Vec2::Distance(before[i], after[i]) < 0.99f * speed * kDt) continue;
+    for (size_t k = 0; k < bladesBefore.size(); ++k) {
+      Vec2 a = local(before[i], bladesBefore[k]);
+      Vec2 b = local(after[i], bladesAfter[k]);
+      if (a.Length() < reach && b.Length() < reach && a.y * b.y < 0.0f) ++crossings;
+    }
+  }
+  return crossings;
+}
 
 // Both fields are stepped for a second first so the balls are spread and bouncing.
 template <class Field>
@@ -250,34 +374,76 @@ std::unique_ptr<Field> WarmField(FieldOptions options = {}) {
   return f;
 }
 
-FieldOptions OptionsOf(const benchmark::State& state) {
-  return {state.range(0) != 0, state.range(1) != 0};
+// Times `field`'s steps, then checks a run of further steps: balls inside a shape after a
+// step, and balls through a spinner's blade.
+template <class Field>
+void RunSteps(benchmark::State& state, Field& field) {
+  int inside = 0, deep = 0;
+  for (auto _ : state)
+    field.Step();
+  inside += field.Inside();
+  deep += field.Inside(b2_linearSlop);
+  int crossings = 0;
+  for (int i = 0; i < kCheckedSteps; ++i) {
+    std::vector<Vec2> balls = field.BallPositions();
+    auto blades = field.BladePoses();
+    field.Step();
+    inside += field.Inside();
+    deep += field.Inside(b2_linearSlop);
+    crossings += Crossings(balls, field.BallPositions(), blades, field.BladePoses(), field.Speed());
+  }
+  state.counters["inside_after_step"] = inside;
+  // Deeper than Box2D's own allowance (its linear slop, 0.005): where its solver lets balls sit.
+  state.counters["inside_beyond_slop"] = deep;
+  state.counters["blade_crossings"] = crossings;
+  state.counters["blade_deg_per_s"] = field.BladeTurnRate();
 }
 
-void BM_PhysicsStepEngine(benchmark::State& state) {
-  auto field = WarmField<EngineField>(OptionsOf(state));
-  for (auto _ : state)
-    field->Step();
-  b2World& world = field->engine.physics.World();
-  state.counters["contacts"] = static_cast<double>(world.GetContactCount());
-  state.counters["toi_ms"] = world.GetProfile().solveTOI;
+void BM_FieldStepEngine(benchmark::State& state) {
+  auto field = WarmField<EngineField>({static_cast<float>(state.range(0))});
+  RunSteps(state, *field);
 }
-BENCHMARK(BM_PhysicsStepEngine)
-    ->ArgNames({"bullets", "hinged"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldStepEngine)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
 
-void BM_PhysicsStepBareBox2D(benchmark::State& state) {
-  auto field = WarmField<BareField>(OptionsOf(state));
-  for (auto _ : state)
-    field->Step();
-  state.counters["contacts"] = static_cast<double>(field->world.GetContactCount());
+void BM_FieldStepBox2dCcd(benchmark::State& state) {
+  auto field = WarmField<BareField>({static_cast<float>(state.range(0))});
+  RunSteps(state, *field);
   state.counters["toi_ms"] = field->world.GetProfile().solveTOI;
 }
-BENCHMARK(BM_PhysicsStepBareBox2D)
-    ->ArgNames({"bullets", "hinged"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldStepBox2dCcd)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldStepEngineSpinners(benchmark::State& state) {
+  FieldOptions options{static_cast<float>(state.range(0))};
+  options.hinged = true;
+  auto field = WarmField<EngineField>(options);
+  RunSteps(state, *field);
+}
+BENCHMARK(BM_FieldStepEngineSpinners)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldStepBox2dCcdSpinners(benchmark::State& state) {
+  FieldOptions options{static_cast<float>(state.range(0))};
+  options.hinged = true;
+  auto field = WarmField<BareField>(options);
+  RunSteps(state, *field);
+}
+BENCHMARK(BM_FieldStepBox2dCcdSpinners)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The world's swept step alone: 100 balls at 15 u/s among the bricks and walls, no obstacle
+// and no component (the velocity is kept by the step itself, the bounces are elastic).
+void BM_SweptCircleStep100Balls(benchmark::State& state) {
+  FieldOptions options;
+  options.obstacles = false;
+  auto field = WarmField<EngineField>(options);
+  for (auto _ : state)
+    field->engine.physics.Step(kDt);
+  int inside = field->Inside();
+  for (int i = 0; i < kCheckedSteps; ++i) {
+    field->engine.physics.Step(kDt);
+    inside += field->Inside();
+  }
+  state.counters["inside_after_step"] = inside;
+}
+BENCHMARK(BM_SweptCircleStep100Balls)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsCircleCast(benchmark::State& state) {
   auto field = WarmField<EngineField>();

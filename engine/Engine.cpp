@@ -74,7 +74,9 @@ void Engine::Frame(float unscaledDelta) {
   routines.ResumeFrame();
   tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
   ForScenes([](Scene& s) { s.RunLateUpdate(); });
-  graphics.Render();
+  // A headless frame keeps no pixels: it is drawn only when a screenshot is due.
+  if (!dynamic_cast<NullBackend*>(&graphics.Backend()) || graphics.ScreenshotPending())
+    graphics.Render();
   routines.ResumeEndOfFrame();
   ForScenes([](Scene& s) { s.ProcessDestroys(); });
   sceneManager.Advance();

@@ -207,6 +207,7 @@ void Collider2D::CreateFixtures() {
   sink.rot = relRot;
   BuildShapes(scale, sink);
   worldOrder_ = ++physics_->enterCounter_;
+  if (!(attached_ && attached_->IsSwept())) physics_->ShapesChanged();
   if (attached_) attached_->ApplyMass();
 }
 
@@ -214,6 +215,8 @@ void Collider2D::DestroyFixtures() {
   if (body_)
     for (b2Fixture* f : fixtures_)
       body_->DestroyFixture(f);
+  if (!fixtures_.empty() && physics_ && !(attached_ && attached_->IsSwept()))
+    physics_->ShapesChanged();
   fixtures_.clear();
 }
 
@@ -233,6 +236,7 @@ void Collider2D::Sync() {
     float r = t.Rotation();
     if (p != builtPosition_ || r != builtRotation_) {
       body_->SetTransform(ToB2(p), r * kDeg2Rad);
+      physics_->ShapesChanged();
       builtPosition_ = p;
       builtRotation_ = r;
     }

@@ -62,6 +62,7 @@ class Collider2D : public Component {
  private:
   friend class Physics2D;
   friend class Rigidbody2D;
+  friend class SweptMotion;
 
   void Attach();
   void Detach();

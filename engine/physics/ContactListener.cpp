@@ -6,16 +6,27 @@
 #include "engine/physics/Box2DGlue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
 using box2d_glue::ColliderOf;
 using box2d_glue::FromB2;
 
+namespace {
+bool SweptOf(const Collider2D* c) {
+  const Rigidbody2D* rb = c->AttachedRigidbody();
+  return rb && rb->SweptMotion() && rb->BodyType() == RigidbodyType2D::Dynamic;
+}
+}  // namespace
+
 bool Physics2D::ContactListener::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
-  return ca && cb && physics_.ShouldCollide(*ca, *cb);
+  if (!ca || !cb) return false;
+  // Swept bodies meet solid shapes in the world's own step; Box2D only pairs their triggers.
+  if (!a->IsSensor() && !b->IsSensor() && (SweptOf(ca) || SweptOf(cb))) return false;
+  return physics_.ShouldCollide(*ca, *cb);
 }
 
 void Physics2D::ContactListener::BeginContact(b2Contact* contact) {

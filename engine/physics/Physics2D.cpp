@@ -8,6 +8,7 @@
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SweptMotion.h"
 
 // The world itself: its settings, the layers' collision matrix and the step. Registration,
 // trigger pairs, contact delivery and queries live in files of their own beside this one.
@@ -26,7 +27,8 @@ constexpr int kPositionIterations = 3;
 
 Physics2D::Physics2D()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      listener_(std::make_unique<ContactListener>(*this)) {
+      listener_(std::make_unique<ContactListener>(*this)),
+      swept_(std::make_unique<SweptMotion>(*this)) {
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
   world_->SetDestructionListener(listener_.get());
@@ -112,6 +114,13 @@ void Physics2D::DropTriggerPairs(Collider2D& collider, bool notify) {
   triggerPairs_.Drop(collider, notify, events_);
 }
 
+void Physics2D::ShapesChanged() {
+  swept_->ShapesChanged();
+}
+void Physics2D::SweptBodiesChanged() {
+  swept_->BodiesChanged();
+}
+
 void Physics2D::DeliverNew(size_t first) {
   if (!stepping_) events_.DeliverFrom(first);
 }
@@ -127,10 +136,13 @@ void Physics2D::Step(float dt) {
   for (HingeJoint2D* j : joints_)
     if (!j->joint_) j->TryCreate();
 
+  swept_->BeginStep();
+
   world_->Step(dt, kVelocityIterations, kPositionIterations);
 
   for (Rigidbody2D* rb : bodies_)
     rb->PullPose();
+  swept_->Step(dt, events_);
   OverlapPass();
   triggerPairs_.Update(events_);
   stepping_ = false;

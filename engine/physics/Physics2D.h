@@ -22,10 +22,12 @@ namespace engine {
 class Collider2D;
 class HingeJoint2D;
 class Rigidbody2D;
+class SweptMotion;
 
 // The 2D physics world (Box2D) shared by the engine's scenes. Each step it pushes transforms
-// moved by code to their bodies, steps Box2D, writes the poses of moving bodies back and then
-// delivers the contacts that began or ended to the components of both objects.
+// moved by code to their bodies, steps Box2D, writes the poses of moving bodies back, moves
+// the swept bodies (balls) by its own exact step against the poses before and after, and
+// then delivers the contacts that began or ended to the components of both objects.
 class Physics2D {
  public:
   static constexpr int kLayerCount = 32;
@@ -58,6 +60,9 @@ class Physics2D {
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
                        float distance = std::numeric_limits<float>::infinity(),
                        std::uint32_t layerMask = kAllLayers);
+  // A solid (non-trigger) collider whose real outline overlaps the circle by more than float
+  // noise, or null. Swept bodies use it to check that no step leaves them inside a shape.
+  Collider2D* OverlapCircle(Vec2 centre, float radius, std::uint32_t layerMask = kAllLayers);
   // The collider under a world point; with several, the one that entered the world last.
   Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
   // Every collider under a world point, in the order they entered the world (the last last).
@@ -75,7 +80,12 @@ class Physics2D {
   friend class Collider2D;
   friend class HingeJoint2D;
   friend class Rigidbody2D;
+  friend class SweptMotion;
   class ContactListener;
+
+  // Something solid appeared, went or was placed: the swept step's shape lists are rebuilt.
+  void ShapesChanged();
+  void SweptBodiesChanged();
 
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
@@ -97,6 +107,7 @@ class Physics2D {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactListener> listener_;
+  std::unique_ptr<SweptMotion> swept_;
   b2Body* ground_ = nullptr;
   float bounceThreshold_ = 0.01f;
   std::array<std::uint32_t, kLayerCount> layerMasks_;

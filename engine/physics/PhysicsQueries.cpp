@@ -13,8 +13,11 @@
 #include "engine/physics/Box2DGlue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeCast.h"
 #include "engine/physics/ShapeLimits.h"
+#include "engine/physics/SweptCircle.h"
+#include "engine/physics/SweptMotion.h"
 
 namespace engine {
 
@@ -43,6 +46,20 @@ std::optional<CastPath> PathOf(Vec2 origin, Vec2 direction, float distance) {
 
 bool InMask(const Collider2D& c, std::uint32_t mask) {
   return (mask >> (static_cast<unsigned>(c.gameObject().Layer()) & 31u)) & 1u;
+}
+
+// Calls visit(collider, centre, radius) for the circle of each simulated swept body in the
+// mask: they are not in Box2D's broad phase, so every query looks at them here.
+template <typename Visit>
+void ForEachSweptCircle(SweptMotion& swept, std::uint32_t layerMask, Visit visit) {
+  for (Rigidbody2D* rb : swept.Bodies()) {
+    if (!rb->Simulated()) continue;
+    Collider2D* c = nullptr;
+    Vec2 centre;
+    float radius = 0.0f;
+    if (!SweptMotion::CircleOf(*rb, c, centre, radius) || !InMask(*c, layerMask)) continue;
+    visit(c, centre, radius);
+  }
 }
 
 // Calls visit with each enabled collider in the mask that holds the point, once per fixture of
@@ -111,6 +128,30 @@ RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, fl
   std::sort(castScratch_.begin(), castScratch_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   float bestDistance = distance;
+  ForEachSweptCircle(*swept_, layerMask, [&](Collider2D* c, Vec2 centre, float r) {
+    float at;
+    Vec2 point, normal;
+    if ((origin - centre).SqrLength() < (radius + r) * (radius + r)) {
+      at = 0.0f;
+      normal = -dir;
+      point = origin;
+    } else {
+      swept::SweepHit h = swept::CastDisc(origin, dir, distance, radius, centre, r);
+      if (!h.hit) return;
+      at = h.t;
+      normal = h.normal;
+      point = h.point;
+    }
+    if (at > bestDistance || (best && at == bestDistance)) return;
+    bestDistance = at;
+    best.collider = c;
+    best.rigidbody = c->attached_;
+    best.point = point;
+    best.normal = normal;
+    best.distance = at;
+    best.fraction = at / distance;
+    best.centroid = origin + dir * at;
+  });
   for (const auto& [entry, f] : castScratch_) {
     if (entry > bestDistance) break;
     Collider2D* c = ColliderOf(f);
@@ -150,22 +191,38 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
   cb.mask = layerMask;
   world_->RayCast(&cb, ToB2(origin), ToB2(origin + path->dir * path->distance));
   RaycastHit2D best;
-  if (!cb.fixture) return best;
-  Collider2D* c = ColliderOf(cb.fixture);
-  best.collider = c;
-  best.rigidbody = c->attached_;
-  best.point = FromB2(cb.point);
-  best.centroid = best.point;
-  best.normal = FromB2(cb.normal);
-  best.fraction = cb.fraction;
-  best.distance = cb.fraction * path->distance;
+  if (cb.fixture) {
+    Collider2D* c = ColliderOf(cb.fixture);
+    best.collider = c;
+    best.rigidbody = c->attached_;
+    best.point = FromB2(cb.point);
+    best.centroid = best.point;
+    best.normal = FromB2(cb.normal);
+    best.fraction = cb.fraction;
+    best.distance = cb.fraction * path->distance;
+  }
+  ForEachSweptCircle(*swept_, layerMask, [&](Collider2D* c, Vec2 centre, float r) {
+    swept::SweepHit h = swept::CastDisc(origin, path->dir, path->distance, 0.0f, centre, r);
+    if (!h.hit || (best && h.t >= best.distance)) return;
+    best.collider = c;
+    best.rigidbody = c->attached_;
+    best.point = h.point;
+    best.centroid = h.point;
+    best.normal = h.normal;
+    best.distance = h.t;
+    best.fraction = h.t / path->distance;
+  });
   return best;
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
   Collider2D* best = nullptr;
-  ForEachColliderAt(*world_, queryScratch_, point, layerMask, [&best](Collider2D* c) {
+  auto consider = [&best](Collider2D* c) {
     if (!best || c->worldOrder_ > best->worldOrder_) best = c;
+  };
+  ForEachColliderAt(*world_, queryScratch_, point, layerMask, consider);
+  ForEachSweptCircle(*swept_, layerMask, [&](Collider2D* c, Vec2 centre, float r) {
+    if ((point - centre).SqrLength() <= r * r) consider(c);
   });
   return best;
 }
@@ -177,9 +234,40 @@ void Physics2D::OverlapPointAll(Vec2 point, std::uint32_t layerMask,
     // A collider of several fixtures counts once.
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   });
+  ForEachSweptCircle(*swept_, layerMask, [&](Collider2D* c, Vec2 centre, float r) {
+    if ((point - centre).SqrLength() <= r * r && std::find(out.begin(), out.end(), c) == out.end())
+      out.push_back(c);
+  });
   std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
     return a->worldOrder_ < b->worldOrder_;
   });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, std::uint32_t layerMask) {
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius > 0.0f)) return nullptr;
+  b2CircleShape circle;
+  circle.m_radius = shape_limits::ClampExtent(radius);
+  b2Transform at(ToB2(centre), b2Rot(0.0f));
+  b2AABB box;
+  box.lowerBound.Set(centre.x - radius, centre.y - radius);
+  box.upperBound.Set(centre.x + radius, centre.y + radius);
+  queryScratch_.clear();
+  Gather gather(queryScratch_);
+  world_->QueryAABB(&gather, box);
+  for (b2Fixture* f : queryScratch_) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || f->IsSensor() || !InMask(*c, layerMask) || !f->GetBody()->IsEnabled()) continue;
+    if (TrueSeparation(circle, at, *f->GetShape(), f->GetBody()->GetTransform()) < -1e-5f) return c;
+  }
+  Collider2D* found = nullptr;
+  ForEachSweptCircle(*swept_, layerMask, [&](Collider2D* c, Vec2 other, float r) {
+    if (!found && Vec2::Distance(centre, other) - radius - r < -1e-5f) found = c;
+  });
+  return found;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -35,6 +36,13 @@ constexpr float kTeleportDistance = 2.0f;
 
 }  // namespace
 
+namespace {
+// Shared by every world, so ranks never repeat within a run; engines may live on other threads.
+std::atomic<std::uint64_t> nextBodyOrder{0};
+}  // namespace
+
+Rigidbody2D::Rigidbody2D() : creationOrder_(++nextBodyOrder) {}
+
 Rigidbody2D::~Rigidbody2D() {
   if (physics_) physics_->RemoveBody(*this);
 }
@@ -43,28 +51,65 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (bodyType_ == type) return;
   bodyType_ = type;
   if (!body_) return;
+  bool wasSwept = swept_ && body_->GetType() == b2_dynamicBody;
   body_->SetType(ToBox2D(type));
   ApplyMass();
+  ApplySweptFlags(wasSwept);
+  body_->SetAwake(true);
+  physics_->ShapesChanged();
+  physics_->SweptBodiesChanged();
+}
+
+void Rigidbody2D::SetSweptMotion(bool swept) {
+  if (swept_ == swept) return;
+  Vec2 v = Velocity();
+  bool wasSwept = IsSwept();
+  swept_ = swept;
+  velocity_ = v;
+  if (!body_) return;
+  ApplySweptFlags(wasSwept);
+  physics_->ShapesChanged();
+  physics_->SweptBodiesChanged();
+}
+
+// A swept body stands still in Box2D, switched off there: the world moves it.
+void Rigidbody2D::ApplySweptFlags(bool wasSwept) {
+  if (!body_) return;
+  bool swept = IsSwept();
+  if (swept == wasSwept) return;
+  // Out of Box2D's broad phase and solver altogether: the world's step, trigger pass and
+  // queries handle swept bodies themselves.
+  body_->SetEnabled(!swept && simulated_);
+  body_->SetSleepingAllowed(!swept);
+  body_->SetGravityScale(swept ? 0.0f : gravityScale_);
+  body_->SetBullet(swept ? false : bullet_);
+  if (swept) {
+    body_->SetLinearVelocity({0.0f, 0.0f});
+    body_->SetAngularVelocity(0.0f);
+  } else if (bodyType_ != RigidbodyType2D::Static) {
+    // Back in Box2D's hands: it carries on at the swept step's velocity.
+    body_->SetLinearVelocity({velocity_.x, velocity_.y});
+  }
   body_->SetAwake(true);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
   gravityScale_ = scale;
-  if (body_) {
+  if (body_ && !IsSwept()) {
     body_->SetGravityScale(scale);
     body_->SetAwake(true);
   }
 }
 
 Vec2 Rigidbody2D::Velocity() const {
-  if (!body_) return velocity_;
+  if (!body_ || IsSwept()) return velocity_;
   b2Vec2 v = body_->GetLinearVelocity();
   return {v.x, v.y};
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   velocity_ = velocity;
-  if (body_ && bodyType_ != RigidbodyType2D::Static) {
+  if (body_ && bodyType_ != RigidbodyType2D::Static && !IsSwept()) {
     body_->SetLinearVelocity({velocity.x, velocity.y});
     if (velocity.SqrLength() > 0.0f) body_->SetAwake(true);
   }
@@ -117,12 +162,16 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 
 void Rigidbody2D::SetSimulated(bool simulated) {
   simulated_ = simulated;
-  if (body_) body_->SetEnabled(simulated);
+  if (body_) {
+    if (!IsSwept()) body_->SetEnabled(simulated);
+    physics_->ShapesChanged();
+    physics_->SweptBodiesChanged();
+  }
 }
 
 void Rigidbody2D::SetBullet(bool bullet) {
   bullet_ = bullet;
-  if (body_) body_->SetBullet(bullet);
+  if (body_ && !IsSwept()) body_->SetBullet(bullet);
 }
 
 Vec2 Rigidbody2D::Position() const {
@@ -136,6 +185,10 @@ float Rigidbody2D::Rotation() const {
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
+  if (body_ && IsSwept()) {
+    force_ += force;
+    return;
+  }
   if (body_ && bodyType_ == RigidbodyType2D::Dynamic)
     body_->ApplyForceToCenter({force.x, force.y}, true);
 }
@@ -172,6 +225,10 @@ void Rigidbody2D::CreateBody() {
   lastRotation_ = r;
   frozenPosition_ = p;
   driven_ = false;
+  force_ = {};
+  ApplySweptFlags(false);
+  if (!IsSwept()) physics_->ShapesChanged();
+  physics_->SweptBodiesChanged();
 }
 
 void Rigidbody2D::DestroyBody() {
@@ -181,6 +238,8 @@ void Rigidbody2D::DestroyBody() {
   angularVelocity_ = AngularVelocity();
   physics_->World().DestroyBody(body_);
   body_ = nullptr;
+  if (!IsSwept()) physics_->ShapesChanged();
+  physics_->SweptBodiesChanged();
 }
 
 void Rigidbody2D::ApplyMass() {
@@ -206,7 +265,18 @@ void Rigidbody2D::PushPose(float dt) {
   Transform& t = transform();
   Vec2 p = t.Position();
   float r = t.Rotation();
+  if (IsSwept()) {
+    // Moved by code: it is there now, and the swept step goes on from there.
+    if (p != lastPosition_ || r != lastRotation_) {
+      body_->SetTransform({p.x, p.y}, r * kDeg2Rad);
+      lastPosition_ = p;
+      lastRotation_ = r;
+      frozenPosition_ = p;
+    }
+    return;
+  }
   if (p != lastPosition_ || r != lastRotation_) {
+    if (bodyType_ == RigidbodyType2D::Static) physics_->ShapesChanged();
     b2Vec2 bp = body_->GetPosition();
     float br = body_->GetAngle() * kRad2Deg;
     Vec2 move = p - Vec2{bp.x, bp.y};
@@ -243,7 +313,7 @@ void Rigidbody2D::PushPose(float dt) {
 }
 
 void Rigidbody2D::PullPose() {
-  if (!body_ || !simulated_ || bodyType_ == RigidbodyType2D::Static) return;
+  if (!body_ || !simulated_ || bodyType_ == RigidbodyType2D::Static || IsSwept()) return;
   if (driven_) {
     // Arrived (to float precision): keep the transform on the exact target the code chose.
     body_->SetLinearVelocity({savedVelocity_.x, savedVelocity_.y});

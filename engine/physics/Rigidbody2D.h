@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,7 +19,7 @@ class Physics2D;
 // they are kept and applied when it is made (on enable).
 class Rigidbody2D : public Component {
  public:
-  Rigidbody2D() = default;
+  Rigidbody2D();
   ~Rigidbody2D() override;
 
   RigidbodyType2D BodyType() const { return bodyType_; }
@@ -56,6 +57,14 @@ class Rigidbody2D : public Component {
   // kinematic ones).
   bool IsBullet() const { return bullet_; }
   void SetBullet(bool bullet);
+  // Swept motion: the world moves this body itself, by an exact swept step of its circle
+  // collider, instead of through Box2D's solver. It bounces off every other solid shape with
+  // the colliders' materials (pushing dynamic bodies by an impulse), several times a step if
+  // need be, never ends a step inside a shape and never meets another swept body. Gravity
+  // scale, drag, forces and frozen axes act as on any dynamic body; triggers work as before.
+  // Meant for small fast balls; a body without a circle collider just drifts.
+  bool SweptMotion() const { return swept_; }
+  void SetSweptMotion(bool swept);
 
   // The body's pose as the physics world has it.
   Vec2 Position() const;
@@ -71,7 +80,12 @@ class Rigidbody2D : public Component {
  private:
   friend class Physics2D;
   friend class Collider2D;
+  friend class SweptMotion;
 
+  // Swept motion applies to dynamic bodies only.
+  bool IsSwept() const { return swept_ && bodyType_ == RigidbodyType2D::Dynamic; }
+  // Sets the Box2D body up for the mode it is in now, after `wasSwept`.
+  void ApplySweptFlags(bool wasSwept);
   void CreateBody();
   void DestroyBody();
   void ApplyMass();
@@ -96,6 +110,10 @@ class Rigidbody2D : public Component {
   bool freezeRotation_ = false;
   bool simulated_ = true;
   bool bullet_ = false;
+  bool swept_ = false;
+  Vec2 force_;  // forces added since the last step, for swept motion
+  // Rank by creation, older first: swept bodies step (and report contacts) in this order.
+  std::uint64_t creationOrder_;
 
   // Pose written to (or read from) the transform last, to tell code moves from our own.
   Vec2 lastPosition_;

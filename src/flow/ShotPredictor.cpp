@@ -1,5 +1,7 @@
 #include "flow/ShotPredictor.h"
 
+#include "engine/physics/SweptCircle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -31,50 +33,14 @@ struct Hit {
   int brick = -1;  // -1: not a brick
 };
 
-Vec2 Rotate(Vec2 v, float c, float s) {
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-// A ray from `p` along unit `d` against a box grown by the ball's radius; the first entry
-// within `reach`, in world space.
+// A ball from `p` along unit `d` against a box, corners rounded by the ball's radius as the
+// game's physics has them: the first touch within `reach`.
 bool RayBox(Vec2 p, Vec2 d, float reach, Vec2 centre, Vec2 half, float degrees, float r, float& t,
             Vec2& normal) {
-  const float a = degrees * kPi / 180.0f;
-  const float c = std::cos(a), s = std::sin(a);
-  Vec2 lp = Rotate(p - centre, c, -s);
-  Vec2 ld = Rotate(d, c, -s);
-  const Vec2 h{half.x + r, half.y + r};
-  float tMin = 0.0f, tMax = reach;
-  int axis = -1;
-  float sign = 0.0f;
-  const float pa[2] = {lp.x, lp.y}, da[2] = {ld.x, ld.y}, ha[2] = {h.x, h.y};
-  for (int i = 0; i < 2; ++i) {
-    if (std::fabs(da[i]) < 1e-8f) {
-      if (pa[i] < -ha[i] || pa[i] > ha[i]) return false;
-      continue;
-    }
-    float t1 = (-ha[i] - pa[i]) / da[i];
-    float t2 = (ha[i] - pa[i]) / da[i];
-    float entrySign = -1.0f;
-    if (t1 > t2) {
-      std::swap(t1, t2);
-      entrySign = 1.0f;
-    }
-    if (t1 > tMin) {
-      tMin = t1;
-      axis = i;
-      sign = entrySign;
-    }
-    tMax = std::min(tMax, t2);
-    if (tMin > tMax) return false;
-  }
-  // Starting inside (or on the face): no entry to report.
-  if (axis < 0) return false;
-  Vec2 ln = axis == 0 ? Vec2{sign, 0.0f} : Vec2{0.0f, sign};
-  // Only a face the ball moves into.
-  if (Vec2::Dot(ln, ld) >= 0.0f) return false;
-  t = tMin;
-  normal = Rotate(ln, c, s);
+  engine::swept::SweepHit hit = engine::swept::CastBox(p, d, reach, r, centre, half, degrees);
+  if (!hit.hit) return false;
+  t = hit.t;
+  normal = hit.normal;
   return true;
 }
 
@@ -123,6 +89,9 @@ class Shot {
     out.broken = _broken;
     out.cleared = _alive == 0;
     out.seconds = t;
+    out.touched = _touched;
+    out.firstTouch = _firstTouch;
+    out.firstBrick = _firstBrick;
     return out;
   }
 
@@ -136,9 +105,14 @@ class Shot {
       }
       ball.p += ball.d * hit.t;
       distance -= hit.t;
+      if (!_touched) {
+        _touched = true;
+        _firstTouch = ball.p;
+        _firstBrick = hit.brick;
+      }
       ball.d = (ball.d - hit.normal * (2.0f * Vec2::Dot(ball.d, hit.normal))).Normalized();
       // A hair off the face, so the next cast does not start inside it.
-      ball.p += hit.normal * 1e-4f;
+      ball.p += hit.normal * 5e-5f;
       if (hit.brick >= 0) Count(hit.brick);
     }
     ball.p += ball.d * distance;
@@ -231,6 +205,9 @@ class Shot {
   std::vector<float> _reach;
   std::vector<float> _bladeReach;
   int _alive = 0;
+  bool _touched = false;
+  Vec2 _firstTouch;
+  int _firstBrick = -1;
   int _hits = 0;
   int _broken = 0;
 };

@@ -45,6 +45,10 @@ struct ShotOutcome {
   int broken = 0;
   bool cleared = false;
   float seconds = 0.0f;  // until the last ball was back or the field was clear
+  // The first ball's first contact: its centre there, and the brick (-1: a wall or a blade).
+  bool touched = false;
+  engine::Vec2 firstTouch;
+  int firstBrick = -1;
 };
 
 // Plays one shot on a copy of the field: the burst leaves `muzzle` at `degrees` (90 straight

@@ -92,9 +92,9 @@ engine::Template BallTemplates::Ball(engine::Graphics& graphics, const Configs& 
         rb.SetBodyType(engine::RigidbodyType2D::Dynamic);
         rb.SetGravityScale(0.0f);
         rb.SetFreezeRotation(true);
-        // Continuous collision also against the hinged spinners, which are
-        // dynamic: without it a fast ball can step over a thin blade.
-        rb.SetBullet(true);
+        // Moved by the world's exact swept step: no ball steps over a thin blade, a brick
+        // corner or a turning spinner, at any speed.
+        rb.SetSweptMotion(true);
         auto& collider = root.AddComponent<engine::CircleCollider2D>();
         collider.SetRadius(radius);
         collider.SetMaterial({0.0f, 1.0f});

@@ -55,7 +55,7 @@ class FieldFixture : public ::testing::Test {
     auto& body = ball.AddComponent<engine::Rigidbody2D>();
     body.SetGravityScale(0.0f);
     body.SetVelocity(velocity);
-    body.SetBullet(true);
+    body.SetSweptMotion(true);  // as the game's balls move
     auto& circle = ball.AddComponent<engine::CircleCollider2D>();
     circle.SetRadius(0.056f);
     circle.SetMaterial({0.0f, 1.0f});
