@@ -1,8 +1,9 @@
 // One whole frame of the real play field: 100 balls in flight among 80 numbered bricks, with the
 // real field, ball, brick and touch-zone templates, the cannon wired as the game wires it. Headless
 // (null backend: everything but the drawing), and with the drawing through the software capture
-// backend. The bricks are too tough to break and the bottom line is made solid, so the balls
-// keep flying and the frame stays the same frame after frame.
+// backend at two sizes (BM_FrameDrawn/540 and /720). The bricks are too tough to break and the
+// bottom line is made solid, so the balls keep flying and the frame stays the same frame after
+// frame.
 //
 // Heap allocations during the measured frames are counted (tests/support/AllocationCounter).
 #include <benchmark/benchmark.h>
@@ -45,6 +46,8 @@ constexpr int kToughness = 1000000;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
+// Drawn frames before the measured ones: pictures scaled once per size, digits, pages.
+constexpr int kDrawnWarmUpFrames = 600;
 // Upward and off the vertical, so the balls spread over the whole field.
 constexpr float kShotAngle = 70.0f;
 constexpr double kWarmUpSeconds = 10.0;
@@ -53,12 +56,15 @@ constexpr double kWarmUpSeconds = 10.0;
 // released and flying.
 class FieldFrame {
  public:
-  explicit FieldFrame(bool render) {
+  // `width` > 0: drawn through the capture backend at width x (width * 16 / 9).
+  explicit FieldFrame(int width) {
     engine::Result<Configs> loaded = Configs::Load(Configs::DefaultSettingsPath());
     if (loaded.Ok()) configs_ = *loaded;
-    engine_.screen.SetDesktop(kScreenWidth, kScreenHeight, 96.0f);
+    const int screenWidth = width > 0 ? width : kScreenWidth;
+    const int screenHeight = width > 0 ? width * 16 / 9 : kScreenHeight;
+    engine_.screen.SetDesktop(screenWidth, screenHeight, 96.0f);
     engine_.graphics.SetBackend(std::make_unique<engine::NullBackend>(
-        engine::Vec2{static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)}));
+        engine::Vec2{static_cast<float>(screenWidth), static_cast<float>(screenHeight)}));
 
     const FieldGeometry geometry(configs_.BlockSize());
     engine::Scene& scene = engine_.CreateScene("Field");
@@ -111,9 +117,12 @@ class FieldFrame {
       engine_.Frame(kFrame);
     // Past the balls' long-flight timers, which end once in a ball's life.
     engine_.Advance(kWarmUpSeconds, kFrame);
-    if (render)
+    if (width > 0) {
       engine_.graphics.SetBackend(
-          std::make_unique<engine::CaptureBackend>(kScreenWidth, kScreenHeight));
+          std::make_unique<engine::CaptureBackend>(screenWidth, screenHeight));
+      for (int i = 0; i < kDrawnWarmUpFrames; ++i)
+        engine_.Frame(kFrame);
+    }
   }
 
   engine::Engine& Engine() { return engine_; }
@@ -148,8 +157,8 @@ class FieldFrame {
   SpawnerBallController* spawner_ = nullptr;
 };
 
-void RunFrames(benchmark::State& state, bool render) {
-  FieldFrame field(render);
+void RunFrames(benchmark::State& state, int width) {
+  FieldFrame field(width);
   engine::Engine& engine = field.Engine();
   const int ballsBefore = field.BallsInFlight();
   long frames = 0;
@@ -168,14 +177,15 @@ void RunFrames(benchmark::State& state, bool render) {
 
 // Everything a frame does but the drawing: physics, balls, bricks, routines, tweens, trails.
 void BM_FieldFrame100Balls80Bricks(benchmark::State& state) {
-  RunFrames(state, false);
+  RunFrames(state, 0);
 }
 BENCHMARK(BM_FieldFrame100Balls80Bricks)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn in software into a 540 x 960 surface.
-void BM_FieldFrameRendered100Balls80Bricks(benchmark::State& state) {
-  RunFrames(state, true);
+// The same frame drawn in software (the capture backend) at 540 x 960 and 720 x 1280, once
+// the drawing has warmed up.
+void BM_FrameDrawn(benchmark::State& state) {
+  RunFrames(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_FieldFrameRendered100Balls80Bricks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDrawn)->Arg(540)->Arg(720)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

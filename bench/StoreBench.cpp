@@ -62,6 +62,32 @@ void BM_FinishedLevelWithCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FinishedLevelWithCopy)->Unit(benchmark::kMillisecond);
 
+// What a won level costs the frame thread once the store writes in the background: the same
+// stars, next level and copy, the writer left to finish between wins (not timed).
+void BM_FinishedLevelOnFrameThread(benchmark::State& state) {
+  BenchFolder dir;
+  engine::KeyValueStore settings(dir.path / "player.db");
+  settings.WriteInBackground();
+  engine::CredentialStore credentials;
+  engine::Engine engine;
+  auto& storage =
+      engine.CreateScene("bench").CreateObject("storage").AddComponent<salvo::StorageController>(
+          settings, credentials);
+  for (int id = 1; id <= 300; ++id)
+    storage.UpdateLevelInLevelList(salvo::Level(id, 1 + id % 3));
+  settings.WaitWritten();
+  int id = 0;
+  for (auto _ : state) {
+    storage.UpdateLevelInLevelList(salvo::Level(1 + id++ % 300, 3));
+    storage.IncreaseCurrentLevel();
+    state.PauseTiming();
+    settings.WaitWritten();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(storage.CurrentLevel());
+}
+BENCHMARK(BM_FinishedLevelOnFrameThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // One last good copy of that store on its own: the check, the compact copy, two syncs and the
 // rename.
 void BM_StoreBackup(benchmark::State& state) {

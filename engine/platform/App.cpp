@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
@@ -60,6 +63,58 @@ class QuietStderr {
 
  private:
   int saved_ = -1;
+};
+
+// Sleeps until the performance counter reaches `deadline`. SDL_Delay wakes a millisecond or
+// more late, so it sleeps only to 1.5 ms short of the deadline and the rest is a yielding wait.
+void SleepUntil(Uint64 deadline, Uint64 frequency) {
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    double left = static_cast<double>(deadline - now) / static_cast<double>(frequency);
+    if (left > 0.002)
+      SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
+    else
+      std::this_thread::yield();
+  }
+}
+
+// The display's refresh rate, 60 when it does not say.
+int DisplayRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate >= 30)
+    return mode.refresh_rate;
+  return 60;
+}
+
+// SALVO_FRAME_TIMES=FILE: the window writes each frame's time from one frame start to the
+// next, in milliseconds, one a line, when the run ends (for measuring; nothing is written
+// while running).
+class FrameTimeLog {
+ public:
+  FrameTimeLog() {
+    if (const char* path = std::getenv("SALVO_FRAME_TIMES"); path && *path) {
+      path_ = path;
+      times_.reserve(1 << 16);
+    }
+  }
+  ~FrameTimeLog() {
+    if (path_.empty()) return;
+    if (std::FILE* f = std::fopen(path_.c_str(), "w")) {
+      for (float t : times_)
+        std::fprintf(f, "%.3f\n", t);
+      std::fclose(f);
+    }
+  }
+  void Add(double seconds) {
+    if (!path_.empty() && times_.size() < times_.capacity())
+      times_.push_back(static_cast<float>(seconds * 1000.0));
+  }
+
+ private:
+  std::string path_;
+  std::vector<float> times_;
 };
 
 }  // namespace
@@ -226,10 +281,22 @@ int App::RunWindow(const Builder& build) {
       return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
     };
   }
-  if (!clock_.wait)
-    clock_.wait = [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); };
+  if (!clock_.wait) {
+    clock_.wait = [](double seconds) {
+      const Uint64 frequency = SDL_GetPerformanceFrequency();
+      SleepUntil(SDL_GetPerformanceCounter() +
+                     static_cast<Uint64>(std::max(seconds, 0.0) * static_cast<double>(frequency)),
+                 frequency);
+    };
+  }
   double last = clock_.now();
-  const double frameBudget = 1.0 / options_.fps;
+  // Frames come at the display's rate unless --fps caps them: with vsync the present waits
+  // for the display; without it (or when the display is faster than the cap) the loop sleeps
+  // to each frame's deadline. Deadlines follow one another, so sleeps do not add up to drift.
+  const int rate = options_.fpsGiven ? options_.fps : DisplayRate(window->Window());
+  const double frameBudget = 1.0 / std::max(rate, 1);
+  double deadline = last + frameBudget;
+  FrameTimeLog frameTimes;
 
   SdlInput input(engine);
   // SDL collects keyboard text from the start; only an input field being edited wants it.
@@ -256,14 +323,24 @@ int App::RunWindow(const Builder& build) {
     double now = clock_.now();
     double elapsed = now - last;
     last = now;
+    if (frames > 0) frameTimes.Add(elapsed);
     ScreenshotDue(engine.time.UnscaledTime() +
                   std::min(elapsed, static_cast<double>(Time::kMaximumDeltaTime)));
     engine.Frame(static_cast<float>(elapsed));
     ++frames;
 
-    double spent = clock_.now() - now;
-    const bool minimised = input.Minimised();
-    if (minimised || spent < frameBudget) clock_.wait(minimised ? 0.05 : frameBudget - spent);
+    if (input.Minimised()) {
+      clock_.wait(0.05);
+      deadline = clock_.now() + frameBudget;
+      continue;
+    }
+    const double after = clock_.now();
+    if (after >= deadline + frameBudget) {
+      deadline = after + frameBudget;  // a frame that ran long: start counting again from here
+    } else {
+      if (after < deadline) clock_.wait(deadline - after);
+      deadline += frameBudget;
+    }
   }
   if (awake) SDL_EnableScreenSaver();
   int code = Finish();

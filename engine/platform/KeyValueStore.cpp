@@ -145,7 +145,19 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Warn warn, Access acces
 }
 
 KeyValueStore::~KeyValueStore() {
-  if (db_ && (clearPending_ || !pending_.empty() || !renames_.empty())) Flush();
+  if (writer_.joinable()) {
+    // Everything queued is written before the thread ends.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      retryWanted_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+    DeliverReports();
+  } else if (db_ && HasWork()) {
+    Flush();
+  }
   Close();
 }
 
@@ -389,14 +401,20 @@ std::string KeyValueStore::GetString(std::string_view key, const std::string& fa
 void KeyValueStore::SetInt(std::string_view key, int value) {
   ++revision_;
   values_.insert_or_assign(std::string(key), Value(value));
-  pending_.insert_or_assign(std::string(key), std::optional<Value>(value));
+  {
+    auto lock = QueueLock();
+    pending_.insert_or_assign(std::string(key), std::optional<Value>(value));
+  }
   Flush();
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   ++revision_;
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
-  pending_.insert_or_assign(std::string(key), std::optional<Value>(std::string(value)));
+  {
+    auto lock = QueueLock();
+    pending_.insert_or_assign(std::string(key), std::optional<Value>(std::string(value)));
+  }
   Flush();
 }
 
@@ -421,6 +439,7 @@ bool KeyValueStore::MoveKey(std::string_view from, std::string_view to) {
   Value value = std::move(it->second);
   values_.erase(it);
   values_.insert_or_assign(std::string(to), value);
+  auto lock = QueueLock();
   // A row that is in the file as loaded is renamed there, so it keeps its stored form; one
   // with a change still to be written moves with that change.
   if (!memoryOnly_ && !clearPending_ && pending_.find(from) == pending_.end() &&
@@ -430,6 +449,7 @@ bool KeyValueStore::MoveKey(std::string_view from, std::string_view to) {
     pending_.insert_or_assign(std::string(to), std::optional<Value>(std::move(value)));
     pending_.insert_or_assign(std::string(from), std::nullopt);
   }
+  if (lock.owns_lock()) lock.unlock();
   Flush();
   return true;
 }
@@ -437,17 +457,41 @@ bool KeyValueStore::MoveKey(std::string_view from, std::string_view to) {
 void KeyValueStore::DeleteKey(std::string_view key) {
   ++revision_;
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  pending_.insert_or_assign(std::string(key), std::nullopt);
+  {
+    auto lock = QueueLock();
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+  }
   Flush();
 }
 
 bool KeyValueStore::DeleteAll() {
   ++revision_;
   values_.clear();
+  if (writer_.joinable()) {
+    // The copy goes before the rows, in the writer's order; clearing is rare, so this waits
+    // to say whether both went.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_.clear();
+      renames_.clear();
+      clearPending_ = true;
+      backupWanted_ = false;
+      removeBackupWanted_ = !backupFile_.empty();
+      retryWanted_ = true;
+      queuedRevision_ = revision_;
+    }
+    wake_.notify_one();
+    return WaitWritten() && !backupRemoveFailed_;
+  }
   pending_.clear();
   renames_.clear();
   clearPending_ = true;
   if (memoryOnly_ || backupFile_.empty()) return Flush();
+  const bool copyGone = RemoveBackup();
+  return Flush() && copyGone;
+}
+
+bool KeyValueStore::RemoveBackup() {
   // A cleared store must not come back from its copy: the copy goes first, so a crash between
   // the two leaves the values without a copy (which the next open makes again), never an empty
   // file beside the old values' copy.
@@ -460,16 +504,32 @@ bool KeyValueStore::DeleteAll() {
     copyGone = false;
     if (!backupReported_) {
       backupReported_ = true;
-      Report("key-value store " + file_.string() + ": cannot remove its copy " + copy.string() +
-             ": " + ec.message());
+      Say("key-value store " + file_.string() + ": cannot remove its copy " + copy.string() + ": " +
+          ec.message());
     }
   }
-  return Flush() && copyGone;
+  return copyGone;
 }
 
 bool KeyValueStore::Backup() {
   if (memoryOnly_) return true;
+  if (writer_.joinable()) {
+    // Made by the writer once the changes before it are in the file.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      backupWanted_ = true;
+      retryWanted_ = true;
+      queuedRevision_ = revision_;
+    }
+    wake_.notify_one();
+    DeliverReports();
+    return !Failed();
+  }
   if (!db_ || readOnly_ || !Flush()) return false;  // a copy holds every value or is not made
+  return WriteBackup();
+}
+
+bool KeyValueStore::WriteBackup() {
   std::filesystem::path temp = backupFile_;
   temp += ".tmp";
   std::string reason;
@@ -488,14 +548,131 @@ bool KeyValueStore::Backup() {
   }
   if (!ok && !backupReported_) {
     backupReported_ = true;
-    Report("key-value store " + file_.string() + ": cannot keep a copy in " + backupFile_.string() +
-           " (" + reason + "); the last one stays");
+    Say("key-value store " + file_.string() + ": cannot keep a copy in " + backupFile_.string() +
+        " (" + reason + "); the last one stays");
   }
   return ok;
 }
 
 bool KeyValueStore::Save() {
+  if (writer_.joinable()) return WaitWritten();
   return Flush();
+}
+
+void KeyValueStore::WriteInBackground() {
+  if (memoryOnly_ || !db_ || readOnly_ || writer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queuedRevision_ = revision_;
+    writtenRevision_ = HasWork() ? 0 : revision_;
+    retryWanted_ = HasWork();
+  }
+  writer_ = std::thread([this] { RunWriter(); });
+}
+
+bool KeyValueStore::WaitWritten() {
+  if (!writer_.joinable()) return Save();
+  std::unique_lock<std::mutex> lock(mutex_);
+  retryWanted_ = true;  // what a failure left is tried again now
+  wake_.notify_one();
+  const unsigned long long wanted = queuedRevision_;
+  // Done when the batch holding `wanted` is written, or nothing more can be (a failure).
+  written_.wait(lock, [&] {
+    return (writtenRevision_ >= wanted && !busy_ && !backupWanted_ && !removeBackupWanted_) ||
+           (failed_ && !busy_ && !retryWanted_);
+  });
+  const bool ok = !failed_ && writtenRevision_ >= wanted;
+  lock.unlock();
+  DeliverReports();
+  return ok;
+}
+
+unsigned long long KeyValueStore::WrittenRevision() const {
+  if (!writer_.joinable()) return HasWork() || failed_ ? 0 : revision_;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return writtenRevision_;
+}
+
+bool KeyValueStore::Failed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failed_;
+}
+
+std::string KeyValueStore::Error() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return error_;
+}
+
+void KeyValueStore::DeliverReports() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines.swap(reports_);
+  }
+  for (const std::string& line : lines)
+    Report(line);
+}
+
+void KeyValueStore::RunWriter() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] {
+      const bool work = HasWork() || backupWanted_ || removeBackupWanted_;
+      return (work && (retryWanted_ || !failed_)) || (stop_ && (!work || !retryWanted_));
+    });
+    const bool work = HasWork() || backupWanted_ || removeBackupWanted_;
+    if (!work || (failed_ && !retryWanted_)) {
+      if (stop_) break;
+      continue;
+    }
+    // The batch: every change queued so far, in one transaction.
+    bool clear = clearPending_;
+    std::map<std::string, std::optional<Value>, std::less<>> changes;
+    std::vector<std::pair<std::string, std::string>> renames;
+    changes.swap(pending_);
+    renames.swap(renames_);
+    clearPending_ = false;
+    const bool backup = backupWanted_, removeBackup = removeBackupWanted_;
+    backupWanted_ = removeBackupWanted_ = false;
+    const unsigned long long revision = queuedRevision_;
+    busy_ = true;
+    lock.unlock();
+
+    bool copyGone = true;
+    if (removeBackup) copyGone = RemoveBackup();
+    std::string reason;
+    bool ok = WriteChanges(clear, renames, changes, reason);
+    bool copied = true;
+    if (ok && backup) copied = WriteBackup();
+
+    lock.lock();
+    busy_ = false;
+    backupRemoveFailed_ = removeBackup && !copyGone;
+    if (ok) {
+      writtenRevision_ = std::max(writtenRevision_, revision);
+      if (!HasWork()) {
+        failed_ = false;
+        error_.clear();
+      }
+    } else {
+      // Kept to be written again, under anything changed since.
+      for (auto& [key, change] : changes)
+        pending_.try_emplace(key, std::move(change));
+      renames_.insert(renames_.begin(), renames.begin(), renames.end());
+      clearPending_ = clearPending_ || clear;
+      backupWanted_ = backupWanted_ || backup;
+      failed_ = true;
+      error_ = "cannot write: " + reason;
+      retryWanted_ = false;
+      if (!reported_) {
+        reported_ = true;
+        reports_.push_back("key-value store " + file_.string() + ": " + error_ +
+                           "; values are kept in memory for this run");
+      }
+    }
+    (void)copied;
+    written_.notify_all();
+  }
 }
 
 bool KeyValueStore::Flush() {
@@ -505,15 +682,47 @@ bool KeyValueStore::Flush() {
     clearPending_ = false;
     return true;
   }
+  if (writer_.joinable()) {
+    // The writer takes the change from here; a change after a failure tries again, as a
+    // write on this thread would.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queuedRevision_ = revision_;
+      retryWanted_ = true;
+    }
+    wake_.notify_one();
+    DeliverReports();
+    return !Failed();
+  }
   if (!db_) return false;
-  if (!clearPending_ && pending_.empty() && renames_.empty()) return !failed_;
+  if (!HasWork()) return !failed_;
+  std::string reason;
+  if (!WriteChanges(clearPending_, renames_, pending_, reason)) {
+    Fail("cannot write: " + reason);
+    return false;
+  }
+  pending_.clear();
+  renames_.clear();
+  clearPending_ = false;
+  failed_ = false;
+  error_.clear();
+  return true;
+}
+
+bool KeyValueStore::WriteChanges(
+    bool clearAll, const std::vector<std::pair<std::string, std::string>>& renames,
+    const std::map<std::string, std::optional<Value>, std::less<>>& changes, std::string& reason) {
+  if (!db_) {
+    reason = "the file is not open";
+    return false;
+  }
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
-  if (ok && clearPending_) ok = Exec(db_, "DELETE FROM kv");
-  if (ok && !renames_.empty()) {
+  if (ok && clearAll) ok = Exec(db_, "DELETE FROM kv");
+  if (ok && !renames.empty()) {
     Statement clear(db_, "DELETE FROM kv WHERE key = ?1");
     Statement rename(db_, "UPDATE kv SET key = ?2 WHERE key = ?1");
     ok = clear && rename;
-    for (auto it = renames_.begin(); ok && it != renames_.end(); ++it) {
+    for (auto it = renames.begin(); ok && it != renames.end(); ++it) {
       // The new key is free in memory; a row the store never loaded (no value) gives way.
       sqlite3_reset(clear.get());
       sqlite3_reset(rename.get());
@@ -521,13 +730,13 @@ bool KeyValueStore::Flush() {
            rename.BindText(2, it->second) && rename.Run();
     }
   }
-  if (ok && !pending_.empty()) {
+  if (ok && !changes.empty()) {
     Statement upsert(db_,
                      "INSERT INTO kv (key, value) VALUES (?1, ?2) "
                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     Statement remove(db_, "DELETE FROM kv WHERE key = ?1");
     ok = upsert && remove;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
       const std::optional<Value>& change = it->second;
       Statement& s = change ? upsert : remove;
       sqlite3_reset(s.get());
@@ -545,16 +754,10 @@ bool KeyValueStore::Flush() {
   }
   if (ok) ok = Exec(db_, "COMMIT");
   if (!ok) {
-    std::string reason = Reason(db_);
+    reason = Reason(db_);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-    Fail("cannot write: " + reason);
     return false;
   }
-  pending_.clear();
-  renames_.clear();
-  clearPending_ = false;
-  failed_ = false;
-  error_.clear();
   return true;
 }
 
@@ -565,6 +768,15 @@ void KeyValueStore::Fail(const std::string& what) {
   reported_ = true;
   Report("key-value store " + (file_.empty() ? std::string("(none)") : file_.string()) + ": " +
          what + "; values are kept in memory for this run");
+}
+
+void KeyValueStore::Say(const std::string& line) {
+  if (writer_.joinable() && std::this_thread::get_id() == writer_.get_id()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reports_.push_back(line);
+    return;
+  }
+  Report(line);
 }
 
 void KeyValueStore::Report(const std::string& line) const {

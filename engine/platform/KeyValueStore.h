@@ -1,11 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,6 +30,16 @@ namespace engine {
 // or not a database is moved aside to "<file>.corrupt.<n>", so nothing is overwritten, and the
 // last good copy takes its place (a fresh store when there is none); the report says which
 // keys came back. DeleteAll() removes the copy too.
+//
+// WriteInBackground() hands the file to a writing thread of the store's own: from then on no
+// change waits for the disk. Changes reach the file in the order made, in transactions that
+// each hold every change queued so far (all or nothing, synced), and a last good copy asked
+// for is made after the changes before it are in the file, so it holds them. A kill can lose
+// only the changes not yet committed: those made since the writer's last commit began (a sync
+// takes some 20 ms here). WaitWritten() says when everything made so far is on disk; what
+// must be on disk before it is told (a finished level) waits for it, or for WrittenRevision().
+// Reports of failures come through `warn` on the thread that uses the store, with its next
+// call.
 class KeyValueStore {
  public:
   using Warn = std::function<void(std::string_view line)>;
@@ -74,7 +87,19 @@ class KeyValueStore {
   unsigned long long Revision() const { return revision_; }
 
   // Writes what an earlier failure left unwritten. True when the file holds every value.
+  // With the writer: waits for it.
   bool Save();
+
+  // Starts the writing thread (see above). Does nothing for a store in memory, one that
+  // cannot be written, or one whose writer runs.
+  void WriteInBackground();
+  bool WritesInBackground() const { return writer_.joinable(); }
+  // Waits until every change made so far is in the file, or its write failed. True when the
+  // file holds every value. Without the writer: Save().
+  bool WaitWritten();
+  // The Revision() whose changes are all in the file (every one without the writer, once
+  // written).
+  unsigned long long WrittenRevision() const;
 
   // Replaces the last good copy with the file as it is now, when the file is sound and holds
   // every value: written beside it and renamed over the old copy, so a crash leaves one of
@@ -86,8 +111,8 @@ class KeyValueStore {
   // Made with the default constructor: no file by choice.
   bool InMemory() const { return memoryOnly_; }
   // The last open or write failed; cleared when a later write gets everything into the file.
-  bool Failed() const { return failed_; }
-  const std::string& Error() const { return error_; }
+  bool Failed() const;
+  std::string Error() const;
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -99,8 +124,27 @@ class KeyValueStore {
   void Close();
   void Recover(const std::string& damage);
   bool Flush();
+  // One transaction of changes (the rows cleared first when `clear`), committed and synced.
+  bool WriteChanges(bool clear, const std::vector<std::pair<std::string, std::string>>& renames,
+                    const std::map<std::string, std::optional<Value>, std::less<>>& changes,
+                    std::string& reason);
   void Fail(const std::string& what);
   void Report(const std::string& line) const;
+  // Report, or from the writer, left for the store's own thread.
+  void Say(const std::string& line);
+  // Held while the queue of changes is touched, once the writer runs.
+  std::unique_lock<std::mutex> QueueLock() {
+    return writer_.joinable() ? std::unique_lock<std::mutex>(mutex_)
+                              : std::unique_lock<std::mutex>();
+  }
+  bool HasWork() const { return clearPending_ || !pending_.empty() || !renames_.empty(); }
+  // The last good copy of the file as it is (changes written first by the caller).
+  bool WriteBackup();
+  // Removes the last good copy (DeleteAll).
+  bool RemoveBackup();
+  // The writing thread's loop, and the reports it left for the store's own thread.
+  void RunWriter();
+  void DeliverReports();
 
   std::filesystem::path file_;
   std::filesystem::path backupFile_;
@@ -121,6 +165,23 @@ class KeyValueStore {
   bool reported_ = false;
   bool backupReported_ = false;
   std::string error_;
+
+  // The writer. Everything below the mutex, and `pending_`, `renames_`, `clearPending_`,
+  // `failed_`, `error_` and `reported_` above, are shared with it under `mutex_` once it runs;
+  // `values_` and `revision_` stay the store's own thread's, and `db_` the writer's.
+  std::thread writer_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;     // work for the writer
+  std::condition_variable written_;  // a batch done
+  bool stop_ = false;
+  bool backupWanted_ = false;
+  bool removeBackupWanted_ = false;
+  bool retryWanted_ = false;  // after a failure: write again only when asked
+  bool backupRemoveFailed_ = false;
+  bool busy_ = false;  // a batch is being written
+  unsigned long long queuedRevision_ = 0;
+  unsigned long long writtenRevision_ = 0;
+  std::vector<std::string> reports_;
 };
 
 }  // namespace engine

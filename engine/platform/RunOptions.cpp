@@ -257,6 +257,7 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
         return std::nullopt;
       }
       o.fps = static_cast<int>(fps);
+      o.fpsGiven = true;
     } else if (arg == "--size") {
       size_t x = v.find('x');
       long long w = 0, h = 0;

@@ -48,6 +48,7 @@ struct RunOptions {
   long long frames = -1;       // headless: stop after this many frames (-1: no limit)
   double seconds = -1.0;       // headless: stop after this much run time (-1: no limit)
   int fps = 60;                // window: frame rate cap; headless: frames per simulated second
+  bool fpsGiven = false;       // --fps was given (else the window presents at the display's rate)
   std::string url;             // launch address
   int windowWidth = 540;
   int windowHeight = 960;

@@ -11,15 +11,16 @@
 namespace engine {
 
 CaptureBackend::CaptureBackend(int width, int height, FontSettings fonts) {
+  // ARGB8888, the format of every picture the painter draws from: no conversion per pixel.
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                            SDL_PIXELFORMAT_RGBA32);
+                                            SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     Diagnostics::Warn("render: cannot make an offscreen " + std::to_string(width) + "x" +
                       std::to_string(height) + " surface: " + SDL_GetError());
     return;
   }
-  painter_ = std::make_unique<SdlPainter>(renderer_, std::move(fonts));
+  painter_ = std::make_unique<SdlPainter>(renderer_, std::move(fonts), surface_);
 }
 
 CaptureBackend::~CaptureBackend() {
@@ -34,10 +35,10 @@ Vec2 CaptureBackend::TargetSize() const {
 
 Painter* CaptureBackend::BeginFrame(Color clear, SpriteAtlas& atlas) {
   if (!renderer_) return nullptr;
-  auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawColor(renderer_, b(clear.r), b(clear.g), b(clear.b), 255);
-  SDL_RenderClear(renderer_);
+  SDL_RenderFlush(renderer_);
   painter_->Begin(atlas);
+  // Drawn with the frame: a frame the same as the last is not drawn again (SdlPainter::Flush).
+  painter_->Clear(clear);
   return painter_.get();
 }
 
@@ -49,15 +50,23 @@ void CaptureBackend::EndFrame() {
 
 Result<void> CaptureBackend::SaveFrame(const std::string& path) {
   if (!renderer_) return engine::Error{path, "", "no offscreen surface"};
+  painter_->Flush();  // the frame so far, into the pixels
   SDL_RenderFlush(renderer_);
   if (IMG_SavePNG(surface_, path.c_str()) != 0) return engine::Error{path, "", IMG_GetError()};
   return {};
 }
 
+long long CaptureBackend::FramesKept() const {
+  return painter_ ? painter_->FramesKept() : 0;
+}
+
 Color CaptureBackend::PixelAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
-  const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                              y * surface_->pitch + x * 4);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ class CaptureBackend : public RenderBackend {
 
   // RGBA of one pixel of the last frame (tests).
   Color PixelAt(int x, int y) const;
+  // Frames that were the same as the one before, so not drawn again.
+  long long FramesKept() const;
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -68,7 +68,7 @@ void Graphics::SetSpriteOverrideDir(std::string dir) {
 
 Graphics::OverlayId Graphics::AddOverlay(Overlay overlay, int order) {
   OverlayId id = nextOverlayId_++;
-  overlays_.push_back({id, order, std::move(overlay)});
+  overlays_.push_back({id, order, std::make_shared<Overlay>(std::move(overlay))});
   overlaysDirty_ = true;
   return id;
 }
@@ -125,15 +125,23 @@ void Graphics::DrawFrame(RenderBackend& backend) {
   viewport_ = Viewport::Fit(backend.TargetSize(),
                             {static_cast<float>(s.Width()), static_cast<float>(s.Height())});
   Camera* camera = MainCamera();
-  Painter* painter = backend.BeginFrame(Color::Black(), AtlasUnbuilt());
+  const Rect& r = viewport_.rect;
+  const Color background = camera ? camera->BackgroundColor() : Color::Black();
+  // When the screen covers the whole target, the clear is the camera's background: one pass
+  // over the pixels instead of two.
+  const Vec2 target = backend.TargetSize();
+  const bool covers = background.a >= 1.0f && r.x <= 0.0f && r.y <= 0.0f && r.XMax() >= target.x &&
+                      r.YMax() >= target.y;
+  Painter* painter = backend.BeginFrame(covers ? background : Color::Black(), AtlasUnbuilt());
   if (!painter) {
     drawnLastFrame_ = 0;
     return;
   }
-  const Rect& r = viewport_.rect;
-  const Vec2 screenCorners[4] = {
-      {r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
-  painter->DrawQuad(nullptr, screenCorners, camera ? camera->BackgroundColor() : Color::Black());
+  if (!covers) {
+    const Vec2 screenCorners[4] = {
+        {r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+    painter->DrawQuad(nullptr, screenCorners, background);
+  }
 
   drawnLastFrame_ = 0;
   if (camera) {
@@ -157,8 +165,8 @@ void Graphics::DrawFrame(RenderBackend& backend) {
   size_t count = overlays_.size();
   for (size_t i = 0; i < count; ++i)
     if (overlays_[i].draw) {
-      Overlay draw = overlays_[i].draw;  // survives a reallocation from AddOverlay
-      draw(*painter, viewport_);
+      std::shared_ptr<Overlay> draw = overlays_[i].draw;  // survives a reallocation from AddOverlay
+      (*draw)(*painter, viewport_);
     }
 
   if (!screenshotPath_.empty() && backend.CanSaveFrames()) {

@@ -70,7 +70,8 @@ class Graphics {
   struct OverlayEntry {
     OverlayId id;
     int order;
-    Overlay draw;
+    // Shared, so a draw can hold it through an AddOverlay without copying the function.
+    std::shared_ptr<Overlay> draw;
   };
   struct Entry {
     Drawable* drawable;

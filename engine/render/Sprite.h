@@ -16,6 +16,11 @@ struct Sprite {
   float pixelsPerUnit = 100.0f;
   // Nine-slice borders in texels (left, bottom, right, top); all zero: stretch whole.
   float border[4] = {0, 0, 0, 0};
+  // Every texel of the region is opaque white: a tinted draw is a solid fill.
+  bool solid = false;
+  // Looks the same turned about its centre (a disc, a ring): a turned square draw may be
+  // drawn upright.
+  bool round = false;
 };
 
 // Shrinks two opposite nine-slice borders evenly so that together they fit in `span`.

@@ -157,6 +157,8 @@ struct Made {
   float border[4] = {0, 0, 0, 0};
   Vec2 pixelSize{0, 0};  // region used, when smaller than the image (the white block)
   float pixelsPerUnit = SpriteAtlas::kPixelsPerUnit;
+  bool solid = false;
+  bool round = false;
 };
 
 std::vector<Made> MakeSprites() {
@@ -175,16 +177,19 @@ std::vector<Made> MakeSprites() {
     white.image = {8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
     white.pixelSize = {4, 4};  // the middle of the block: filtering never reaches its edge
     white.pixelsPerUnit = 4.0f;
+    white.solid = true;
     out.push_back(std::move(white));
   }
   add("circle", Draw(big, big, [](Vec2 p) { return Circle(p, {0, 0}, 0.975f); }));
   add("ring", Draw(big, big, [](Vec2 p) { return std::fabs(Circle(p, {0, 0}, 0.86f)) - 0.11f; }));
+  out[out.size() - 2].round = out.back().round = true;  // circle, ring
   add("glow", Draw(
                   64, 64,
                   [](Vec2 p) {
                     return Circle(p, {0, 0}, 0.97f);
                   },
                   [](Vec2, float) { return 1.0f; }));
+  out.back().round = true;
   // Soft particles: alpha falls off towards the rim.
   {
     Image& g = out.back().image;
@@ -424,6 +429,8 @@ void SpriteAtlas::Generate() {
     sprite->pixelSize = size;
     sprite->pixelsPerUnit = m.pixelsPerUnit;
     std::copy(std::begin(m.border), std::end(m.border), sprite->border);
+    sprite->solid = m.solid;
+    sprite->round = m.round;
     sprites_.push_back(std::move(sprite));
   }
   pages_.push_back(std::move(page));
@@ -461,6 +468,9 @@ void SpriteAtlas::ApplyOverrides() {
     float ky = static_cast<float>(page.height) / sprite->pixelSize.y;
     sprite->page = static_cast<int>(pages_.size());
     sprite->uv = {0, 0, 1, 1};
+    // A picture of one's own may be anything.
+    sprite->solid = false;
+    sprite->round = false;
     sprite->pixelsPerUnit *= kx;
     sprite->border[0] *= kx;
     sprite->border[2] *= kx;

@@ -142,10 +142,20 @@ std::vector<BrickInStorage> LevelGeneratorManager::GetRandomBricks(
   std::vector<BrickInStorage> placed;
   if (count == 0 || amount <= 0) return placed;
   std::vector<bool> isPlaced(candidates.size(), false);
+  // Per candidate, the placed bricks right beside it in its row (IsHorizontalPositionsOpen
+  // over every placed brick), counted as bricks are placed instead of scanned per question.
+  std::vector<int> blockers(candidates.size(), 0);
+  const float cell = RADIUS * _blockSize;
 
   auto place = [&](int index) {
     isPlaced[static_cast<size_t>(index)] = true;
     placed.push_back(candidates[static_cast<size_t>(index)]);
+    const Vec3 p = candidates[static_cast<size_t>(index)].position;
+    for (int k = 0; k < count; ++k) {
+      const Vec3 c = candidates[static_cast<size_t>(k)].position;
+      if (Equal(p.y, c.y) && (Equal(p.x, c.x + cell) || Equal(p.x, c.x - cell)))
+        ++blockers[static_cast<size_t>(k)];
+    }
   };
 
   int index = GetRandomIndex(count);
@@ -157,15 +167,7 @@ std::vector<BrickInStorage> LevelGeneratorManager::GetRandomBricks(
   for (int pass = 0; static_cast<int>(placed.size()) < amount && pass < passLimit; ++pass) {
     // The brick this pass places is the chain's brick number i + 1.
     const int i = static_cast<int>(placed.size()) - 1;
-    std::vector<Vec3> positions;
-    positions.reserve(placed.size());
-    for (const BrickInStorage& brick : placed)
-      positions.push_back(brick.position);
-
-    auto blocked = [&](int k) {
-      return !IsHorizontalPositionsOpen(candidates[static_cast<size_t>(k)].position, positions,
-                                        _blockSize, RADIUS);
-    };
+    auto blocked = [&](int k) { return blockers[static_cast<size_t>(k)] > 0; };
     auto isFree = [&](int k) { return !isPlaced[static_cast<size_t>(k)] && !blocked(k); };
     // A brick can lead the chain on while a free cell lies next to it.
     auto hasFreeCell = [&](Vec3 from) {

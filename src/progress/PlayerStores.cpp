@@ -48,6 +48,8 @@ PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir) {
   }
   stores.settings =
       std::make_unique<engine::KeyValueStore>(stores.dataDir / PlayerStores::SETTINGS_FILE);
+  // No frame waits for the disk: the settings are written by the store's own thread.
+  stores.settings->WriteInBackground();
   stores.credentials =
       std::make_unique<engine::CredentialStore>(stores.dataDir / PlayerStores::CREDENTIALS_FILE);
   return stores;

@@ -31,7 +31,8 @@ struct PlayerStores {
       const std::vector<std::string>& rest);
 };
 
-// Opens the stores in `dataDir`, or in the user's data folder when it is empty. Stores that
+// Opens the stores in `dataDir`, or in the user's data folder when it is empty; the settings
+// are written in the background (KeyValueStore::WriteInBackground). Stores that
 // cannot be opened still work in memory (and have said so once through engine::Diagnostics).
 // With no data folder known at all, both are in memory and that is said once too.
 PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir = {});

@@ -379,10 +379,10 @@ TEST_F(EngineWiringTest, OverlaysAboveTheCanvasOrderDrawOverTheUi) {
   engine.Frame(kDt);
 
   std::vector<std::string> kinds = backend->painter.Kinds();
-  // The screen's background, the panel, then the later overlay.
-  ASSERT_EQ(kinds, (std::vector<std::string>{"Quad", "Quad", "Text"}));
+  // The panel, then the later overlay (the screen's background is the frame's clear).
+  ASSERT_EQ(kinds, (std::vector<std::string>{"Quad", "Text"}));
   uitest::ExpectRectNear(
-      Rect{backend->painter.calls[1].corners[0].x, backend->painter.calls[1].corners[0].y, 0, 0},
+      Rect{backend->painter.calls[0].corners[0].x, backend->painter.calls[0].corners[0].y, 0, 0},
       Rect{270 - 75, 480 - 75, 0, 0});
 }
 

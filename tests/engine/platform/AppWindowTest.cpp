@@ -60,6 +60,7 @@ class AppWindowTest : public ::testing::Test {
     o.windowWidth = 540;
     o.windowHeight = 960;
     o.fps = 50;
+    o.fpsGiven = true;
     app = std::make_unique<App>(o);
     app->SetClock(clock.Get());
     return app->Run([&](Engine& e, const RunOptions&) {

@@ -127,6 +127,24 @@ TEST_F(GraphicsTest, WithoutACameraOnlyOverlaysDraw) {
   EXPECT_EQ(engine.graphics.MainCamera(), nullptr);
 }
 
+// A screen that covers the target is cleared to the camera's background in one pass; a
+// letterboxed one is cleared black and its background drawn over the screen's part.
+TEST_F(GraphicsTest, TheCameraBackgroundIsTheClearOrAQuadInTheLetterbox) {
+  Camera* camera = engine.graphics.MainCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->SetBackgroundColor(engine::Color::Hex(0x203040));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(painter.clear, engine::Color::Hex(0x203040));
+  EXPECT_TRUE(painter.quads.empty());
+
+  painter.size = {800, 960};  // wider than the screen: bars left and right
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(painter.clear, engine::Color::Black());
+  ASSERT_EQ(painter.quads.size(), 1u);
+  EXPECT_EQ(painter.quads[0].color, engine::Color::Hex(0x203040));
+  EXPECT_GT(painter.quads[0].corners[0].x, 0.0f);
+}
+
 TEST_F(GraphicsTest, SpriteRendererPlacesItsQuadThroughTheCamera) {
   // 540 x 960 screen, orthographic size 5: 96 pixels per unit, centre (270, 480).
   auto& o = scene.CreateObject("ball");
@@ -136,8 +154,9 @@ TEST_F(GraphicsTest, SpriteRendererPlacesItsQuadThroughTheCamera) {
   sr.SetSize({0.5f, 0.5f});
   sr.SetColor(engine::Color::Hex(0xff0000, 0.5f));
   engine.Frame(1.0f / 60.0f);
-  ASSERT_EQ(painter.quads.size(), 2u);  // the screen background, then the sprite
-  const auto& q = painter.quads[1];
+  // The sprite alone: the screen covers the target, so its background is the frame's clear.
+  ASSERT_EQ(painter.quads.size(), 1u);
+  const auto& q = painter.quads[0];
   EXPECT_NEAR(q.corners[0].x, 270 + 96 - 48, 1e-3f);  // 1 unit wide after the x scale of 2
   EXPECT_NEAR(q.corners[0].y, 480 - 96 - 24, 1e-3f);
   EXPECT_NEAR(q.corners[2].x, 270 + 96 + 48, 1e-3f);
@@ -155,18 +174,18 @@ TEST_F(GraphicsTest, SlicedSpriteKeepsItsBordersAndFlipMirrors) {
   sr.SetDrawMode(engine::SpriteRenderer::DrawMode::Sliced);
   sr.SetSize({3, 1});
   engine.Frame(1.0f / 60.0f);
-  ASSERT_EQ(painter.quads.size(), 10u);  // background + nine cells
+  ASSERT_EQ(painter.quads.size(), 9u);  // nine cells
   // The top-left corner cell is border / pixelsPerUnit world units wide at 96 px per unit.
   float border = brick->border[0] / brick->pixelsPerUnit * 96.0f;
-  const auto& corner = painter.quads[1];
+  const auto& corner = painter.quads[0];
   EXPECT_NEAR(corner.corners[1].x - corner.corners[0].x, border, 1e-3f);
   EXPECT_NEAR(corner.corners[0].x, 270 - 1.5f * 96, 1e-3f);
 
   sr.SetDrawMode(engine::SpriteRenderer::DrawMode::Simple);
   sr.SetFlipX(true);
   engine.Frame(1.0f / 60.0f);
-  ASSERT_EQ(painter.quads.size(), 2u);
-  EXPECT_GT(painter.quads[1].corners[0].x, painter.quads[1].corners[1].x);
+  ASSERT_EQ(painter.quads.size(), 1u);
+  EXPECT_GT(painter.quads[0].corners[0].x, painter.quads[0].corners[1].x);
 }
 
 TEST_F(GraphicsTest, TextRendererSizesFontInWorldUnits) {

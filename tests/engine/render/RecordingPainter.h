@@ -46,13 +46,16 @@ class RecordingPainter : public engine::Painter {
   void PushClip(engine::Rect) override { calls.push_back("clip"); }
   void PopClip() override { calls.push_back("unclip"); }
   engine::Vec2 TargetSize() const override { return size; }
+
+  engine::Color clear;  // the colour the last frame began with
 };
 
 class RecordingBackend : public engine::RenderBackend {
  public:
   explicit RecordingBackend(RecordingPainter& painter) : painter_(painter) {}
   engine::Vec2 TargetSize() const override { return painter_.size; }
-  engine::Painter* BeginFrame(engine::Color, engine::SpriteAtlas&) override {
+  engine::Painter* BeginFrame(engine::Color clear, engine::SpriteAtlas&) override {
+    painter_.clear = clear;
     painter_.calls.clear();
     painter_.quads.clear();
     painter_.texts.clear();

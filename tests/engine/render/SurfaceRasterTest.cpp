@@ -1,0 +1,153 @@
+#include "engine/render/SurfaceRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using engine::ArgbImage;
+using engine::Color;
+using engine::Rect;
+using engine::SurfaceRaster;
+using engine::Tint;
+using engine::Vec2;
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// A target of w x h pixels, opaque black, with the raster drawing into it.
+struct Target {
+  Target(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kBlack) {
+    raster.SetTarget(pixels.data(), w, w, h);
+  }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  int width, height;
+  std::vector<std::uint32_t> pixels;
+  SurfaceRaster raster;
+};
+
+int Red(std::uint32_t p) {
+  return static_cast<int>((p >> 16) & 0xFF);
+}
+int Green(std::uint32_t p) {
+  return static_cast<int>((p >> 8) & 0xFF);
+}
+int Blue(std::uint32_t p) {
+  return static_cast<int>(p & 0xFF);
+}
+
+ArgbImage Uniform(int w, int h, std::uint32_t argb) {
+  ArgbImage image;
+  image.Resize(w, h);
+  std::fill(image.pixels.begin(), image.pixels.end(), argb);
+  image.opaque = (argb >> 24) == 0xFF;
+  return image;
+}
+
+TEST(SurfaceRasterTest, FillsStoreOpaqueColoursAndBlendTranslucentOnesInsideTheClip) {
+  Target t(8, 8);
+  t.raster.SetClip(2, 2, 4, 4);
+  t.raster.Fill(0, 0, 8, 8, 0x00FF8040u, 255);
+  EXPECT_EQ(t.At(2, 2), 0xFFFF8040u);
+  EXPECT_EQ(t.At(5, 5), 0xFFFF8040u);
+  EXPECT_EQ(t.At(1, 1), kBlack) << "outside the clip";
+  EXPECT_EQ(t.At(6, 6), kBlack) << "outside the clip";
+  t.raster.ClearClip();
+  t.raster.Fill(0, 0, 1, 1, 0x00FFFFFFu, 128);
+  EXPECT_NEAR(Red(t.At(0, 0)), 128, 2) << "half white over black";
+  EXPECT_EQ(t.At(0, 0) >> 24, 0xFFu) << "the target stays opaque";
+}
+
+TEST(SurfaceRasterTest, CopiesAreClippedAtEveryEdgeAndTintedAndBlended) {
+  struct Case {
+    const char* name;
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {"left", -2, 1}, {"top", 1, -2}, {"right", 6, 1}, {"bottom", 1, 6}, {"inside", 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Target t(8, 8);
+    ArgbImage image = Uniform(4, 4, 0xFF00FF00u);
+    t.raster.Copy(image, 0, 0, 4, 4, c.dx, c.dy, Tint{});
+    int drawn = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        bool inside = x >= c.dx && x < c.dx + 4 && y >= c.dy && y < c.dy + 4;
+        EXPECT_EQ(t.At(x, y), inside ? 0xFF00FF00u : kBlack) << x << "," << y;
+        drawn += inside;
+      }
+    EXPECT_GT(drawn, 0);
+  }
+  Target t(4, 4);
+  ArgbImage white = Uniform(2, 2, 0xFFFFFFFFu);
+  t.raster.Copy(white, 0, 0, 2, 2, 0, 0, Tint::Of(Color{1.0f, 0.0f, 0.0f, 0.5f}));
+  EXPECT_NEAR(Red(t.At(0, 0)), 128, 2) << "red at half over black";
+  EXPECT_EQ(Green(t.At(0, 0)), 0);
+  ArgbImage clear = Uniform(2, 2, 0x00FFFFFFu);
+  t.raster.Copy(clear, 0, 0, 2, 2, 2, 2, Tint{});
+  EXPECT_EQ(t.At(3, 3), kBlack) << "a transparent picture leaves the target";
+}
+
+// Two translucent triangles that make a square: each pixel is covered exactly once, so the
+// square is one even colour with no seam along the shared diagonal.
+TEST(SurfaceRasterTest, TrianglesSharingAnEdgeDrawItOnce) {
+  for (float skew : {0.0f, 0.37f, 3.0f}) {
+    SCOPED_TRACE(skew);
+    Target t(16, 16);
+    const Vec2 a{2, 2}, b{14, 2}, c{14, 14}, d{2 + skew, 14};
+    const Vec2 p[6] = {a, b, c, a, c, d};
+    const Color grey = Color{1, 1, 1, 0.5f};
+    const Color k[6] = {grey, grey, grey, grey, grey, grey};
+    t.raster.Triangles(p, k, 6);
+    for (int y = 3; y < 13; ++y)
+      for (int x = 6; x < 13; ++x)
+        EXPECT_NEAR(Red(t.At(x, y)), 128, 2) << x << "," << y;
+  }
+}
+
+TEST(SurfaceRasterTest, TriangleColoursFollowTheirVertices) {
+  Target t(32, 4);
+  const Vec2 p[6] = {{0, 0}, {32, 0}, {32, 4}, {0, 0}, {32, 4}, {0, 4}};
+  const Color k[6] = {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}, Color{0, 0, 1, 1},
+                      Color{1, 0, 0, 1}, Color{0, 0, 1, 1}, Color{1, 0, 0, 1}};
+  t.raster.Triangles(p, k, 6);
+  EXPECT_GT(Red(t.At(1, 2)), 230);
+  EXPECT_GT(Blue(t.At(30, 2)), 230);
+  EXPECT_NEAR(Red(t.At(16, 2)), Blue(t.At(16, 2)), 20) << "halfway is half of each";
+}
+
+TEST(SurfaceRasterTest, ResamplingAveragesWithoutDarkeningAtTransparentTexels) {
+  // 4 x 4: opaque red in the left half, transparent black in the right half.
+  std::vector<std::uint8_t> rgba(4 * 4 * 4, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 2; ++x) {
+      std::uint8_t* q = &rgba[(static_cast<size_t>(y) * 4 + x) * 4];
+      q[0] = 255;
+      q[3] = 255;
+    }
+  ArgbImage out;
+  out.Resize(1, 1);
+  engine::ResampleInto({rgba.data(), 4, 4, 0, 0, 4, 4}, out, 0, 0, 1, 1);
+  std::uint32_t px = out.pixels[0];
+  EXPECT_NEAR(static_cast<int>(px >> 24), 128, 3) << "half covered";
+  EXPECT_EQ(Red(px), 255) << "the colour is red, not darkened by the black texels";
+  // A part of the picture reads only inside the part.
+  engine::ResampleInto({rgba.data(), 4, 4, 0, 0, 2, 4}, out, 0, 0, 1, 1);
+  EXPECT_EQ(out.pixels[0] >> 24, 255u);
+}
+
+TEST(SurfaceRasterTest, ATurnedQuadCoversItsParallelogramOnly) {
+  Target t(20, 20);
+  ArgbImage image = Uniform(4, 4, 0xFFFFFFFFu);
+  // A diamond around (10, 10).
+  const Vec2 c[4] = {{10, 2}, {18, 10}, {10, 18}, {2, 10}};
+  t.raster.TexturedQuad(image, Rect{0, 0, 4, 4}, c, Tint{});
+  EXPECT_EQ(t.At(10, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(t.At(2, 2), kBlack) << "a corner of the box around it";
+  EXPECT_EQ(t.At(17, 17), kBlack);
+}
+
+}  // namespace
