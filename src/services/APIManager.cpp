@@ -244,15 +244,7 @@ void APIManager::GetAccessToken(const std::string& adsId) {
                                                 {"lang", kLanguage},
                                                 {"ads_id", adsId}});
   Send(HttpRequest::Get(url), [this](const HttpResponse& response) {
-    if (!response.ok) {
-      Logger::Log(response.error);
-      EndTokenFlow();
-      return;
-    }
-    if (!StoreTokens(response)) {
-      EndTokenFlow();
-      return;
-    }
+    if (!TokensArrived(response)) return;
     if (_analyticsManager) _analyticsManager->SendEvent("getAccessTokenSuccess");
     SendUserVisit();
   });
@@ -269,17 +261,15 @@ void APIManager::RefreshToken() {
                                     {"client_secret", _configs->ClientSecret()},
                                     {"refresh_token", _storageController->RefreshToken()}});
   Send(HttpRequest::Get(url), [this](const HttpResponse& response) {
-    if (!response.ok) {
-      Logger::Log(response.error);
-      EndTokenFlow();
-      return;
-    }
-    if (!StoreTokens(response)) {
-      EndTokenFlow();
-      return;
-    }
-    SendUserVisit();
+    if (TokensArrived(response)) SendUserVisit();
   });
+}
+
+bool APIManager::TokensArrived(const HttpResponse& response) {
+  if (!response.ok) Logger::Log(response.error);
+  if (response.ok && StoreTokens(response)) return true;
+  EndTokenFlow();
+  return false;
 }
 
 bool APIManager::StoreTokens(const HttpResponse& response) {

@@ -93,6 +93,8 @@ class APIManager : public engine::Component {
   void GetAccessToken(const std::string& adsId);
   void RefreshToken();
   // Stores the tokens of a token or refresh answer; false when it holds none.
+  // A token answer: its tokens stored, or the flow ended (the failure logged).
+  bool TokensArrived(const engine::HttpResponse& response);
   bool StoreTokens(const engine::HttpResponse& response);
   void SendUserVisit();
   void EndTokenFlow() { _tokenFlowRunning = false; }
