@@ -4,6 +4,8 @@
 namespace salvo::testing {
 namespace {
 
+using engine::Vec2;
+
 class ShotCycleTest : public GameSceneFixture {};
 
 TEST_F(ShotCycleTest, ABurstCountsItsStepAtTheStartAndTheBottomPanelRisesAfterIt) {
@@ -29,6 +31,50 @@ TEST_F(ShotCycleTest, ABurstCountsItsStepAtTheStartAndTheBottomPanelRisesAfterIt
   EXPECT_LT(at("start_level"), at("start_lvl_1"));
   EXPECT_LT(at("start_lvl_1"), at("start_shooting_level_1_attempt_1"));
   EXPECT_LT(at("start_shooting_level_1_attempt_1"), static_cast<long>(events.size()));
+}
+
+// However the drag gets there, a release aimed below the cannon fires nothing: the drag is
+// dropped on the move that turns the aim to the floor, not one move later. Each case is a
+// drag's moves (from the cannon), released at its last one; an empty move list holds still.
+TEST_F(ShotCycleTest, ADragThatEndsAimedAtTheFloorFiresNothing) {
+  AddLevel({{5, 2, 100000}});
+  Start();
+  PlayFromMain();
+  engine::Camera& camera = *game.field.camera;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Vec2>> drags;  // one after another, the last one is checked
+  };
+  const std::vector<Case> cases = {
+      {"up, then once straight down", {{{0.0f, 2.0f}, {0.0f, 3.0f}, {0.0f, -1.0f}}}},
+      {"up, then once down and aside", {{{1.0f, 2.0f}, {-1.5f, -0.6f}}}},
+      {"once straight down", {{{0.0f, -1.0f}}}},
+      {"a second drag after a dropped one",
+       {{{0.0f, 2.0f}, {0.0f, -1.0f}, {0.0f, -1.2f}}, {{0.3f, -1.0f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitForAiming();
+    const int before = Context().UsedSteps();
+    const Vec2 cannon = TouchZone().CannonTransform()->Position();
+    for (const std::vector<Vec2>& moves : c.drags) {
+      Pointer(engine::PointerEvent::Type::Down,
+              camera.WorldToScreenPoint(cannon + Vec2{0.0f, 1.5f}));
+      for (Vec2 move : moves)
+        Pointer(engine::PointerEvent::Type::Move, camera.WorldToScreenPoint(cannon + move));
+      Pointer(engine::PointerEvent::Type::Up, camera.WorldToScreenPoint(cannon + moves.back()));
+      Run(0.2f);
+    }
+    EXPECT_EQ(Context().UsedSteps(), before);
+    EXPECT_TRUE(Balls().Balls().empty());
+    EXPECT_FALSE(TouchZone().BlockDragging());
+    // A fault that fired must not spill into the next case.
+    ASSERT_TRUE(RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }));
+  }
+  // The aim is free again: a drag upwards fires.
+  const int before = Context().UsedSteps();
+  Shoot({0.0f, 3.0f});
+  EXPECT_EQ(Context().UsedSteps(), before + 1);
 }
 
 }  // namespace
