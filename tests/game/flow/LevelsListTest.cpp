@@ -249,55 +249,61 @@ TEST_F(LevelsListTest, SecondOpeningAfterAWinMovesTheCurrentTileOnAndKeepsItsBac
   EXPECT_EQ(Context().CurrentLevel(), 4);
 }
 
-TEST_F(LevelsListTest, ReopeningDuringTheFillRefreshesTheMadeTilesAndTheFillMakesTheRest) {
-  // On a slow phone (30 frames a second) one tile comes per frame, slower than the overlay
-  // reckons: the list can be closed and opened again before the last tile is made.
+// The overlay over the first opening lasts the fill's own time, levels x 0.015 s, and the fill
+// keeps to that time on a slow phone and a fast monitor alike: when the overlay goes, the last
+// tile is there (at 60 frames a second one tile a frame once took 10 % longer than the overlay).
+// The list then closes and opens again with the tiles refreshed, none made twice.
+TEST_F(LevelsListTest, TheFirstFillEndsWithItsOverlayAtAnyFrameRateAndAReopeningRefreshesIt) {
   for (int i = kLevels; i < 90; ++i)
     AddLevel({{5, 4, 1}});
   const int levels = 90;
-  StartAt(4, {3, 1, 2});
-  constexpr float kSlowFrame = 1.0f / 30.0f;
-  auto slowUntil = [&](auto done) {
-    for (int i = 0; i < 600 && !done(); ++i)
-      PumpFrameAt(kSlowFrame);
-    return done();
-  };
-  ASSERT_TRUE(IsOpen(EView::MAIN));
-  QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
-  PumpFrameAt(kSlowFrame);
-  ASSERT_TRUE(slowUntil([&] { return !IsOpen(EView::LOADING); }));
-  // The overlay fades out, taking taps until it has gone.
-  ASSERT_TRUE(slowUntil([&] {
-    return !game.views->GetView<BaseView>(EView::LOADING)->gameObject().ActiveInHierarchy();
-  }));
-  ASSERT_LT(Tiles(), levels);
-  QueueTap(ScreenOf(ButtonOf(EView::LEVELS, "Close Button")));
-  PumpFrameAt(kSlowFrame);
-  ASSERT_TRUE(slowUntil([&] { return !List().gameObject().ActiveSelf(); }));
-  int whileClosed = Tiles();
-  for (int i = 0; i < 3; ++i)
-    PumpFrameAt(kSlowFrame);
-  EXPECT_GT(Tiles(), whileClosed);  // the fill goes on behind the main screen
-  ASSERT_LT(Tiles(), levels);
-  QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
-  PumpFrameAt(kSlowFrame);
-  ASSERT_TRUE(IsOpen(EView::LEVELS));
-  ASSERT_LT(Tiles(), levels) << "the fill ended before the reopening";
-  ASSERT_TRUE(slowUntil([&] { return Tiles() == levels && !IsOpen(EView::LOADING); }));
-  EXPECT_EQ(List()
-                .gameObject()
-                .GetComponentInChildren<engine::GridLayoutGroup>()
-                ->gameObject()
-                .Children()
-                .size(),
-            static_cast<size_t>(levels));
-  for (int level = 1; level <= 3; ++level)
-    EXPECT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
-  ExpectTile(2, State::PASSED, 1, List().CloseBg());
-  ExpectTile(4, State::CURRENT, 0, List().CurrentBg());
-  ExpectTile(levels, State::CLOSED, 0, List().CloseBg());
-  for (int level = 1; level <= levels; ++level)
-    ASSERT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
+  for (float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    StartAt(4, {3, 1, 2});
+    const float frame = 1.0f / fps;
+    auto frameUntil = [&](auto done) {
+      for (int i = 0; i < 2000 && !done(); ++i)
+        PumpFrameAt(frame);
+      return done();
+    };
+    ASSERT_TRUE(IsOpen(EView::MAIN));
+    QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
+    PumpFrameAt(frame);
+    ASSERT_TRUE(IsOpen(EView::LOADING));
+    ASSERT_LT(Tiles(), levels);
+    float shown = 0.0f;
+    ASSERT_TRUE(frameUntil([&] {
+      shown += frame;
+      return !IsOpen(EView::LOADING);
+    }));
+    // Counted in whole frames from the tap's, with the frame that finds it gone.
+    EXPECT_NEAR(shown, levels * LevelsListView::TIME_BEFORE_SPAWN_LEVEL_ITEM, 3.0f * frame);
+    EXPECT_EQ(Tiles(), levels) << "the overlay went before the list was full";
+    // The overlay fades out, taking taps until it has gone.
+    ASSERT_TRUE(frameUntil([&] {
+      return !game.views->GetView<BaseView>(EView::LOADING)->gameObject().ActiveInHierarchy();
+    }));
+    QueueTap(ScreenOf(ButtonOf(EView::LEVELS, "Close Button")));
+    PumpFrameAt(frame);
+    ASSERT_TRUE(frameUntil([&] { return !List().gameObject().ActiveSelf(); }));
+    QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
+    PumpFrameAt(frame);
+    ASSERT_TRUE(IsOpen(EView::LEVELS));
+    ASSERT_TRUE(frameUntil([&] { return !IsOpen(EView::LOADING); }));
+    EXPECT_EQ(List()
+                  .gameObject()
+                  .GetComponentInChildren<engine::GridLayoutGroup>()
+                  ->gameObject()
+                  .Children()
+                  .size(),
+              static_cast<size_t>(levels));
+    ExpectTile(1, State::PASSED, 3, List().CloseBg());
+    ExpectTile(2, State::PASSED, 1, List().CloseBg());
+    ExpectTile(4, State::CURRENT, 0, List().CurrentBg());
+    ExpectTile(levels, State::CLOSED, 0, List().CloseBg());
+    for (int level = 1; level <= levels; ++level)
+      ASSERT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
+  }
 }
 
 TEST_F(LevelsListTest, TheOverlayCoversTheFirstFillAndOneSecondOfEveryLaterOpening) {
