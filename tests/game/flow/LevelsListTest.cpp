@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -430,7 +434,8 @@ TEST_F(LevelsListTest, EachTileShowsItsOwnThumbnailAndAnEntryWithoutOneShowsNone
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  EXPECT_EQ(first->pixelSize, engine::Vec2(132.0f, 192.0f));
+  // The shipped 132 x 192 thumbnail, widened to the well's 128 : 176 with its own edge colours.
+  EXPECT_EQ(first->pixelSize, engine::Vec2(140.0f, 192.0f));
   EXPECT_TRUE(Tile(1).LevelImage()->IsActiveAndEnabled());
   for (int level : {3, 4}) {
     EXPECT_EQ(Tile(level).LevelImage()->GetSprite(), nullptr) << level;
@@ -442,6 +447,60 @@ TEST_F(LevelsListTest, EachTileShowsItsOwnThumbnailAndAnEntryWithoutOneShowsNone
                             return w.find("level_not_built.png") != std::string::npos;
                           }),
             1);
+}
+
+// One design for every tile: a passed tile's thumbnail fills the rounded well exactly, and its
+// own corners are cut as round as the well's, so no square corner shows; the well, the frost
+// over a closed one and the tile behind them are drawn whole, so their corners scale together.
+TEST_F(LevelsListTest, ThumbnailsFillTheRoundedWellAndShowNoSquareCorner) {
+  resources.content.LevelsConst()[0].Image = "level_001";
+  StartAt(2, {3});
+  OpenAndWait();
+  LevelItem& passed = Tile(1);
+  engine::Image* picture = passed.LevelImage();
+  const engine::Sprite* sprite = picture->GetSprite();
+  ASSERT_NE(sprite, nullptr);
+  engine::GameObject* wellObject = FindChild(passed.gameObject(), "Well");
+  ASSERT_NE(wellObject, nullptr);
+  engine::Rect well = wellObject->GetComponent<engine::RectTransform>()->CanvasRect();
+  engine::Rect shown = picture->gameObject().GetComponent<engine::RectTransform>()->CanvasRect();
+  EXPECT_NEAR(shown.width, well.width, 0.5f);
+  EXPECT_NEAR(shown.height, well.height, 0.5f);
+  EXPECT_NEAR(shown.x, well.x, 0.5f);
+  EXPECT_NEAR(shown.y, well.y, 0.5f);
+  // Same shape, so the preserved aspect leaves no band beside the picture.
+  EXPECT_NEAR(sprite->pixelSize.x / sprite->pixelSize.y, well.width / well.height, 0.01f);
+
+  // Its texels: clear in each corner, opaque along the middle of each side.
+  const engine::AtlasPage& page =
+      engine->graphics.Atlas().Pages().at(static_cast<size_t>(sprite->page));
+  auto alpha = [&](float u, float v) {
+    int x = static_cast<int>(sprite->uv.x * static_cast<float>(page.width) +
+                             u * (sprite->pixelSize.x - 1.0f));
+    int y = static_cast<int>(sprite->uv.y * static_cast<float>(page.height) +
+                             v * (sprite->pixelSize.y - 1.0f));
+    return page
+        .rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) *
+                  4 +
+              3];
+  };
+  for (auto [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}})
+    EXPECT_EQ(alpha(u, v), 0) << "corner " << u << ", " << v;
+  for (auto [u, v] : {std::pair{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}})
+    EXPECT_EQ(alpha(u, v), 255) << "side " << u << ", " << v;
+
+  // The well and the frost share one sprite, drawn whole as the tile's background is.
+  const engine::Image* wellImage = wellObject->GetComponent<engine::Image>();
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    LevelItem& tile = Tile(level);
+    EXPECT_EQ(FindChild(tile.gameObject(), "Well")->GetComponent<engine::Image>()->GetSprite(),
+              wellImage->GetSprite());
+    EXPECT_EQ(tile.LevelImageBlur()->GetSprite(), wellImage->GetSprite());
+    EXPECT_EQ(tile.LevelImageBlur()->ImageType(), engine::Image::Type::Simple);
+    EXPECT_EQ(tile.BackgroundImage()->ImageType(), engine::Image::Type::Simple);
+  }
+  EXPECT_EQ(wellImage->ImageType(), engine::Image::Type::Simple);
 }
 
 }  // namespace
