@@ -71,7 +71,7 @@ TEST_P(FailedCallbackTest, AShotWithAFailedAllocationStillLetsTheLevelEnd) {
   // A ball that failed half-way through being made goes with the failure: none is left on a
   // field whose shots are all over.
   if (ended) {
-    EXPECT_EQ(LiveBalls(), 0) << "a ball left behind on the field";
+    EXPECT_EQ(LiveBalls(), 0) << "a ball left behind on the field\n" << err;
   }
 }
 
