@@ -35,6 +35,8 @@
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/LoadingSceneBuilder.h"
+#include "services/LaunchForwarding.h"
+#include "services/NotificationManager.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
 
@@ -80,6 +82,13 @@ const std::vector<GameFlag>& GameFlags() {
       {{"--backend", Takes::VALUE, "URL",
         "the backend's base address for this run, e.g. http://127.0.0.1:18471/ (the game)",
         "a backend address"},
+       GAME},
+      {{"--message-token", Takes::VALUE, "T",
+        "the game is opened from the push message T (handed to a running game if one runs)",
+        "a message token"},
+       GAME},
+      {{"--install-desktop-entry", Takes::NOTHING, "",
+        "write the desktop entry that opens salvo:// links with this program, and exit", ""},
        GAME},
       {{"--banner", Takes::NOTHING, "",
         "the ad stand-in shows its test banners (the game, --screen)", ""},
@@ -138,13 +147,14 @@ const GameFlag* FindGameFlag(std::string_view name) {
 }
 
 constexpr const char* kHeader =
-    "usage: salvo [FLAGS]\n"
+    "usage: salvo [FLAGS] [salvo://LINK]\n"
     "With no mode flag, the game in a 540 x 960 window. Modes: --field, --sandbox, --demo, "
     "--screen.\n"
     "Headless runs must end: the game by --autoplay, --screenshot, --frames or --seconds; "
     "--screen\n"
     "by --screenshot, --frames or --seconds; --demo by --screenshot. --field and --sandbox end by\n"
     "themselves (after their shots, or after 3 s and 10 s).\n"
+    "A salvo:// link given alone is the same as --url LINK.\n"
     "flags:\n";
 
 std::string Usage() {
@@ -289,11 +299,20 @@ void UseNetwork(engine::Engine& engine, const salvo::Configs& configs) {
   engine.http.SetReport([](std::string_view line) { salvo::Logger::Log(line); });
 }
 
-// The words of the command line as typed (no secret is ever given there).
+// The words of the command line as typed, a push message's token left out (no other secret
+// is ever given there).
 std::string CommandLine(int argc, char** argv) {
   std::string line;
-  for (int i = 0; i < argc; ++i)
-    line += std::string(" ") + argv[i];
+  const std::string_view flag = salvo::LaunchForwarding::MESSAGE_TOKEN_FLAG;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (i > 0 && std::string_view(argv[i - 1]) == flag)
+      line += " [message token]";
+    else if (word.starts_with(std::string(flag) + "="))
+      line += " " + std::string(flag) + "=[message token]";
+    else
+      line += std::string(" ") + argv[i];
+  }
   return line;
 }
 
@@ -321,7 +340,8 @@ void LogRunHeader(const engine::App& app, const engine::RunOptions& options,
 
 int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
             const std::optional<std::filesystem::path>& dataDir, const Autoplay& play,
-            const std::string& commandLine) {
+            const std::string& commandLine, const engine::LaunchRequest& launch,
+            const std::optional<std::filesystem::path>& launchSocket) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
   resources.settings = stores.settings.get();
   resources.credentials = stores.credentials.get();
@@ -331,6 +351,8 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   sceneOptions.bannerFill = options.Has("--banner");
   sceneOptions.backend = options.Value("--backend").value_or("");
   sceneOptions.dataDir = stores.dataDir;
+  if (const std::string* token = launch.Extra(salvo::NotificationManager::MESSAGE_TOKEN))
+    sceneOptions.launchMessageToken = *token;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   // The level being played, for a crash report; none before the game scene is there.
@@ -352,6 +374,8 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   const int code = app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     LogRunHeader(app, options, stores.dataDir, play);
     UseNetwork(engine, resources.configs);
+    if (launchSocket)
+      salvo::LaunchForwarding::Listen(engine, *launchSocket, engine::Diagnostics::Warn);
     // The loading scene opens first and brings the game scene in when it is ready.
     salvo::LoadingSceneBuilder::Install(
         engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
@@ -388,14 +412,29 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
 }
 
 int Main(int argc, char** argv) {
-  // The command line first: --help and a mistyped flag need no files.
+  // The command line first: --help and a mistyped flag need no files. The desktop passes a
+  // link as a bare argument.
   std::string error;
   const std::vector<Flag> programFlags = ProgramFlags();
+  const std::vector<std::string> args = salvo::LaunchForwarding::WithBareLink(argc, argv);
+  std::vector<const char*> argp;
+  for (const std::string& arg : args)
+    argp.push_back(arg.c_str());
   std::optional<engine::RunOptions> options =
-      engine::RunOptions::Parse(argc, argv, error, programFlags);
+      engine::RunOptions::Parse(argc, argp.data(), error, programFlags);
   if (!options) return BadCommandLine(error);
   if (options->help) {
     std::printf("%s", Usage().c_str());
+    return 0;
+  }
+  if (options->Has("--install-desktop-entry")) {
+    engine::Result<std::filesystem::path> written = salvo::LaunchForwarding::InstallDesktopEntry();
+    if (!written.Ok()) {
+      std::fprintf(stderr, "salvo: cannot write the desktop entry: %s\n",
+                   written.Error().ToString().c_str());
+      return 1;
+    }
+    std::printf("desktop entry written: %s\n", written->string().c_str());
     return 0;
   }
   engine::Result<Mode> mode = ChooseMode(*options);
@@ -458,6 +497,22 @@ int Main(int argc, char** argv) {
   if (engine::Result<void> ends = EndsWhenHeadless(*mode, *options); !ends.Ok())
     return Refused(ends.Error().ToString());
 
+  // A link or a push message for a game that already runs goes to it, and this launch ends.
+  // Headless runs are the tools' and tests': they neither hand over nor listen.
+  engine::LaunchRequest launch;
+  std::optional<std::filesystem::path> launchSocket;
+  if (*mode == GAME) {
+    launch = salvo::LaunchForwarding::FromCommandLine(*options, engine::Diagnostics::Warn);
+    options->url = launch.url;
+    if (!options->headless) launchSocket = salvo::LaunchForwarding::SocketPath();
+    if (launchSocket && !launch.Empty() &&
+        salvo::LaunchForwarding::ForwardToRunningGame(*launchSocket, launch,
+                                                      engine::Diagnostics::Warn)) {
+      std::printf("salvo: handed to the running game\n");
+      return 0;
+    }
+  }
+
   // The flag wins over SALVO_LOG; a log asked for by name that cannot be written is refused,
   // in one line.
   if (std::optional<std::string> log = options->Value("--log")) {
@@ -516,7 +571,7 @@ int Main(int argc, char** argv) {
     case GAME:
       break;
   }
-  return RunGame(resources, *options, dataDir, play, CommandLine(argc, argv));
+  return RunGame(resources, *options, dataDir, play, CommandLine(argc, argv), launch, launchSocket);
 }
 
 }  // namespace
