@@ -91,10 +91,9 @@ TEST(LaunchForwardingTest, ACommandLineValueOverTheLimitIsLeftOutAndBadTextRepla
   const std::string token = "--message-token=tok-\xC3\x28";
   std::vector<const char*> args = {"salvo", url.c_str(), token.c_str()};
   std::vector<engine::Flag> flags = {{"--message-token", engine::Flag::Takes::VALUE, "T", "", ""}};
-  std::string error;
-  std::optional<engine::RunOptions> options =
-      engine::RunOptions::Parse(static_cast<int>(args.size()), args.data(), error, flags);
-  ASSERT_TRUE(options) << error;
+  engine::Result<engine::RunOptions> options =
+      engine::RunOptions::Parse(static_cast<int>(args.size()), args.data(), flags);
+  ASSERT_TRUE(options.Ok()) << options.Error().ToString();
   std::vector<std::string> warnings;
   engine::LaunchRequest request = LaunchForwarding::FromCommandLine(
       *options, [&](std::string_view line) { warnings.emplace_back(line); });
