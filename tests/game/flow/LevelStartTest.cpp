@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RestartFrom,
 
 // The restarted level has its own obstacle and nothing of the one before.
 // Once the bricks are in, before any shot, each one shows its own number in its number's
-// colours, on the body of its number's style, with its particles ready in that style.
+// colours, on the body of its number's style, and an ordinary one with its particles ready in
+// that style.
 TEST_F(LevelStartTest, EveryBrickShowsItsOwnNumberAndLookBeforeTheFirstHit) {
   AddLevel({{1, 2, 7},
             {3, 2, 15},
@@ -167,6 +168,8 @@ TEST_F(LevelStartTest, EveryBrickShowsItsOwnNumberAndLookBeforeTheFirstHit) {
     EXPECT_EQ(brick.Text()->Text(), std::to_string(brick.Toughness));
     EXPECT_EQ(brick.Text()->GetColor(), style.textColor);
     EXPECT_EQ(brick.BrickSprite()->GetColor(), style.defaultSprite.color);
+    // An exploding brick's particles keep their own look.
+    if (brick.BrickType() != EBrickType::DEFAULT) continue;
     for (const auto& system : brick.ParticleView()->ParticleSystemHitSystems()) {
       ASSERT_TRUE(system);
       EXPECT_EQ(system->StartColor(), style.material.color);
