@@ -1,6 +1,8 @@
 // The shot cycle of a level, driven through the real scene with drags.
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "field/Ball.h"
 #include "game/flow/GameSceneFixture.h"
@@ -35,6 +37,33 @@ TEST_F(ShotCycleTest, ABurstCountsItsStepAtTheStartAndTheBottomPanelRisesAfterIt
   EXPECT_LT(at("start_level"), at("start_lvl_1"));
   EXPECT_LT(at("start_lvl_1"), at("start_shooting_level_1_attempt_1"));
   EXPECT_LT(at("start_shooting_level_1_attempt_1"), static_cast<long>(events.size()));
+}
+
+// The cannon moves to where the first ball of a shot came back, not to where a later one did:
+// here the first ball breaks a brick and comes down on its own line, and the later ones fly on
+// past the gap and come down elsewhere.
+TEST_F(ShotCycleTest, TheCannonMovesToWhereTheFirstBallOfTheShotCameBack) {
+  std::vector<TestBrick> bricks;
+  for (int column = 0; column < 11; ++column)
+    bricks.push_back({static_cast<float>(column), 5, 1});
+  bricks.push_back({10, 0, 100000});
+  AddLevel(bricks);
+  Start();
+  PlayFromMain();
+  std::vector<Vec2> landings;
+  Balls().OnBallHitEndPanel.Add(engine::HandlerId::Key(this),
+                                [&](Vec2 at) { landings.push_back(at); });
+  for (Vec2 target : {Vec2{1.0f, 3.0f}, Vec2{-1.5f, 3.0f}}) {
+    landings.clear();
+    Shoot(target);
+    ASSERT_FALSE(landings.empty());
+    const float first = std::clamp(landings.front().x, -CannonView::BALL_SPAWN_RADIUS,
+                                   CannonView::BALL_SPAWN_RADIUS);
+    const float last = std::clamp(landings.back().x, -CannonView::BALL_SPAWN_RADIUS,
+                                  CannonView::BALL_SPAWN_RADIUS);
+    ASSERT_GT(std::fabs(first - last), 0.05f) << "the case needs balls that come back apart";
+    EXPECT_NEAR(Cannon().CannonWrap()->transform().Position().x, first, 1e-3f);
+  }
 }
 
 // However the drag gets there, a release aimed below the cannon fires nothing: the drag is
