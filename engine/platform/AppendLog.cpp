@@ -70,16 +70,21 @@ void AppendLog::Append(std::string line) {
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::replace(line.begin(), line.end(), '\r', ' ');
   bool full = false;
+  bool first = false;
+  bool reports = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     full = queue_.size() >= limits_.queuedLines;
+    // The writer sleeps only on an empty queue: a line behind others needs no wake-up.
+    first = queue_.empty();
     if (!full) queue_.push_back(std::move(line));
+    reports = !reports_.empty();
   }
   if (full)
     Fail(1, "more lines than the writer keeps up with");
-  else
+  else if (first)
     wake_.notify_one();
-  DeliverReports();
+  if (full || reports) DeliverReports();
 }
 
 bool AppendLog::Flush() {

@@ -37,15 +37,15 @@ void AnalyticsFileSink::LogEvent(std::string_view eventName, std::optional<float
 
 std::string AnalyticsFileSink::Line(std::chrono::system_clock::time_point time,
                                     std::string_view eventName, std::optional<float> value) {
-  nlohmann::ordered_json line;
-  line["time"] = Timestamp(time);
-  line["event"] = std::string(eventName);
+  // Built by hand around the library's string and number writing: a frame sends these.
+  std::string line = "{\"time\":\"" + Timestamp(time) + "\",\"event\":";
+  line += nlohmann::json(std::string(eventName))
+              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  line += ",\"value\":";
   // JSON has no infinity or NaN: such a value is written as none.
-  if (value && std::isfinite(*value))
-    line["value"] = *value;
-  else
-    line["value"] = nullptr;
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  line += value && std::isfinite(*value) ? nlohmann::json(*value).dump() : "null";
+  line += '}';
+  return line;
 }
 
 std::shared_ptr<AnalyticsSinks> AnalyticsSinks::OpenFiles(const std::filesystem::path& dataDir,
