@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
@@ -43,6 +44,7 @@ class Engine {
   Audio audio;
   Video video;
   Http http;
+  Clipboard clipboard;
   // The scenes of the build by index, and their (asynchronous) loading.
   SceneManager sceneManager;
 

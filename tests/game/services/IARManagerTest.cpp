@@ -65,7 +65,7 @@ class IARManagerTest : public ::testing::Test {
   // The next clients the factory hands out, in order.
   void UseClients(std::vector<std::shared_ptr<ScriptedReviewClient>> next) {
     clients = next;
-    review.SetClientFactory([this, next, at = std::size_t{0}]() mutable {
+    review.SetClientFactory([next, at = std::size_t{0}]() mutable {
       return std::shared_ptr<IReviewClient>(next.at(at++));
     });
   }
