@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,15 +33,27 @@ struct BenchFolder {
   }
 };
 
+// A social SDK that has started once asked to.
+struct StartingSocialSdk : salvo::ISocialSdk {
+  bool IsInitialized() const override { return initialized; }
+  void Init(std::function<void()>) override { initialized = true; }
+  void ActivateApp() override {}
+  void GetAppLink(LinkCallback) override {}
+  void FetchDeferredAppLinkData(LinkCallback) override {}
+  bool initialized = false;
+};
+
 // One event through the fan-out to the three sink files, as the frame sends it: the cost on
 // the frame thread, where no disk write or sync may happen. The writers are let catch up every
 // thousand events, outside the timing, so the queue never overflows. Arg 0: no sinks at all
 // (the log line and the record in memory only), the baseline.
 void BM_SendEventThreeSinks(benchmark::State& state) {
   BenchFolder dir;
+  StartingSocialSdk sdk;
   engine::Engine engine;
   engine::GameObject& managers = engine.CreateScene("bench").CreateObject("Managers");
   auto& social = managers.AddComponent<salvo::SocialManager>();
+  social.SetSdk(&sdk);
   social.SocialInit();
   auto& analytics = managers.AddComponent<salvo::AnalyticsManager>();
   std::shared_ptr<salvo::AnalyticsSinks> sinks = salvo::AnalyticsSinks::OpenFiles(dir.path);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -48,9 +49,20 @@ class RecordingSink : public IAnalyticsSink {
   Heard& _heard;
 };
 
+// A social SDK that has started once asked to.
+struct StartingSocialSdk : ISocialSdk {
+  bool IsInitialized() const override { return initialized; }
+  void Init(std::function<void()>) override { initialized = true; }
+  void ActivateApp() override {}
+  void GetAppLink(LinkCallback) override {}
+  void FetchDeferredAppLinkData(LinkCallback) override {}
+  bool initialized = false;
+};
+
 class AnalyticsManagerTest : public ::testing::Test {
  protected:
   AnalyticsManagerTest() {
+    social.SetSdk(&sdk);
     auto sinks = std::make_shared<AnalyticsSinks>();
     sinks->adNetwork = std::make_shared<RecordingSink>("ads", heard);
     sinks->analyticsService = std::make_shared<RecordingSink>("service", heard);
@@ -64,6 +76,7 @@ class AnalyticsManagerTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  StartingSocialSdk sdk;
   engine::Engine engine;
   engine::Scene& scene = engine.CreateScene("analytics");
   engine::GameObject& managers = scene.CreateObject("Managers");
