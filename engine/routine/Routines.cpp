@@ -1,5 +1,6 @@
 #include "engine/routine/Routines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -70,12 +71,20 @@ RoutineHandle Routines::Start(Component& host, Routine routine) {
 
 RoutineHandle Routines::Launch(Ref<Component> host, Routine::Frame frame, RoutineHandle waiter) {
   uint32_t index;
+  // Room first: the frame is ours from here on, and a failed allocation must not leak it.
+  try {
+    if (order_.size() == order_.capacity())
+      order_.reserve(std::max<size_t>(16, order_.capacity() * 2));
+    if (free_.empty()) slots_.emplace_back();
+  } catch (...) {
+    frame.destroy();
+    throw;
+  }
   if (!free_.empty()) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    index = static_cast<uint32_t>(slots_.size() - 1);
   }
   Slot& s = slots_[index];
   s.frame = frame;

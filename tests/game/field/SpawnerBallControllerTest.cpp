@@ -1,10 +1,51 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <new>
 
 #include "game/field/FieldTestKit.h"
+#include "support/AllocationCounter.h"
 
 namespace fieldtest {
 namespace {
+
+// A ball whose making fails at any allocation (the template, the list, its set-up) is not left
+// behind: every ball in the scene is one the spawner counts, so every one comes back and the
+// shot can end.
+TEST_F(SpawnerTest, ABallThatCannotBeMadeLeavesNothingBehind) {
+  auto ballsInScene = [&] {
+    int n = 0;
+    std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+      if (o.GetComponent<Ball>() && !o.IsDestroying()) ++n;
+      for (const auto& child : o.Children())
+        walk(*child);
+    };
+    for (const auto& root : scene.Roots())
+      walk(*root);
+    return n;
+  };
+  spawner->SetBurst(1);
+  int failed = 0;
+  ::testing::internal::CaptureStderr();
+  for (long at = 1; at < 400; ++at) {
+    salvo::testing::AllocationCounter::FailAt(at);
+    // Outside the spawner's own guard the engine's callback guard would take it.
+    try {
+      spawner->InitShooting();
+    } catch (const std::bad_alloc&) {
+    }
+    const bool thrown = salvo::testing::AllocationCounter::FailAt(0) == 0;
+    engine.Frame(kFrame);
+    if (!thrown) break;
+    ++failed;
+    EXPECT_EQ(ballsInScene(), static_cast<int>(spawner->Balls().size())) << "failing at " << at;
+    spawner->Reset();
+    spawner->SetCannonCanShoot(true);
+    engine.Frame(kFrame);
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_GT(failed, 3);
+}
 
 TEST_F(SpawnerTest, BurstReleasesOneBallPerPeriodAndCountsDown) {
   spawner->SetBurst(50);

@@ -1,5 +1,6 @@
 // Win and loss of a level through the real scene: the last burst, loss reasons, stars, the
 // level advance, the replayed level's buttons, the continue and the restart telemetry.
+#include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/GameSceneFixture.h"
 #include "screens/GameProgressBar.h"
@@ -148,6 +149,10 @@ TEST_F(OutcomeTest,
   Run(0.5f);
   EXPECT_EQ(Context().UsedSteps(), 20);
   EXPECT_EQ(Context().TotalSteps() - Context().UsedSteps(), 5);
+  // What the player reads in the top bar, too.
+  const engine::Label* steps = game.views->GetView<GameView>(EView::GAME)->StepsNumberLabel();
+  ASSERT_NE(steps, nullptr);
+  EXPECT_EQ(steps->Text(), "5");
   engine::Slider* slider = nullptr;
   for (const auto& root : game.scene->Roots())
     if (!slider) {
