@@ -7,6 +7,7 @@
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
 #include "dev/FieldModePlayer.h"
+#include "engine/core/Template.h"
 #include "engine/platform/NumberText.h"
 #include "progress/StorageController.h"
 #include "scenes/FieldLayoutPlacer.h"

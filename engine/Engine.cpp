@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/render/NullBackend.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Physics2DRaycaster.h"
 
@@ -13,8 +12,7 @@ Engine::Engine() : routines(*this), input(*this), graphics(*this), sceneManager(
   graphics.AddOverlay(
       [this](Painter& painter, const Viewport& viewport) {
         // A headless frame keeps no pixels: the UI is only walked when a screenshot is drawn.
-        if (dynamic_cast<NullBackend*>(&graphics.Backend()) && !graphics.ScreenshotPending())
-          return;
+        if (!graphics.Backend().KeepsPixels() && !graphics.ScreenshotPending()) return;
         DrawCanvases(*this, painter, viewport.rect);
       },
       kCanvasOverlayOrder);
@@ -75,8 +73,7 @@ void Engine::Frame(float unscaledDelta) {
   tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
   ForScenes([](Scene& s) { s.RunLateUpdate(); });
   // A headless frame keeps no pixels: it is drawn only when a screenshot is due.
-  if (!dynamic_cast<NullBackend*>(&graphics.Backend()) || graphics.ScreenshotPending())
-    graphics.Render();
+  if (graphics.Backend().KeepsPixels() || graphics.ScreenshotPending()) graphics.Render();
   routines.ResumeEndOfFrame();
   ForScenes([](Scene& s) { s.ProcessDestroys(); });
   sceneManager.Advance();

@@ -11,6 +11,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Painter.h"
+#include "engine/render/ProceduralSprite.h"
 
 namespace engine {
 
@@ -48,6 +49,10 @@ void Graphics::SetBackend(std::unique_ptr<RenderBackend> backend) {
 SpriteAtlas& Graphics::AtlasUnbuilt() {
   if (!atlas_) atlas_ = std::make_unique<SpriteAtlas>(spriteDir_);
   return *atlas_;
+}
+
+void Graphics::AddSprites(std::vector<ProceduralSprite> sprites) {
+  AtlasUnbuilt().AddSprites(std::move(sprites));
 }
 
 SpriteAtlas& Graphics::Atlas() {

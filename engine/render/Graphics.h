@@ -17,6 +17,7 @@ class Camera;
 class Drawable;
 class Engine;
 class Painter;
+struct ProceduralSprite;
 
 // Draws every frame: the main camera's view of all scenes' active and enabled drawables,
 // ordered by sorting order and then hierarchy order (scene, then depth first), then the
@@ -45,6 +46,9 @@ class Graphics {
   SpriteAtlas& Atlas();
   const Sprite* GetSprite(std::string_view name) { return Atlas().GetSprite(name); }
   void SetSpriteOverrideDir(std::string dir);
+  // Sprites a game draws for itself (see SpriteAtlas::AddSprites); neither builds the atlas.
+  void AddSprites(std::vector<ProceduralSprite> sprites);
+  bool HasSprite(std::string_view name) { return AtlasUnbuilt().Has(name); }
   // Fonts of the offscreen capture used for screenshots of headless runs.
   const FontSettings& Fonts() const { return fonts_; }
   void SetFonts(FontSettings fonts) { fonts_ = std::move(fonts); }

@@ -18,6 +18,7 @@ class NullBackend : public RenderBackend {
   void SetTargetSize(Vec2 size) { size_ = size; }
   Painter* BeginFrame(Color clear, SpriteAtlas& atlas) override;
   void EndFrame() override {}
+  bool KeepsPixels() const override { return false; }
 
  private:
   Vec2 size_;

@@ -27,6 +27,9 @@ class RenderBackend {
     return engine::Error{path, "", "this backend keeps no pixels"};
   }
   virtual bool CanSaveFrames() const { return false; }
+  // False for a backend that shows nothing and keeps nothing (headless): the engine then draws
+  // a frame only when a screenshot is due.
+  virtual bool KeepsPixels() const { return true; }
 };
 
 }  // namespace engine

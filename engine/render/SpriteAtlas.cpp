@@ -11,6 +11,8 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Math.h"
+#include "engine/render/ProceduralSprite.h"
+#include "engine/render/SpriteShapes.h"
 
 namespace engine {
 
@@ -42,129 +44,13 @@ std::vector<std::string> SpriteAtlas::Names() const {
 
 namespace {
 
-// Signed distances in a sprite's normalised space: [-1, 1] across its shorter side, y up.
-float Circle(Vec2 p, Vec2 c, float r) {
-  return Vec2::Distance(p, c) - r;
-}
+using namespace shapes;
 
-float Box(Vec2 p, Vec2 c, Vec2 half, float radius) {
-  Vec2 q{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
-  Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return outside.Length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float Segment(Vec2 p, Vec2 a, Vec2 b, float radius) {
-  Vec2 pa = p - a, ba = b - a;
-  float h = Clamp01(Vec2::Dot(pa, ba) / std::max(Vec2::Dot(ba, ba), 1e-12f));
-  return (pa - ba * h).Length() - radius;
-}
-
-// Signed distance to a closed polygon of `n` points (negative inside, by the even-odd rule).
-float PolygonOf(Vec2 p, const Vec2* v, int n) {
-  float d = Vec2::Dot(p - v[0], p - v[0]);
-  float sign = 1.0f;
-  for (int i = 0, j = n - 1; i < n; j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    Vec2 b = w - e * Clamp01(Vec2::Dot(w, e) / Vec2::Dot(e, e));
-    d = std::min(d, Vec2::Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
-}
-
-float Polygon(Vec2 p, std::initializer_list<Vec2> points) {
-  return PolygonOf(p, points.begin(), static_cast<int>(points.size()));
-}
-
-// A stroke of half-width `half` along the circle arc from `from` to `to` degrees (counter-
-// clockwise), with round ends.
-float Arc(Vec2 p, Vec2 c, float r, float from, float to, float half) {
-  Vec2 d = p - c;
-  float a = std::atan2(d.y, d.x) * kRad2Deg;
-  float rel = std::fmod(a - from + 720.0f, 360.0f);
-  if (rel <= to - from) return std::fabs(d.Length() - r) - half;
-  Vec2 e0 = c + Vec2{std::cos(from * kDeg2Rad), std::sin(from * kDeg2Rad)} * r;
-  Vec2 e1 = c + Vec2{std::cos(to * kDeg2Rad), std::sin(to * kDeg2Rad)} * r;
-  return std::min(Vec2::Distance(p, e0), Vec2::Distance(p, e1)) - half;
-}
-
-float Star(Vec2 p, int points, float outer, float inner) {
-  // Distance to the star polygon, built on the fly (at most 16 points).
-  Vec2 v[32];
-  int n = std::min(points, 16) * 2;
-  for (int i = 0; i < n; ++i) {
-    float a = (90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(n / 2)) * kDeg2Rad;
-    float r = i % 2 == 0 ? outer : inner;
-    v[i] = {std::cos(a) * r, std::sin(a) * r};
-  }
-  return PolygonOf(p, v, n);
-}
-
-float Union(float a, float b) {
-  return std::min(a, b);
-}
-float Cut(float a, float b) {
-  return std::max(a, -b);
-}
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
-using Sdf = std::function<float(Vec2)>;
-// Brightness (0..1) at a normalised point; the sprites are white so that colour tints them.
-using Shade = std::function<float(Vec2, float insideCoverage)>;
-
-// Coverage from the signed distance: a one-texel ramp centred on the edge.
-float Coverage(float distanceTexels) {
-  return Clamp01(0.5f - distanceTexels);
-}
-
-Image Draw(int w, int h, const Sdf& sdf, const Shade& shade = {}) {
-  Image img{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4)};
-  float halfSide = static_cast<float>(std::min(w, h)) * 0.5f;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      Vec2 p{(static_cast<float>(x) + 0.5f - w * 0.5f) / halfSide,
-             (h * 0.5f - static_cast<float>(y) - 0.5f) / halfSide};
-      float a = Coverage(sdf(p) * halfSide);
-      float b = shade ? Clamp01(shade(p, a)) : 1.0f;
-      std::uint8_t* o = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
-      o[0] = o[1] = o[2] = static_cast<std::uint8_t>(b * 255.0f + 0.5f);
-      o[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
-    }
-  }
-  return img;
-}
-
-// A white shape with a dark outline `outline` wide (normalised units) around it.
-Image DrawOutlined(int w, int h, const Sdf& sdf, float outline, float dark) {
-  float halfSide = static_cast<float>(std::min(w, h)) * 0.5f;
-  return Draw(
-      w, h, [&](Vec2 p) { return sdf(p) - outline; },
-      [&](Vec2 p, float outer) {
-        float inner = Coverage(sdf(p) * halfSide);
-        return outer > 0.0f ? Lerp(dark, 1.0f, std::min(inner / outer, 1.0f)) : 1.0f;
-      });
-}
-
-struct Made {
-  std::string name;
-  Image image;
-  float border[4] = {0, 0, 0, 0};
-  Vec2 pixelSize{0, 0};  // region used, when smaller than the image (the white block)
-  float pixelsPerUnit = SpriteAtlas::kPixelsPerUnit;
-  bool solid = false;
-  bool round = false;
-};
-
-std::vector<Made> MakeSprites() {
-  std::vector<Made> out;
-  auto add = [&out](std::string name, Image img) {
-    Made m;
+// The engine's own shapes: what any game's field and screens are drawn with.
+std::vector<ProceduralSprite> MakeSprites() {
+  std::vector<ProceduralSprite> out;
+  auto add = [&out](std::string name, AtlasPage img) {
+    ProceduralSprite m;
     m.name = std::move(name);
     m.image = std::move(img);
     out.push_back(std::move(m));
@@ -172,7 +58,7 @@ std::vector<Made> MakeSprites() {
   const int big = 128, icon = 96;
 
   {
-    Made white;
+    ProceduralSprite white;
     white.name = "white";
     white.image = {8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
     white.pixelSize = {4, 4};  // the middle of the block: filtering never reaches its edge
@@ -192,7 +78,7 @@ std::vector<Made> MakeSprites() {
   out.back().round = true;
   // Soft particles: alpha falls off towards the rim.
   {
-    Image& g = out.back().image;
+    AtlasPage& g = out.back().image;
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x) {
         float dx = (x + 0.5f - 32.0f) / 32.0f, dy = (y + 0.5f - 32.0f) / 32.0f;
@@ -205,7 +91,7 @@ std::vector<Made> MakeSprites() {
   // Rounded tiles, nine-sliced: corners 18 texels round, borders 24.
   auto tile = [](Vec2 p) { return Box(p, {0, 0}, {0.979f, 0.979f}, 0.375f); };
   {
-    Made brick;
+    ProceduralSprite brick;
     brick.name = "brick";
     // A light top and a darker bottom give the bricks some body under any tint.
     brick.image = Draw(icon, icon, tile, [](Vec2 p, float) {
@@ -214,7 +100,7 @@ std::vector<Made> MakeSprites() {
     });
     std::fill(std::begin(brick.border), std::end(brick.border), 24.0f);
     out.push_back(std::move(brick));
-    Made panel;
+    ProceduralSprite panel;
     panel.name = "panel";
     panel.image = Draw(icon, icon, tile);
     std::fill(std::begin(panel.border), std::end(panel.border), 24.0f);
@@ -224,7 +110,7 @@ std::vector<Made> MakeSprites() {
     // a soft dark seam down the left and right edges of short buttons.
     constexpr int kCard = 50;
     constexpr float kCardHalf = kCard * 0.5f;
-    Made card;
+    ProceduralSprite card;
     card.name = "card";
     card.image = Draw(kCard, kCard, [](Vec2 p) {
       return Box(p, {0, 0}, {1.0f - 1.0f / kCardHalf, 1.0f - 1.0f / kCardHalf}, 18.0f / kCardHalf);
@@ -236,15 +122,6 @@ std::vector<Made> MakeSprites() {
   add("star", Draw(big, big, [](Vec2 p) { return Star(p, 5, 0.9f, 0.4f) - 0.05f; }));
   add("star_outline",
       Draw(big, big, [](Vec2 p) { return std::fabs(Star(p, 5, 0.86f, 0.39f) - 0.03f) - 0.065f; }));
-  add("lock", Draw(big, big, [](Vec2 p) {
-        float body = Box(p, {0, -0.32f}, {0.66f, 0.5f}, 0.16f);
-        float shackle = Union(Arc(p, {0, 0.28f}, 0.40f, 0.0f, 180.0f, 0.11f),
-                              Union(Segment(p, {-0.40f, 0.28f}, {-0.40f, -0.1f}, 0.11f),
-                                    Segment(p, {0.40f, 0.28f}, {0.40f, -0.1f}, 0.11f)));
-        float keyhole =
-            Union(Circle(p, {0, -0.22f}, 0.13f), Box(p, {0, -0.45f}, {0.055f, 0.16f}, 0.03f));
-        return Union(Cut(body, keyhole), shackle);
-      }));
   add("hand", DrawOutlined(
                   big, big,
                   [](Vec2 p) {
@@ -315,51 +192,15 @@ std::vector<Made> MakeSprites() {
         return Union(
             d, Polygon(p, {{-0.265f, 0.40f}, {0.685f, 0.56f}, {0.685f, 0.80f}, {-0.265f, 0.64f}}));
       }));
-  add("share", Draw(icon, icon, [](Vec2 p) {
-        float d = Union(Circle(p, {0.42f, 0.52f}, 0.2f), Circle(p, {-0.42f, 0}, 0.2f));
-        d = Union(d, Circle(p, {0.42f, -0.52f}, 0.2f));
-        d = Union(d, Segment(p, {-0.42f, 0}, {0.42f, 0.52f}, 0.065f));
-        return Union(d, Segment(p, {-0.42f, 0}, {0.42f, -0.52f}, 0.065f));
-      }));
-  add("bomb", Draw(icon, icon, [](Vec2 p) {
-        Vec2 c{-0.1f, -0.14f};
-        float body = Circle(p, c, 0.6f);
-        float cap = Box((p - Vec2{0.32f, 0.28f}).Rotated(45.0f), {0, 0}, {0.16f, 0.12f}, 0.03f);
-        float fuse = Segment(p, {0.42f, 0.40f}, {0.54f, 0.58f}, 0.05f);
-        float spark = Star(p - Vec2{0.62f, 0.7f}, 4, 0.2f, 0.06f);
-        float shine = Arc(p, c, 0.42f, 110.0f, 160.0f, 0.05f);
-        return Union(Union(Cut(body, shine), cap), Union(fuse, spark));
-      }));
   add("arrow_down", Draw(icon, icon, [](Vec2 p) {
         return Union(Segment(p, {0, 0.7f}, {0, -0.1f}, 0.12f),
                      Polygon(p, {{-0.5f, 0.0f}, {0.5f, 0.0f}, {0, -0.68f}}) - 0.05f);
-      }));
-  add("divide", Draw(icon, icon, [](Vec2 p) {
-        float one = Union(Segment(p, {-0.5f, 0.2f}, {-0.5f, 0.8f}, 0.075f),
-                          Segment(p, {-0.5f, 0.8f}, {-0.66f, 0.66f}, 0.075f));
-        float slash = Segment(p, {-0.34f, -0.72f}, {0.34f, 0.72f}, 0.06f);
-        const float a = -20.0f * kDeg2Rad;
-        Vec2 end = Vec2{0.45f, -0.14f} + Vec2{std::cos(a), std::sin(a)} * 0.2f;
-        float two = Union(Arc(p, {0.45f, -0.14f}, 0.2f, -20.0f, 180.0f, 0.075f),
-                          Union(Segment(p, end, {0.26f, -0.78f}, 0.075f),
-                                Segment(p, {0.26f, -0.78f}, {0.68f, -0.78f}, 0.075f)));
-        return Union(Union(one, slash), two);
       }));
   add("plus", Draw(icon, icon, [](Vec2 p) {
         return Union(Segment(p, {-0.62f, 0}, {0.62f, 0}, 0.13f),
                      Segment(p, {0, -0.62f}, {0, 0.62f}, 0.13f));
       }));
   add("stop", Draw(icon, icon, [](Vec2 p) { return Box(p, {0, 0}, {0.56f, 0.56f}, 0.14f); }));
-  add("recall", Draw(icon, icon, [](Vec2 p) {
-        float d = Segment(p, {-0.4f, -0.62f}, {-0.4f, 0.12f}, 0.1f);
-        d = Union(d, Arc(p, {0, 0.12f}, 0.4f, 0.0f, 180.0f, 0.1f));
-        d = Union(d, Segment(p, {0.4f, 0.12f}, {0.4f, -0.2f}, 0.1f));
-        return Union(d, Polygon(p, {{0.08f, -0.16f}, {0.72f, -0.16f}, {0.4f, -0.7f}}) - 0.03f);
-      }));
-  add("heart", Draw(big, big, [](Vec2 p) {
-        float lobes = Union(Circle(p, {-0.36f, 0.28f}, 0.44f), Circle(p, {0.36f, 0.28f}, 0.44f));
-        return Union(lobes, Polygon(p, {{-0.76f, 0.12f}, {0.76f, 0.12f}, {0.0f, -0.8f}}) - 0.04f);
-      }));
   add("check", Draw(icon, icon, [](Vec2 p) {
         return Union(Segment(p, {-0.56f, 0.02f}, {-0.16f, -0.42f}, 0.13f),
                      Segment(p, {-0.16f, -0.42f}, {0.6f, 0.46f}, 0.13f));
@@ -376,8 +217,34 @@ int NextPowerOfTwo(int v) {
 
 }  // namespace
 
+void SpriteAtlas::AddSprites(std::vector<ProceduralSprite> sprites) {
+  std::erase_if(sprites, [this](const ProceduralSprite& s) { return Has(s.name); });
+  if (sprites.empty()) return;
+  if (!built_) {
+    for (ProceduralSprite& s : sprites)
+      added_.push_back(std::move(s));
+    return;
+  }
+  Pack(std::move(sprites));
+}
+
+bool SpriteAtlas::Has(std::string_view name) const {
+  for (const auto& s : sprites_)
+    if (s->name == name) return true;
+  for (const ProceduralSprite& s : added_)
+    if (s.name == name) return true;
+  return false;
+}
+
 void SpriteAtlas::Generate() {
-  std::vector<Made> made = MakeSprites();
+  std::vector<ProceduralSprite> made = MakeSprites();
+  for (ProceduralSprite& s : added_)
+    made.push_back(std::move(s));
+  added_.clear();
+  Pack(std::move(made));
+}
+
+void SpriteAtlas::Pack(std::vector<ProceduralSprite> made) {
   // Shelf packing, tallest first, on a grid of 16 texels with a gap of 16: mip levels down to
   // an eighth keep whole-texel regions and do not bleed into neighbours.
   constexpr int kPageWidth = 1024, kGrid = 16, kGap = 16;
@@ -391,7 +258,7 @@ void SpriteAtlas::Generate() {
   std::vector<std::pair<int, int>> at(made.size());
   int x = kGap, y = kGap, shelf = 0;
   for (size_t i : order) {
-    const Image& img = made[i].image;
+    const AtlasPage& img = made[i].image;
     if (x + img.width + kGap > kPageWidth) {
       x = kGap;
       y += up(shelf) + kGap;
@@ -410,14 +277,14 @@ void SpriteAtlas::Generate() {
     page.rgba[i] = page.rgba[i + 1] = page.rgba[i + 2] = 255;
 
   for (size_t i = 0; i < made.size(); ++i) {
-    const Made& m = made[i];
+    const ProceduralSprite& m = made[i];
     auto [px, py] = at[i];
     for (int row = 0; row < m.image.height; ++row)
       std::copy_n(&m.image.rgba[static_cast<size_t>(row) * m.image.width * 4], m.image.width * 4,
                   &page.rgba[(static_cast<size_t>(py + row) * page.width + px) * 4]);
     auto sprite = std::make_unique<Sprite>();
     sprite->name = m.name;
-    sprite->page = 0;
+    sprite->page = static_cast<int>(pages_.size());
     Vec2 size = m.pixelSize.x > 0
                     ? m.pixelSize
                     : Vec2{static_cast<float>(m.image.width), static_cast<float>(m.image.height)};

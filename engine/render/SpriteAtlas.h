@@ -8,26 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/AtlasPage.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-// One texture page: RGBA bytes, straight alpha, rows top to bottom.
-struct AtlasPage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
+struct ProceduralSprite;
 
-// The game's sprites, drawn procedurally at twice their nominal size with anti-aliased edges
-// and packed into one page. A PNG named after a sprite in the override folder replaces it (on
-// a page of its own, drawn at the same world size); a file that cannot be read is reported
-// through Diagnostics and the procedural sprite stays.
+// The sprites, drawn procedurally at twice their nominal size with anti-aliased edges and
+// packed into one page: the engine's own shapes and those a game adds before the first build. A PNG
+// named after a sprite in the override folder replaces it (on a page of its own, drawn at the same
+// world size); a file that cannot be read is reported through Diagnostics and the procedural sprite
+// stays.
 //
-// Names: white, circle, ring, glow (soft dot), brick and panel (nine-sliced), star,
-// star_outline, lock, hand, pause,
-// play, home, restart, close, settings, sound_on, sound_off, music, share, bomb, arrow_down,
-// divide, plus, stop, recall, heart, check.
+// The engine's names: white, circle, ring, glow (soft dot), brick, panel and card (nine-sliced),
+// star, star_outline, hand, pause, play, home, restart, close, settings, sound_on, sound_off,
+// music, arrow_down, plus, stop, check.
 class SpriteAtlas {
  public:
   // Texels per world unit of every procedural sprite (and per 100 UI design pixels / 2).
@@ -41,6 +37,12 @@ class SpriteAtlas {
   // Builds the pages on first use; later calls do nothing.
   void Build();
   bool Built() const { return built_; }
+
+  // Sprites a game draws for itself. Added before the first build they are packed with the
+  // engine's; later, on a page of their own. A name the atlas already has keeps its sprite.
+  void AddSprites(std::vector<ProceduralSprite> sprites);
+  // Built, or waiting to be (does not build).
+  bool Has(std::string_view name) const;
 
   // Null for an unknown name (reported once through Diagnostics).
   const Sprite* GetSprite(std::string_view name);
@@ -61,12 +63,14 @@ class SpriteAtlas {
 
  private:
   void Generate();
+  void Pack(std::vector<ProceduralSprite> sprites);
   void ApplyOverrides();
 
   std::string overrideDir_;
   bool built_ = false;
   std::vector<std::unique_ptr<Sprite>> sprites_;  // stable addresses for renderers
   std::vector<AtlasPage> pages_;
+  std::vector<ProceduralSprite> added_;  // waiting for the build
   std::set<std::string, std::less<>> reportedMissing_;
   std::set<std::string, std::less<>> unreadablePictures_;
 };

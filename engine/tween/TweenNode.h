@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
 
 // What Tweens keeps for each tween; only the tween sources include this.
 namespace engine::detail {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {

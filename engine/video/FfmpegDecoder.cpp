@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/FfmpegVideoBackend.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -182,15 +182,6 @@ bool FfmpegDecoder::Seek(int frame) {
   return true;
 }
 
-class NullDecoder : public VideoDecoder {
- public:
-  Result<VideoInfo> Open(const std::string& path) override {
-    return Error{path, "", "video playback is off in this run"};
-  }
-  Step Next(DecodedFrame&) override { return Step::FAILED; }
-  bool Seek(int) override { return false; }
-};
-
 }  // namespace
 
 std::unique_ptr<VideoDecoder> FfmpegVideoBackend::MakeDecoder() {
@@ -199,10 +190,6 @@ std::unique_ptr<VideoDecoder> FfmpegVideoBackend::MakeDecoder() {
   static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
   (void)quiet;
   return std::make_unique<FfmpegDecoder>();
-}
-
-std::unique_ptr<VideoDecoder> NullVideoBackend::MakeDecoder() {
-  return std::make_unique<NullDecoder>();
 }
 
 }  // namespace engine

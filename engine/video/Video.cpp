@@ -1,6 +1,8 @@
 #include "engine/video/Video.h"
 
 #include "engine/core/Diagnostics.h"
+#include "engine/video/FfmpegVideoBackend.h"
+#include "engine/video/NullVideoBackend.h"
 
 namespace engine {
 

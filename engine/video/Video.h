@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoBackend.h"
 
 namespace engine {
 

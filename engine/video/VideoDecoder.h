@@ -39,23 +39,4 @@ class VideoDecoder {
   virtual std::string LastError() const { return {}; }
 };
 
-// Makes decoders: the engine's servers pattern, FFmpeg or nothing.
-class VideoBackend {
- public:
-  virtual ~VideoBackend() = default;
-  virtual std::unique_ptr<VideoDecoder> MakeDecoder() = 0;
-};
-
-// Decodes with libavformat, libavcodec and libswscale, on one thread per clip.
-class FfmpegVideoBackend : public VideoBackend {
- public:
-  std::unique_ptr<VideoDecoder> MakeDecoder() override;
-};
-
-// Runs without video: every clip fails to open, so a player reports it once and ends at once.
-class NullVideoBackend : public VideoBackend {
- public:
-  std::unique_ptr<VideoDecoder> MakeDecoder() override;
-};
-
 }  // namespace engine

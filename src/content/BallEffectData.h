@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "model/EBall.h"
 
 namespace salvo {

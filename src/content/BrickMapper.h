@@ -4,6 +4,7 @@
 #include "content/BrickSource.h"
 #include "content/BrickView.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace salvo {
 

@@ -8,6 +8,7 @@
 #include "content/Quat.h"
 #include "content/Vec3.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "model/EBrickType.h"
 
 namespace salvo {

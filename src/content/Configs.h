@@ -8,6 +8,7 @@
 #include "content/BallEffectData.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "model/EBall.h"
 
 namespace salvo {

@@ -4,6 +4,7 @@
 #include "content/DynamicSource.h"
 #include "content/DynamicView.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace salvo {
 

@@ -3,6 +3,7 @@
 #include "content/Quat.h"
 #include "content/Vec3.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace salvo {
 

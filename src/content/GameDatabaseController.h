@@ -15,6 +15,7 @@
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace salvo {
 

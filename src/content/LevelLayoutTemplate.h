@@ -5,6 +5,7 @@
 #include "content/LayoutPlacer.h"
 #include "content/LevelLayout.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace salvo {
 

@@ -7,6 +7,7 @@
 #include "content/LevelBricksInStorage.h"
 #include "content/LevelVariantBricksInStorage.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "model/EBrickType.h"
 #include "model/EDynamicType.h"
 

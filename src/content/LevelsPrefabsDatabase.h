@@ -5,6 +5,7 @@
 
 #include "content/LevelVariant.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace salvo {
 

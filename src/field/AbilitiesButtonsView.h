@@ -4,7 +4,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Template.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 #include "model/EAbility.h"
 
 namespace salvo {

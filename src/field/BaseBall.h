@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "field/BallData.h"
 

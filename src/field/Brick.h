@@ -11,7 +11,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Routines.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
 #include "field/Moving.h"
 #include "field/TintedSprite.h"
 #include "model/EBrickType.h"

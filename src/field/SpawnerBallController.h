@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/PointerEventData.h"

@@ -4,6 +4,7 @@
 
 #include "content/Configs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/render/Graphics.h"
 #include "field/BallData.h"
 

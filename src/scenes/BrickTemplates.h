@@ -6,6 +6,7 @@
 #include "content/BrickType.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "field/BrickStyleData.h"
 #include "field/TintedSprite.h"
 #include "model/EBrickType.h"

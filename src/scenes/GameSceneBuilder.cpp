@@ -7,6 +7,7 @@
 #include "content/LevelBricksMapper.h"
 #include "content/LevelGeneratorManager.h"
 #include "engine/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,6 +34,7 @@
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
 #include "scenes/GameScreensBuilder.h"
+#include "scenes/IconArt.h"
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
@@ -178,6 +180,7 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   built.scene = &scene;
   engine::Engine& engine = scene.engine();
   engine::Graphics& graphics = engine.graphics;
+  IconArt::Install(graphics);  // before the templates build the atlas
   Configs& configs = res.configs;
 
   res.bricks = std::make_unique<BrickTemplates>(graphics, configs.BlockSize());

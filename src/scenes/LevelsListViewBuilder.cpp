@@ -8,6 +8,7 @@
 #include "content/LevelRanges.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"

@@ -5,6 +5,7 @@
 
 #include "content/DynamicObjectType.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "model/EDynamicType.h"
 
 namespace engine {

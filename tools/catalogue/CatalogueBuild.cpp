@@ -19,6 +19,7 @@
 #include "content/LevelLayoutTemplate.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"

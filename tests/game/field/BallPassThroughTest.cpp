@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Configs.h"
+#include "engine/core/Template.h"
 #include "engine/physics/Collision2D.h"
 #include "field/Moving.h"
 #include "scenes/BallTemplates.h"

@@ -8,6 +8,7 @@
 #include "content/Configs.h"
 #include "content/PhysicsLayers.h"
 #include "engine/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Configs.h"
+#include "engine/core/Template.h"
 #include "engine/physics/Collision2D.h"
 #include "flow/ShotPredictor.h"
 #include "scenes/BallTemplates.h"
