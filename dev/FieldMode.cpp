@@ -7,8 +7,8 @@
 #include "content/LevelLayoutFile.h"
 #include "content/LevelLayoutTemplate.h"
 #include "dev/FieldModePlayer.h"
-#include "engine/core/Template.h"
 #include "engine/platform/NumberText.h"
+#include "engine/scene/Template.h"
 #include "progress/StorageController.h"
 #include "scenes/FieldLayoutPlacer.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenSequence.h"
 #include "model/EAbility.h"

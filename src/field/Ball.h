@@ -4,11 +4,11 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Template.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Template.h"
 #include "field/BaseBall.h"
 
 namespace salvo {

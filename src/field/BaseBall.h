@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "field/BallData.h"
 
 namespace salvo {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/core/CallbackGuard.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/CallbackGuard.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

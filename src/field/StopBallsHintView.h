@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenSequence.h"
 

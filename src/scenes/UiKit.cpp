@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

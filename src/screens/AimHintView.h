@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenSequence.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenHandle.h"
 #include "screens/BaseView.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {

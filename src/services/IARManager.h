@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

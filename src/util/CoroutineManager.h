@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

@@ -19,10 +19,10 @@
 #include "content/LevelLayoutTemplate.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
-#include "engine/core/Template.h"
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/scene/Template.h"
 #include "model/FieldGeometry.h"
 
 namespace salvo {

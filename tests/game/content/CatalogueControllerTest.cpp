@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "content/GameDatabaseController.h"
-#include "engine/core/Template.h"
+#include "engine/scene/Template.h"
 #include "game/content/ContentFixtures.h"
 
 namespace salvo::testing {

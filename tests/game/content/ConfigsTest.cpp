@@ -12,7 +12,7 @@
 
 #include "content/Configs.h"
 #include "content/PhysicsLayers.h"
-#include "engine/core/Template.h"
+#include "engine/scene/Template.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
-#include "engine/core/Template.h"
+#include "engine/scene/Template.h"
 
 namespace salvo::testing {
 

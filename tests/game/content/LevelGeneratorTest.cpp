@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/LevelGeneratorManager.h"
-#include "engine/core/Template.h"
+#include "engine/scene/Template.h"
 #include "game/content/ContentFixtures.h"
 #include "model/FieldGeometry.h"
 

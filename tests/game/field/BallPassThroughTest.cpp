@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/Configs.h"
-#include "engine/core/Template.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/scene/Template.h"
 #include "field/Moving.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/PlayFieldBuilder.h"

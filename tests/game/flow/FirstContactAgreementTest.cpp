@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/Configs.h"
-#include "engine/core/Template.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/scene/Template.h"
 #include "flow/ShotPredictor.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
