@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/scene/GameObject.h"
 
 namespace salvo {

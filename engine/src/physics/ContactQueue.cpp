@@ -1,8 +1,8 @@
 #include "engine/physics/ContactQueue.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/scene/CallbackGuard.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/platform/HttpUrl.h"
-#include "engine/scene/CallbackGuard.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

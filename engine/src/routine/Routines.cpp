@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/Engine.h"
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 

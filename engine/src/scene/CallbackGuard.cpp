@@ -1,4 +1,6 @@
-#include "engine/scene/CallbackGuard.h"
+// On the scene floor although the guard is the ground's: a report names the failing component
+// and its object by the object's path in the scene.
+#include "engine/core/CallbackGuard.h"
 
 #include <cxxabi.h>
 

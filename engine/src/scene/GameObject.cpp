@@ -1,7 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/Engine.h"
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
-#include "engine/scene/CallbackGuard.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
 

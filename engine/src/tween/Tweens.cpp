@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/tween/SequenceNode.h"
 #include "engine/tween/TweenNode.h"
 

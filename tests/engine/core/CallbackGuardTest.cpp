@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Event.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/CallbackGuard.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

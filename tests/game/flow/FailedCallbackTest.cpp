@@ -3,7 +3,7 @@
 // with its one line. A level that can never end again is the fault.
 #include <new>
 
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 #include "game/flow/GameSceneFixture.h"
 #include "support/AllocationCounter.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/scene/CallbackGuard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"

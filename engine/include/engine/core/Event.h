@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Object.h"
-#include "engine/scene/CallbackGuard.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/CallbackGuard.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 
