@@ -12,7 +12,8 @@ namespace engine {
 class Transform;
 
 // Instantiates a fresh object tree each time. The builder sets up the root (and may create
-// children); it runs inside a construction scope, so Awake sees the fields it set.
+// children); it runs inside a construction scope, so Awake sees the fields it set. A builder
+// that throws leaves no half-made tree: it is destroyed and the exception goes on.
 class Template {
  public:
   using Builder = std::function<void(GameObject& root)>;
@@ -34,6 +35,8 @@ class Template {
   }
 
  private:
+  void Build(GameObject& root) const;
+
   std::string name_;
   Builder builder_;
 };
