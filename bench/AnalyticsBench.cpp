@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsSink.h"
 #include "services/SocialManager.h"

@@ -14,6 +14,8 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
+#include "engine/video/FfmpegVideoBackend.h"
+#include "engine/video/NullVideoBackend.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "flow/AutoPlayer.h"

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "scenes/IconArt.h"
 
 namespace salvo {
 
@@ -56,6 +57,7 @@ void DemoScene::Build(engine::Engine& engine, const engine::RunOptions& /*option
   engine::Scene& scene = engine.CreateScene("Demo");
   engine::Scene::ConstructionScope scope(scene);
   engine::Graphics& g = engine.graphics;
+  salvo::IconArt::Install(g);  // the game's icons sit in the atlas beside the engine's
 
   auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
   camera.SetOrthographicSize(6.4f);

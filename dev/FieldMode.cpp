@@ -8,6 +8,7 @@
 #include "content/LevelLayoutTemplate.h"
 #include "dev/FieldModePlayer.h"
 #include "engine/platform/NumberText.h"
+#include "engine/scene/Template.h"
 #include "progress/StorageController.h"
 #include "scenes/FieldLayoutPlacer.h"
 

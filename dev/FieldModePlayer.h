@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Input.h"
 #include "model/ELostVariant.h"
 #include "scenes/GameSceneBuilder.h"

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "model/EBall.h"
 
 namespace salvo {

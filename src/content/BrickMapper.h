@@ -3,7 +3,8 @@
 #include "content/BrickInStorage.h"
 #include "content/BrickSource.h"
 #include "content/BrickView.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/MovingSource.h"
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 #include "model/EBrickType.h"
 
 namespace salvo {

@@ -7,7 +7,8 @@
 #include "content/BrickInStorage.h"
 #include "content/Quat.h"
 #include "content/Vec3.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "model/EBrickType.h"
 
 namespace salvo {

@@ -7,7 +7,8 @@
 
 #include "content/BallEffectData.h"
 #include "engine/core/Result.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "model/EBall.h"
 
 namespace salvo {

@@ -3,7 +3,8 @@
 #include "content/DynamicInStorage.h"
 #include "content/DynamicSource.h"
 #include "content/DynamicView.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

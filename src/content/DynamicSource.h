@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 #include "model/EDynamicType.h"
 
 namespace salvo {

@@ -2,7 +2,8 @@
 
 #include "content/Quat.h"
 #include "content/Vec3.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

@@ -13,8 +13,9 @@
 #include "content/LevelsBricksDatabase.h"
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
-#include "engine/core/Component.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

@@ -2,7 +2,7 @@
 
 #include "content/LayoutBrick.h"
 #include "content/LayoutObstacle.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

@@ -5,6 +5,7 @@
 #include "content/BrickMapper.h"
 #include "content/DynamicMapper.h"
 #include "content/GameDatabaseController.h"
+#include "engine/scene/Template.h"
 #include "util/Logger.h"
 
 namespace salvo {

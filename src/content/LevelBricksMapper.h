@@ -4,7 +4,7 @@
 #include "content/LevelBricksInStorage.h"
 #include "content/LevelBricksView.h"
 #include "content/LevelVariantBricksInStorage.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

@@ -6,7 +6,7 @@
 
 #include "content/BrickInStorage.h"
 #include "content/Vec3.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "model/ENearParent.h"
 
 namespace salvo {

@@ -4,7 +4,8 @@
 
 #include "content/LayoutPlacer.h"
 #include "content/LevelLayout.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

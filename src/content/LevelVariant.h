@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

@@ -6,7 +6,8 @@
 #include "content/DynamicObjectType.h"
 #include "content/LevelBricksInStorage.h"
 #include "content/LevelVariantBricksInStorage.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "model/EBrickType.h"
 #include "model/EDynamicType.h"
 

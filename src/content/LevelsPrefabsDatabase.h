@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "content/LevelVariant.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace salvo {
 

@@ -1,8 +1,8 @@
 #include "field/Ball.h"
 
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

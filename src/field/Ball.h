@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Template.h"
 #include "field/BaseBall.h"
 
 namespace salvo {

@@ -1,6 +1,6 @@
 #include "field/BaseBall.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "field/BallData.h"
 
 namespace salvo {

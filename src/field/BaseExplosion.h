@@ -4,7 +4,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 #include "model/EBrickType.h"
 
 namespace salvo {

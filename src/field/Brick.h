@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "content/BrickSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -11,7 +10,8 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Routines.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenHandle.h"
 #include "field/Moving.h"
 #include "field/TintedSprite.h"
 #include "model/EBrickType.h"

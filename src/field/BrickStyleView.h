@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Result.h"
+#include "engine/scene/Component.h"
 #include "field/BrickStyleData.h"
 #include "field/TintedSprite.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "model/EBrickType.h"
 
 namespace salvo {

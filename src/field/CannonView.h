@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "field/CannonData.h"
 
 namespace salvo {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/DynamicSource.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "model/EDynamicType.h"
 
 namespace salvo {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

@@ -4,7 +4,7 @@
 
 #include "content/MovingSource.h"
 #include "content/Vec3.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

@@ -5,8 +5,9 @@
 
 #include "content/Configs.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "field/BaseBall.h"
 
 namespace salvo {

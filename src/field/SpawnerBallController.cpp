@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

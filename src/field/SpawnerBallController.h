@@ -5,9 +5,10 @@
 #include "content/Configs.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/PointerEventData.h"
 #include "field/Ball.h"
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "content/LevelBricksView.h"
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "model/ELostVariant.h"
 
 namespace salvo {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 
 namespace salvo {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace salvo {
 

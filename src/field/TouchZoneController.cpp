@@ -1,6 +1,6 @@
 #include "field/TouchZoneController.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

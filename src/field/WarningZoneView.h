@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Input.h"
 #include "model/EView.h"
 

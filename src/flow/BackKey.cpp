@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "model/EView.h"
 #include "screens/BaseView.h"

@@ -4,12 +4,12 @@
 #include <list>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscriptions.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/PointerEventData.h"
 #include "flow/GameSceneContextReferences.h"
 #include "model/EAbility.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/Brick.h"
 #include "field/CannonView.h"

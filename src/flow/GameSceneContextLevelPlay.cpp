@@ -12,7 +12,7 @@
 #include "content/GameDatabaseController.h"
 #include "content/LevelBricksView.h"
 #include "content/LevelConst.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/Ball.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/Configs.h"
-#include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Transform.h"
 #include "field/BricksController.h"
 #include "field/MoveObjectsController.h"
 #include "field/SceneLimitsView.h"

@@ -8,7 +8,7 @@
 #include "content/LevelGeneratorManager.h"
 #include "content/LevelsBricksDatabase.h"
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/MoveObjectsController.h"
 #include "field/StopBallsHintView.h"

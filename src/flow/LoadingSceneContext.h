@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SceneManager.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneManager.h"
 
 namespace salvo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "model/EVideo.h"
 #include "presentation/BackgroundView.h"
 

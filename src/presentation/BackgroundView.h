@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "presentation/ImageView.h"
 #include "presentation/VideoView.h"
 

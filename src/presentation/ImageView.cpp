@@ -5,9 +5,9 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Diagnostics.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/PictureFile.h"
+#include "engine/scene/GameObject.h"
 
 namespace salvo {
 

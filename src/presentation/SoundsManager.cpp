@@ -1,6 +1,6 @@
 #include "presentation/SoundsManager.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "presentation/SoundManagerDatabase.h"
 #include "progress/StorageController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "model/ESound.h"
 
 namespace salvo {

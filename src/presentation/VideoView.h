@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace salvo {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "progress/Game.h"
 #include "progress/Level.h"
 #include "progress/LevelsList.h"

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "content/PhysicsLayers.h"
-#include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/scene/Scene.h"
 #include "field/AbilitiesButtonsView.h"
 #include "field/SpriteButton.h"
 #include "field/StopBallsHintView.h"

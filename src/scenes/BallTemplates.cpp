@@ -1,11 +1,11 @@
 #include "scenes/BallTemplates.h"
 
 #include "content/PhysicsLayers.h"
-#include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "field/Ball.h"
 #include "model/FieldGeometry.h"
 

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "content/Configs.h"
-#include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "field/BallData.h"
 
 namespace salvo {

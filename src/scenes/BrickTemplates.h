@@ -5,7 +5,8 @@
 
 #include "content/BrickType.h"
 #include "engine/core/Result.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "field/BrickStyleData.h"
 #include "field/TintedSprite.h"
 #include "model/EBrickType.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/TouchZoneTemplate.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Scene.h"
 #include "model/FieldGeometry.h"
 
 namespace salvo {

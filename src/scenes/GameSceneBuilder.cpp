@@ -10,6 +10,7 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/video/VideoPlayer.h"
@@ -33,6 +34,7 @@
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
 #include "scenes/GameScreensBuilder.h"
+#include "scenes/IconArt.h"
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
@@ -186,6 +188,7 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   built.scene = &scene;
   engine::Engine& engine = scene.engine();
   engine::Graphics& graphics = engine.graphics;
+  IconArt::Install(graphics);  // before the templates build the atlas
   Configs& configs = res.configs;
 
   res.bricks = std::make_unique<BrickTemplates>(graphics, configs.BlockSize());

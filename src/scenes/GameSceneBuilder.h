@@ -10,7 +10,7 @@
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/core/Event.h"
-#include "engine/core/SceneBuild.h"
+#include "engine/scene/SceneBuild.h"
 #include "field/TouchZoneDatabase.h"
 #include "presentation/SoundManagerDatabase.h"
 #include "scenes/PlayField.h"

@@ -6,9 +6,10 @@
 
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelRanges.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"

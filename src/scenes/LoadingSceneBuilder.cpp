@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "flow/LoadingSceneContext.h"
 #include "progress/StorageController.h"
 #include "scenes/MainCanvasBuilder.h"

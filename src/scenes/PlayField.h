@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "field/MoveObjectsController.h"
 #include "field/SceneLimitsView.h"
 #include "field/SpawnerBallController.h"

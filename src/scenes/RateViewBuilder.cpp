@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

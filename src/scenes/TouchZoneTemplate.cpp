@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "content/PhysicsLayers.h"
-#include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "field/CannonView.h"
 #include "field/PathRaycaster.h"
 #include "field/TouchZoneView.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "scenes/IconArt.h"
 #include "screens/FillCanvas.h"
 #include "screens/ToggleView.h"
 
@@ -36,7 +37,9 @@ constexpr float kCircleFill = 0.975f;
 }  // namespace
 
 UiKit::UiKit(engine::Scene& scene, engine::Graphics& graphics)
-    : scene_(scene), graphics_(graphics) {}
+    : scene_(scene), graphics_(graphics) {
+  IconArt::Install(graphics);
+}
 
 Color UiKit::OnFill(Color fill) {
   auto linear = [](float c) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Painter.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Button;

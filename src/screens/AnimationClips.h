@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace salvo {
 

@@ -1,6 +1,6 @@
 #include "screens/BaseView.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace salvo {

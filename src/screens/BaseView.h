@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "model/EView.h"
 #include "screens/IBaseView.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 
 namespace salvo {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/scene/Template.h"
 #include "model/ELostVariant.h"
 #include "screens/BaseView.h"
 

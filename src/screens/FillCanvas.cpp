@@ -1,6 +1,6 @@
 #include "screens/FillCanvas.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace salvo {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class GameObject;

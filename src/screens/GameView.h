@@ -4,7 +4,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 #include "screens/BaseView.h"
 
 namespace engine {

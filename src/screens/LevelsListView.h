@@ -8,9 +8,10 @@
 #include "content/LevelConst.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/TweenHandle.h"
 #include "screens/BaseView.h"
 #include "screens/LevelItem.h"
 

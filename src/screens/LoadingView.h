@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenHandle.h"
 #include "screens/BaseView.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Label;

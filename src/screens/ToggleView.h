@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Button;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "model/EView.h"
 #include "screens/BaseView.h"
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
-#include "engine/tween/Tween.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/TweenHandle.h"
 #include "screens/BaseView.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Component.h"
 #include "services/ServiceCall.h"
 
 namespace engine {

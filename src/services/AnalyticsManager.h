@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "services/AnalyticsSink.h"
 
 namespace salvo {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "services/ReviewClient.h"
 
 namespace salvo {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Component.h"
 #include "services/IPushService.h"
 
 namespace salvo {

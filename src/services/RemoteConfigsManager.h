@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
 #include "services/RemoteServiceManager.h"
 
 namespace salvo {

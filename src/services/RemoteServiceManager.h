@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Component.h"
 #include "services/IRemoteConfigService.h"
 
 namespace salvo {

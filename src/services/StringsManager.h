@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

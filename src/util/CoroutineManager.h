@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace salvo {
 

@@ -71,7 +71,10 @@ class DiskMixer {
     ::setenv("SDL_DISKAUDIODELAY", "0", 1);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
     auto mixer = engine::MixerAudioBackend::Open(error, pipe);
-    if (mixer) channels_ = mixer->Channels();
+    if (mixer) {
+      channels_ = mixer->Channels();
+      frequency_ = mixer->Frequency();
+    }
     return mixer;
   }
 
@@ -137,6 +140,10 @@ class DiskMixer {
   int Channels() const {
     return channels_;
   }
+  // Frames a second of the opened mixer's output.
+  int Frequency() const {
+    return frequency_;
+  }
 
   // Runs `close` (which closes the mixer) while the pipe is drained, so SDL's audio thread,
   // blocked on a full pipe, can finish its buffer and stop.
@@ -163,6 +170,7 @@ class DiskMixer {
   engine::Audio* audio_ = nullptr;
   int fd_ = -1;
   int channels_ = 2;
+  int frequency_ = 0;
   bool hadDelay_ = false;
   std::string oldDelay_;
 };

@@ -22,6 +22,7 @@
 #include "engine/render/CaptureBackend.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/scene/Template.h"
 #include "model/FieldGeometry.h"
 
 namespace salvo {

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Diagnostics.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "support/TempFolder.h"
 
 namespace engine {

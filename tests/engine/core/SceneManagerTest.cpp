@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Diagnostics.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Template.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Physics2DRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestKit.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -384,6 +385,53 @@ TEST_F(EngineWiringTest, OverlaysAboveTheCanvasOrderDrawOverTheUi) {
   uitest::ExpectRectNear(
       Rect{backend->painter.calls[0].corners[0].x, backend->painter.calls[0].corners[0].y, 0, 0},
       Rect{270 - 75, 480 - 75, 0, 0});
+}
+
+// Whether a frame is drawn is the backend's own say (it keeps pixels or not), whatever its type:
+// one that keeps none is drawn, UI and all, only for a screenshot.
+TEST_F(EngineWiringTest, ABackendThatKeepsNoPixelsIsDrawnOnlyForAScreenshot) {
+  class Counting : public RenderBackend {
+   public:
+    explicit Counting(bool keeps) : keeps_(keeps) {}
+    Vec2 TargetSize() const override { return {540, 960}; }
+    Painter* BeginFrame(Color, SpriteAtlas&) override {
+      ++begun;
+      return &painter;
+    }
+    void EndFrame() override {}
+    bool KeepsPixels() const override { return keeps_; }
+    int begun = 0;
+    uitest::RecordingPainter painter;
+
+   private:
+    bool keeps_;
+  };
+  struct Case {
+    bool keeps;
+    int begunInThreeFrames;
+  };
+  for (Case c : {Case{true, 3}, Case{false, 0}}) {
+    SCOPED_TRACE(c.keeps ? "keeps pixels" : "keeps none");
+    auto owned = std::make_unique<Counting>(c.keeps);
+    Counting* backend = owned.get();
+    engine.graphics.SetBackend(std::move(owned));
+    Canvas& canvas = MakeCanvas();
+    Box(canvas, "panel", {200, 200});
+    for (int i = 0; i < 3; ++i)
+      engine.Frame(kDt);
+    EXPECT_EQ(backend->begun, c.begunInThreeFrames);
+
+    salvo::testing::TempFolder folder("salvo-wiring");
+    bool saved = false;
+    engine.graphics.RequestScreenshot((folder.path() / "frame.png").string(),
+                                      [&saved](bool ok, const std::string&) { saved = ok; });
+    backend->painter.calls.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(backend->begun, c.begunInThreeFrames + 1);
+    EXPECT_EQ(backend->painter.Kinds(), std::vector<std::string>{"Quad"});  // the panel
+    EXPECT_TRUE(saved);
+    scene.DestroyImmediate(&canvas.gameObject());
+  }
 }
 
 // Windows dragged down to nothing, and very thin ones, must neither crash nor divide by zero.

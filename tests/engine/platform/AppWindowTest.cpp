@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/platform/App.h"
-#include "engine/render/WindowBackend.h"
 
 namespace {
 
@@ -69,9 +68,12 @@ class AppWindowTest : public ::testing::Test {
       if (setUp) setUp(e, *probe);
     });
   }
-  static SDL_Window* WindowOf(Engine& e) {
-    auto* window = dynamic_cast<engine::WindowBackend*>(&e.graphics.Backend());
-    return window ? window->Window() : nullptr;
+  // The app's window, asked of SDL rather than of the backend: the newest one (ids count up).
+  static SDL_Window* WindowOf(Engine&) {
+    SDL_Window* newest = nullptr;
+    for (Uint32 id = 1; id < 4096; ++id)
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+    return newest;
   }
   static void PushWindowEvent(Engine& e, Uint8 event) {
     SDL_Event ev{};

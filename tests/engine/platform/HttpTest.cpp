@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpCurlBackend.h"
 #include "engine/platform/HttpUrl.h"
 #include "engine/routine/Routines.h"
+#include "engine/scene/GameObject.h"
 #include "support/ScriptedHttpServer.h"
 
 namespace {

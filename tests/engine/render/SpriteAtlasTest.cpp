@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/render/ProceduralSprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteShapes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -35,11 +38,10 @@ class TempDir : public salvo::testing::TempFolder {
 
 TEST(SpriteAtlas, HasEveryNamedSpriteWithSaneRegions) {
   SpriteAtlas atlas;
-  const char* names[] = {"white", "circle",       "ring",  "glow",       "brick",    "panel",
-                         "star",  "star_outline", "lock",  "hand",       "pause",    "play",
-                         "home",  "restart",      "close", "settings",   "sound_on", "sound_off",
-                         "music", "share",        "bomb",  "arrow_down", "divide",   "plus",
-                         "stop",  "recall"};
+  const char* names[] = {"white", "circle",     "ring",         "glow",     "brick",    "panel",
+                         "card",  "star",       "star_outline", "hand",     "pause",    "play",
+                         "home",  "restart",    "close",        "settings", "sound_on", "sound_off",
+                         "music", "arrow_down", "plus",         "stop",     "check"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const Sprite* s = atlas.GetSprite(name);
@@ -128,6 +130,60 @@ TEST(SpriteAtlas, ABrokenPngIsReportedAndTheBuiltInSpriteStays) {
   EXPECT_NE(err.find("circle.png"), std::string::npos) << err;
   EXPECT_NE(err.find("ring.png"), std::string::npos) << err;
   EXPECT_NE(err.find("built-in"), std::string::npos) << err;
+}
+
+// A sprite a game draws for itself: a square of `side` texels, opaque in its middle half.
+engine::ProceduralSprite Square(const char* name, int side) {
+  engine::ProceduralSprite s;
+  s.name = name;
+  s.image = engine::shapes::Draw(side, side, [](engine::Vec2 p) {
+    return engine::shapes::Box(p, {0, 0}, {0.5f, 0.5f}, 0.0f);
+  });
+  return s;
+}
+
+TEST(SpriteAtlas, AGamesSpritesArePackedWithTheEnginesBeforeTheBuildAndApartAfter) {
+  TempDir dir;
+  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(img, nullptr);
+  SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 10, 200, 30, 255));
+  ASSERT_EQ(IMG_SavePNG(img, (dir.path() / "overridden.png").c_str()), 0);
+  SDL_FreeSurface(img);
+
+  SpriteAtlas atlas(dir.path().string());
+  std::vector<engine::ProceduralSprite> early;
+  early.push_back(Square("early", 96));
+  early.push_back(Square("overridden", 64));
+  early.push_back(Square("circle", 32));  // the engine's name: its own sprite stays
+  atlas.AddSprites(std::move(early));
+  EXPECT_TRUE(atlas.Has("early"));
+  EXPECT_FALSE(atlas.Built());
+
+  const Sprite* first = atlas.GetSprite("early");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->page, 0);
+  EXPECT_FLOAT_EQ(first->pixelSize.x, 96.0f);
+  EXPECT_EQ(AlphaAt(atlas, *first, 0.5f, 0.5f), 255);
+  EXPECT_EQ(AlphaAt(atlas, *first, 0.1f, 0.1f), 0);
+  EXPECT_FLOAT_EQ(atlas.GetSprite("circle")->pixelSize.x, 128.0f);
+  // The override folder holds for a game's sprite as for the engine's.
+  const Sprite* overridden = atlas.GetSprite("overridden");
+  ASSERT_NE(overridden, nullptr);
+  EXPECT_GT(overridden->page, 0);
+  EXPECT_EQ(atlas.Pages()[static_cast<size_t>(overridden->page)].rgba[1], 200);
+
+  const size_t pages = atlas.Pages().size();
+  std::vector<engine::ProceduralSprite> late;
+  late.push_back(Square("late", 48));
+  late.push_back(Square("early", 16));
+  atlas.AddSprites(std::move(late));
+  ASSERT_EQ(atlas.Pages().size(), pages + 1);
+  const Sprite* after = atlas.GetSprite("late");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->page, static_cast<int>(pages));
+  EXPECT_EQ(AlphaAt(atlas, *after, 0.5f, 0.5f), 255);
+  EXPECT_EQ(atlas.GetSprite("early"), first);
+  EXPECT_FLOAT_EQ(first->pixelSize.x, 96.0f);
 }
 
 }  // namespace

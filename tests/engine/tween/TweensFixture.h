@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
 
 namespace tween_test {

@@ -16,6 +16,7 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CaptureBackend.h"
+#include "engine/video/NullVideoBackend.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/TempFolder.h"
 

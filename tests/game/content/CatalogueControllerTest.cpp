@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/GameDatabaseController.h"
+#include "engine/scene/Template.h"
 #include "game/content/ContentFixtures.h"
 
 namespace salvo::testing {

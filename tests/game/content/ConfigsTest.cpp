@@ -12,6 +12,7 @@
 
 #include "content/Configs.h"
 #include "content/PhysicsLayers.h"
+#include "engine/scene/Template.h"
 #include "support/TempFolder.h"
 
 namespace {

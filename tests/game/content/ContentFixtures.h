@@ -14,6 +14,7 @@
 #include "content/LevelsContentDatabase.h"
 #include "content/LevelsPrefabsDatabase.h"
 #include "engine/Engine.h"
+#include "engine/scene/Template.h"
 
 namespace salvo::testing {
 

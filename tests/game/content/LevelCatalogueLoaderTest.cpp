@@ -11,6 +11,7 @@
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelLayoutFile.h"
+#include "engine/scene/Template.h"
 #include "support/TempFolder.h"
 
 namespace salvo {

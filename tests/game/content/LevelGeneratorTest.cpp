@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/LevelGeneratorManager.h"
+#include "engine/scene/Template.h"
 #include "game/content/ContentFixtures.h"
 #include "model/FieldGeometry.h"
 

@@ -12,6 +12,7 @@
 
 #include "content/Configs.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/scene/Template.h"
 #include "field/Moving.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/FieldStyle.h"

@@ -4,6 +4,7 @@
 #include "content/DynamicMapper.h"
 #include "content/GameDatabaseController.h"
 #include "content/LevelLayoutTemplate.h"
+#include "engine/scene/Template.h"
 #include "scenes/FieldLayoutPlacer.h"
 #include "tests/game/field/FieldFixture.h"
 

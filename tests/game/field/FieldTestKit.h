@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Template.h"
 #include "field/Ball.h"
 #include "field/SpawnerBallController.h"
 #include "field/TouchZoneView.h"

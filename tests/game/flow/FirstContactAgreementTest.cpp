@@ -9,6 +9,7 @@
 
 #include "content/Configs.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/scene/Template.h"
 #include "flow/ShotPredictor.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/PlayFieldBuilder.h"

@@ -369,7 +369,7 @@ TEST_F(ModalScreensTest, AnEmptyFieldWithTheToggleOnClearsTheProgressAndQuitsCle
   Storage().SetCurrentLevel(3);
   Storage().UpdateLevelInLevelList(Level(1, 3));
   Storage().IncreaseCurrentLevel();  // also keeps a last good copy
-  stores.settings->WaitWritten();     // made by the store's writer
+  stores.settings->WaitWritten();    // made by the store's writer
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "player.db.backup"));
   OpenDeveloperScreen();
   TapPart(EView::DEVELOPMENT, "Clear Progress");

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "field/SpriteButton.h"
 #include "game/flow/GameSceneFixture.h"
@@ -196,10 +195,9 @@ TEST_F(SoundFlowTest, TheMusicOnTheRealMixerLoopsAndStopsWithItsSwitchAndTheFocu
 
   // One clip length on, the mix is what it was, sample for sample (give or take the
   // resampler's rounding of that length).
-  auto* mixer = dynamic_cast<engine::MixerAudioBackend*>(&engine->audio.Backend());
-  ASSERT_NE(mixer, nullptr);
+  ASSERT_GT(disk->Frequency(), 0);
   const auto clip = ClipOf(ESound::MAIN_BACKGROUND);
-  const long length = static_cast<long>(clip->Frames() * mixer->Frequency() / clip->Frequency());
+  const long length = static_cast<long>(clip->Frames() * disk->Frequency() / clip->Frequency());
   const long window = 2048, slack = 64;
   const int channels = disk->Channels();
   std::vector<Sint16> mix = disk->Read(length + slack + window);

@@ -10,8 +10,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Diagnostics.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/scene/GameObject.h"
 #include "presentation/SoundManagerDatabase.h"
 #include "presentation/SoundsManager.h"
 #include "progress/PlayerStores.h"

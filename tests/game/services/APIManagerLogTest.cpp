@@ -14,8 +14,8 @@
 
 #include "content/Configs.h"
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/HttpCurlBackend.h"
+#include "engine/scene/GameObject.h"
 #include "game/flow/GameSceneFixture.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "services/AnalyticsSink.h"
 #include "services/SocialManager.h"
 #include "support/TempFolder.h"

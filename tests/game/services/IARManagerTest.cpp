@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "support/TempFolder.h"
 #include "util/CoroutineManager.h"
 #include "util/Logger.h"
