@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/Engine.h"
 #include "engine/core/CallbackGuard.h"
@@ -91,11 +92,20 @@ void SpawnerBallController::BallGone(Ball& ball) {
   OnBallDestroyed.Invoke(ball);
 }
 
+namespace {
+
+// The cannon turns by 180/pi rounded to the nearest float. The engine's kRad2Deg, worked out in
+// float from a rounded pi, is one float step smaller, and the shot paths of every level (the
+// built-in player's results with them) follow that last bit.
+constexpr float kCannonDegreesPerRadian = static_cast<float>(180.0 / std::numbers::pi);
+
+}  // namespace
+
 void SpawnerBallController::AlignDirection(const engine::PointerEventData& eventData) {
   if (!_camera || !_cannonTransform) return;
   engine::Vec2 world = _camera->ScreenToWorldPoint(eventData.position);
   engine::Vec2 direction = (world - _cannonTransform->Position()).Normalized();
-  float angle = std::atan2(direction.y, direction.x) * 57.29578f;
+  float angle = std::atan2(direction.y, direction.x) * kCannonDegreesPerRadian;
   _cannonTransform->SetRotation(angle);
 }
 

@@ -9,6 +9,7 @@
 
 #include "content/Configs.h"
 #include "engine/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -36,7 +37,7 @@ namespace salvo {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 // Never aim flatter than this above the horizontal: such shots crawl along the panel.
 constexpr float kMinAngle = 12.0f * kPi / 180.0f;
 constexpr int kDragSteps = 6;

@@ -29,6 +29,7 @@
 #include "dev/FieldMode.h"
 #include "dev/FieldModePlayer.h"
 #include "engine/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
@@ -92,7 +93,7 @@ std::string WhereBallsAre(salvo::SpawnerBallController& spawner, engine::GameObj
     ++balls;
     const engine::Vec2 at = ball->transform().Position();
     engine::Vec2 v = ball->Rigidbody() ? ball->Rigidbody()->Velocity() : engine::Vec2{};
-    const float degrees = std::atan2(std::fabs(v.y), std::fabs(v.x)) * 57.29578f;
+    const float degrees = std::atan2(std::fabs(v.y), std::fabs(v.x)) * engine::kRad2Deg;
     const char heading = degrees < 20.0f ? 'f' : degrees > 70.0f ? 's' : 'd';
     char one[48];
     std::snprintf(one, sizeof one, " %.1f:%.1f:%c", grid.RowOf(at.y), grid.ColumnOf(at.x), heading);
