@@ -10,14 +10,6 @@
 
 namespace salvo {
 
-namespace {
-
-constexpr float kDefaultGenerationPeriod = 0.03f;
-constexpr float kDefaultBallSpeed = 15.0f;
-constexpr float kDefaultTimeToDestroy = 0.8f;
-
-}  // namespace
-
 void SpawnerBallController::InitShooting() {
   _stopShooting = false;
   _isAllDestroyed = false;
@@ -30,7 +22,7 @@ engine::Routine SpawnerBallController::BurstRoutine() {
   if (_isShotTimeLimit) _shotTimeLimit = engine().routines.Start(*this, ShotTimeLimit());
   OnShootingStarted.Invoke();
   _ballsToGenerate = _burst;
-  const float period = _configs ? _configs->GenerationPeriod() : kDefaultGenerationPeriod;
+  const float period = _configs->GenerationPeriod();
   bool lostBall = false;
   for (;;) {
     if (_ballsToGenerate <= 0 || _stopShooting) {
@@ -69,7 +61,7 @@ void SpawnerBallController::SpawnBall() {
     ball->SetTrailRenderer(_isTrailRenderer);
     ball->OnBallHitEndPanel.CopyFrom(OnBallHitEndPanel);
     ball->OnBallDestroyed.Add(this, &SpawnerBallController::BallGone);
-    ball->SetSpeed(_configs ? _configs->BallSpeed() : kDefaultBallSpeed);
+    ball->SetSpeed(_configs->BallSpeed());
     ball->SetCannon(_aim);
   } catch (...) {
     // A ball half made would never tell its return: it goes, and the shot waits for none.
@@ -117,7 +109,7 @@ void SpawnerBallController::SetBallsSpeed(float speed) {
 void SpawnerBallController::OnStopShooting() {
   _stopShooting = true;
   _ballsToGenerate = 0;
-  const float timeToDestroy = _configs ? _configs->TimeToDestroy() : kDefaultTimeToDestroy;
+  const float timeToDestroy = _configs->TimeToDestroy();
   for (const engine::Ref<Ball>& ball : _balls)
     if (Ball* b = ball.Get()) b->MoveToDestroyPub(timeToDestroy);
   engine().routines.Start(*this, DestroyAfter(timeToDestroy));
@@ -129,7 +121,7 @@ engine::Routine SpawnerBallController::DestroyAfter(float seconds) {
 }
 
 engine::Routine SpawnerBallController::ShotTimeLimit() {
-  const float timeToDestroy = _configs ? _configs->TimeToDestroy() : kDefaultTimeToDestroy;
+  const float timeToDestroy = _configs->TimeToDestroy();
   co_await engine::WaitForSeconds{std::max(0.0f, MAX_SHOT_TIME - timeToDestroy)};
   _shotTimeLimit = engine::RoutineHandle::None();
   if (!_balls.empty()) OnStopShooting();
