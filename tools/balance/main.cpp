@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  std::map<std::string, std::vector<salvo::PlayLine>> lines;
+  std::map<std::string, std::vector<salvo::LevelReport>> lines;
   std::map<pid_t, size_t> running;
   size_t next = 0;
   int done = 0, failed = 0;
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
     std::string text;
     bool any = false;
     while (std::getline(in, text)) {
-      if (std::optional<salvo::PlayLine> line = salvo::PlayLine::Parse(text)) {
+      if (std::optional<salvo::LevelReport> line = salvo::LevelReport::Parse(text)) {
         line->level = play.level;
         lines[play.series].push_back(*line);
         any = true;
