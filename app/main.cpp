@@ -192,7 +192,7 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
           game.scene->CreateObject("AutoPlayer")
               .AddComponent<salvo::AutoPlayer>(
                   surface, play.levels, play.player,
-                  [&stores](const salvo::AutoPlayer::Result& result) {
+                  [&stores](const salvo::LevelReport& result) {
                     // A level is told only once its result is on disk.
                     stores.settings->WaitWritten();
                     std::printf("%s\n", result.ToJson().c_str());

@@ -47,8 +47,7 @@ void BM_LevelPlayedByTheBuiltInPlayer(benchmark::State& state) {
     bool done = false;
     game.scene->CreateObject("AutoPlayer")
         .AddComponent<salvo::AutoPlayer>(
-            surface, 1, [&](const salvo::AutoPlayer::Result&) { ++levelsFinished; },
-            [&] { done = true; });
+            surface, 1, [&](const salvo::LevelReport&) { ++levelsFinished; }, [&] { done = true; });
     state.ResumeTiming();
     const double start = engine->time.GameTime();
     for (int frame = 0; !done && frame < 60 * 600; ++frame)

@@ -108,7 +108,7 @@ void BM_VideoLevelFrame(benchmark::State& state) {
   salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
   game.scene->CreateObject("AutoPlayer")
       .AddComponent<salvo::AutoPlayer>(
-          surface, 1, [](const salvo::AutoPlayer::Result&) {}, [] {});
+          surface, 1, [](const salvo::LevelReport&) {}, [] {});
   engine::VideoPlayer* player = game.background->GetVideo(salvo::EVideo::LEVEL)->VideoPlayer();
   for (int frame = 0; frame < 60 * 30 && !(player->IsPlaying() || player->Failed()); ++frame)
     engine->Frame(1.0f / 60.0f);

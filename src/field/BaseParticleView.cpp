@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 
 namespace salvo {
@@ -61,7 +62,7 @@ void BaseParticleView::Update() {
       if (_hitSquash) _hitSquash->SetLocalScale({1.0f, 1.0f});
     } else {
       // Down fast, back with a little spring.
-      const float k = std::sin(3.14159265f * t) * (1.0f - 0.35f * t);
+      const float k = std::sin(engine::kPi * t) * (1.0f - 0.35f * t);
       _hitSquash->SetLocalScale({1.0f + SQUASH_DEPTH * 0.5f * k, 1.0f - SQUASH_DEPTH * k});
     }
   }

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/Engine.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/scene/GameObject.h"
 
 namespace salvo {
-
-namespace {
-
-constexpr float kDefaultGenerationPeriod = 0.03f;
-constexpr float kDefaultBallSpeed = 15.0f;
-constexpr float kDefaultTimeToDestroy = 0.8f;
-
-}  // namespace
 
 void SpawnerBallController::InitShooting() {
   _stopShooting = false;
@@ -29,7 +22,7 @@ engine::Routine SpawnerBallController::BurstRoutine() {
   if (_isShotTimeLimit) _shotTimeLimit = engine().routines.Start(*this, ShotTimeLimit());
   OnShootingStarted.Invoke();
   _ballsToGenerate = _burst;
-  const float period = _configs ? _configs->GenerationPeriod() : kDefaultGenerationPeriod;
+  const float period = _configs->GenerationPeriod();
   bool lostBall = false;
   for (;;) {
     if (_ballsToGenerate <= 0 || _stopShooting) {
@@ -68,7 +61,7 @@ void SpawnerBallController::SpawnBall() {
     ball->SetTrailRenderer(_isTrailRenderer);
     ball->OnBallHitEndPanel.CopyFrom(OnBallHitEndPanel);
     ball->OnBallDestroyed.Add(this, &SpawnerBallController::BallGone);
-    ball->SetSpeed(_configs ? _configs->BallSpeed() : kDefaultBallSpeed);
+    ball->SetSpeed(_configs->BallSpeed());
     ball->SetCannon(_aim);
   } catch (...) {
     // A ball half made would never tell its return: it goes, and the shot waits for none.
@@ -91,11 +84,20 @@ void SpawnerBallController::BallGone(Ball& ball) {
   OnBallDestroyed.Invoke(ball);
 }
 
+namespace {
+
+// The cannon turns by 180/pi rounded to the nearest float. The engine's kRad2Deg, worked out in
+// float from a rounded pi, is one float step smaller, and the shot paths of every level (the
+// built-in player's results with them) follow that last bit.
+constexpr float kCannonDegreesPerRadian = static_cast<float>(180.0 / std::numbers::pi);
+
+}  // namespace
+
 void SpawnerBallController::AlignDirection(const engine::PointerEventData& eventData) {
   if (!_camera || !_cannonTransform) return;
   engine::Vec2 world = _camera->ScreenToWorldPoint(eventData.position);
   engine::Vec2 direction = (world - _cannonTransform->Position()).Normalized();
-  float angle = std::atan2(direction.y, direction.x) * 57.29578f;
+  float angle = std::atan2(direction.y, direction.x) * kCannonDegreesPerRadian;
   _cannonTransform->SetRotation(angle);
 }
 
@@ -107,7 +109,7 @@ void SpawnerBallController::SetBallsSpeed(float speed) {
 void SpawnerBallController::OnStopShooting() {
   _stopShooting = true;
   _ballsToGenerate = 0;
-  const float timeToDestroy = _configs ? _configs->TimeToDestroy() : kDefaultTimeToDestroy;
+  const float timeToDestroy = _configs->TimeToDestroy();
   for (const engine::Ref<Ball>& ball : _balls)
     if (Ball* b = ball.Get()) b->MoveToDestroyPub(timeToDestroy);
   engine().routines.Start(*this, DestroyAfter(timeToDestroy));
@@ -119,7 +121,7 @@ engine::Routine SpawnerBallController::DestroyAfter(float seconds) {
 }
 
 engine::Routine SpawnerBallController::ShotTimeLimit() {
-  const float timeToDestroy = _configs ? _configs->TimeToDestroy() : kDefaultTimeToDestroy;
+  const float timeToDestroy = _configs->TimeToDestroy();
   co_await engine::WaitForSeconds{std::max(0.0f, MAX_SHOT_TIME - timeToDestroy)};
   _shotTimeLimit = engine::RoutineHandle::None();
   if (!_balls.empty()) OnStopShooting();

@@ -58,8 +58,9 @@ class SpawnerBallController : public engine::Component {
     _cannonTransform = cannonTransform;
   }
 
-  // Scene set-up.
-  void SetConfigs(const Configs* configs) { _configs = configs; }
+  // Scene set-up. Until the scene hands its settings, the balls are made with the settings'
+  // defaults; the settings outlive the spawner.
+  void SetConfigs(const Configs& configs) { _configs = &configs; }
   void SetCamera(engine::Camera* camera) { _camera = camera; }
   void SetBallPrefab(engine::Template ballPrefab) { _ballPrefab = std::move(ballPrefab); }
 
@@ -78,7 +79,8 @@ class SpawnerBallController : public engine::Component {
   void SpawnBall();
   void BallGone(Ball& ball);
 
-  const Configs* _configs = nullptr;
+  static inline const Configs kDefaultConfigs{};
+  const Configs* _configs = &kDefaultConfigs;
   engine::Camera* _camera = nullptr;
   engine::Template _ballPrefab;
   engine::Transform* _aim = nullptr;

@@ -9,6 +9,7 @@
 
 #include "content/Configs.h"
 #include "engine/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -36,7 +37,7 @@ namespace salvo {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 // Never aim flatter than this above the horizontal: such shots crawl along the panel.
 constexpr float kMinAngle = 12.0f * kPi / 180.0f;
 constexpr int kDragSteps = 6;
@@ -57,12 +58,6 @@ constexpr float kBladeThickness = 0.2f;
 constexpr float kLongBlade = 2.6f;
 constexpr float kShortBlade = 1.7f;
 
-std::string Seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 engine::GameObject* FindChild(engine::GameObject& root, const char* name) {
   if (root.Name() == name) return &root;
   for (const auto& child : root.Children())
@@ -72,19 +67,14 @@ engine::GameObject* FindChild(engine::GameObject& root, const char* name) {
 
 }  // namespace
 
-std::string AutoPlayer::Result::ToJson() const {
-  return "{\"level\":" + std::to_string(level) + ",\"result\":\"" + (won ? "won" : "lost") +
-         "\",\"shots\":" + std::to_string(shots) + ",\"steps_left\":" + std::to_string(stepsLeft) +
-         ",\"stars\":" + std::to_string(stars) + ",\"continues\":" + std::to_string(continues) +
-         ",\"seconds\":" + Seconds(seconds) + ",\"longest_shot\":" + Seconds(longestShot) + "}";
-}
-
-AutoPlayer::AutoPlayer(const Scene& scene, int levels, std::function<void(const Result&)> report,
+AutoPlayer::AutoPlayer(const Scene& scene, int levels,
+                       std::function<void(const LevelReport&)> report,
                        std::function<void()> finished)
     : AutoPlayer(scene, levels, Options{}, std::move(report), std::move(finished)) {}
 
 AutoPlayer::AutoPlayer(const Scene& scene, int levels, const Options& options,
-                       std::function<void(const Result&)> report, std::function<void()> finished)
+                       std::function<void(const LevelReport&)> report,
+                       std::function<void()> finished)
     : _scene(scene),
       _levels(levels),
       _options(options),
@@ -432,7 +422,7 @@ bool AutoPlayer::TryRecall() {
 }
 
 void AutoPlayer::Record(bool won, int level, int stars) {
-  Result result;
+  LevelReport result;
   result.level = level;
   result.won = won;
   result.shots = _shots;

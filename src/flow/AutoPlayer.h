@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Input.h"
+#include "flow/LevelReport.h"
 #include "model/EView.h"
 
 namespace engine {
@@ -45,22 +46,6 @@ class AutoPlayer : public engine::Component {
  public:
   enum class Strength { SIMPLE, STRONG };
 
-  struct Result {
-    int level = 0;
-    bool won = false;
-    int shots = 0;
-    int stepsLeft = 0;
-    int stars = 0;
-    int continues = 0;
-    double seconds = 0.0;      // game seconds of play on the level's field
-    double longestShot = 0.0;  // game seconds from a release to the last ball gone
-
-    // One line:
-    // {"level":..,"result":"won"|"lost","shots":..,"steps_left":..,"stars":..,"continues":..,
-    //  "seconds":..,"longest_shot":..}
-    std::string ToJson() const;
-  };
-
   struct Scene {
     GameSceneContext* context = nullptr;
     ViewManager* views = nullptr;
@@ -90,10 +75,10 @@ class AutoPlayer : public engine::Component {
   // STRONG recalls the balls when no number has changed for this long after the burst.
   static constexpr float RECALL_AFTER = 4.0f;
 
-  AutoPlayer(const Scene& scene, int levels, std::function<void(const Result&)> report,
+  AutoPlayer(const Scene& scene, int levels, std::function<void(const LevelReport&)> report,
              std::function<void()> finished);
   AutoPlayer(const Scene& scene, int levels, const Options& options,
-             std::function<void(const Result&)> report, std::function<void()> finished);
+             std::function<void(const LevelReport&)> report, std::function<void()> finished);
 
   bool Finished() const { return _finishedFlag; }
   int LevelsPlayed() const { return _played; }
@@ -133,7 +118,7 @@ class AutoPlayer : public engine::Component {
   int _levels;
   Options _options;
   std::mt19937 _random;
-  std::function<void(const Result&)> _report;
+  std::function<void(const LevelReport&)> _report;
   std::function<void()> _onFinished;
   struct Step {
     int waitFrames;

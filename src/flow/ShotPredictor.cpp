@@ -1,5 +1,6 @@
 #include "flow/ShotPredictor.h"
 
+#include "engine/core/Math.h"
 #include "engine/physics/SweptCircle.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 constexpr float kStep = 0.02f;  // the game's fixed physics step
 constexpr int kMaxContactsPerStep = 6;
 // As the game's neighbour rules: a row or column within this of the centre, a round

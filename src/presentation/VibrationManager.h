@@ -1,28 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace salvo {
 
 // Makes the device vibrate: a rumble on a haptic device or a game controller that offers one
-// (engine::Haptics), nothing otherwise. Every request is counted, for the game's tools and
-// tests, whether or not something rumbled.
+// (engine::Haptics), nothing otherwise.
 class VibrationManager {
  public:
+  // Where a request goes instead of the device (a test's recorder).
+  using Vibrator = std::function<void(std::int64_t milliseconds)>;
+
   VibrationManager() = delete;
 
   static void Vibrate(std::int64_t milliseconds);
 
-  static int Count() { return _count; }
-  static std::int64_t LastMilliseconds() { return _lastMilliseconds; }
-  static void ResetCount() {
-    _count = 0;
-    _lastMilliseconds = 0;
-  }
+  // Sends every request to `vibrator` from now on, or to the device again when it is empty;
+  // returns the one it replaces.
+  static Vibrator SetVibrator(Vibrator vibrator);
 
  private:
-  static inline int _count = 0;
-  static inline std::int64_t _lastMilliseconds = 0;
+  static inline Vibrator _vibrator;
 };
 
 }  // namespace salvo

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +48,7 @@ LoadingView& LoadingViewBuilder::Build(UiKit& kit, GameObject& safeArea,
     engine::Image& tile = kit.Rounded(spinner, "Tile", A::Center, at, {size, size},
                                       palette[i % 5].WithAlpha(0.25f + 0.75f * t));
     tile.SetRaycastTarget(false);
-    tile.transform().SetLocalRotation(angle * 57.29578f);
+    tile.transform().SetLocalRotation(angle * engine::kRad2Deg);
   }
   // The first opening of the levels list waits for its tiles: how far they are.
   engine::Slider& bar =

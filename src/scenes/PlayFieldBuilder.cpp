@@ -158,7 +158,7 @@ PlayField PlayFieldBuilder::Build(engine::Scene& scene, const Configs& configs,
 
   GameObject& spawnerObject = scene.CreateObject("BallSpawner");
   SpawnerBallController& spawner = spawnerObject.AddComponent<SpawnerBallController>();
-  spawner.SetConfigs(&configs);
+  spawner.SetConfigs(configs);
   spawner.SetCamera(field.camera);
   spawner.SetBallPrefab(BallTemplates::Ball(graphics, configs));
   spawner.SetBurst(configs.BallsPerShot());

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace salvo {
 
 float CameraConstantWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
-  const float hFovInRads = hFovInDeg * 0.017453292f;
+  const float hFovInRads = hFovInDeg * engine::kDeg2Rad;
   const float vFovInRads = 2.0f * std::atan(std::tan(hFovInRads / 2.0f) / aspectRatio);
-  return vFovInRads * 57.29578f;
+  return vFovInRads * engine::kRad2Deg;
 }
 
 void CameraConstantWidth::Start() {

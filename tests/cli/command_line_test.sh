@@ -276,7 +276,7 @@ check_exit_codes() {
   expect 2 usage "$shotlength" --help=1
   local levels
   for levels in 3 0-2 5-3 1-x -1 2-; do
-    expect 2 "--levels takes FIRST-LAST" "$shotlength" --levels="$levels" --limit 1
+    expect 2 "--levels takes A-B" "$shotlength" --levels="$levels" --limit 1
   done
   expect 2 "--aims takes degrees between 0 and 180" "$shotlength" --aims 90,180 --levels 1-1
   expect 2 "--aims takes degrees between 0 and 180" "$shotlength" --aims 60,,90 --levels 1-1

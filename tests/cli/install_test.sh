@@ -50,10 +50,11 @@ fi
 # What goes in, and what stays in the build folder.
 salvo="$prefix/bin/salvo"
 installed="$prefix/share/salvo"
-# The game and one salvo-NAME tool per program folder tools/NAME.
+# The game and one salvo-NAME tool per program folder tools/NAME (one with a main.cpp; the
+# others are libraries the tools share).
 programs=(salvo)
 for dir in "$source"/tools/*/; do
-  compgen -G "$dir*.cpp" >/dev/null && programs+=("salvo-$(basename "$dir")")
+  [ -f "${dir}main.cpp" ] && programs+=("salvo-$(basename "$dir")")
 done
 [ "${#programs[@]}" -gt 2 ] || fail "found no tools in $source/tools"
 for program in "${programs[@]}"; do

@@ -29,25 +29,6 @@ std::string Fixed(double value, int digits) {
 
 }  // namespace
 
-std::optional<PlayLine> PlayLine::Parse(const std::string& text) {
-  json line = json::parse(text, nullptr, false);
-  if (line.is_discarded() || !line.is_object()) return std::nullopt;
-  try {
-    PlayLine play;
-    play.level = line.at("level").get<int>();
-    play.won = line.at("result").get<std::string>() == "won";
-    play.shots = line.at("shots").get<int>();
-    play.stepsLeft = line.at("steps_left").get<int>();
-    play.stars = line.at("stars").get<int>();
-    play.continues = line.at("continues").get<int>();
-    play.seconds = line.value("seconds", 0.0);
-    play.longestShot = line.value("longest_shot", 0.0);
-    return play;
-  } catch (const json::exception&) {
-    return std::nullopt;
-  }
-}
-
 const LevelBalance* BalanceSeries::Find(int level) const {
   for (const LevelBalance& l : levels)
     if (l.level == level) return &l;
@@ -61,14 +42,15 @@ const BalanceSeries* BalanceReport::Find(const std::string& name) const {
 }
 
 BalanceSeries BalanceReport::Summarise(const std::string& name, int first, int last, int expected,
-                                       const std::vector<PlayLine>& lines, double recallSeconds) {
+                                       const std::vector<LevelReport>& lines,
+                                       double recallSeconds) {
   BalanceSeries series;
   series.name = name;
   for (int level = first; level <= last; ++level) {
     LevelBalance b;
     b.level = level;
     double steps = 0.0;
-    for (const PlayLine& line : lines) {
+    for (const LevelReport& line : lines) {
       if (line.level != level) continue;
       ++b.runs;
       const bool clean = line.won && line.continues == 0;

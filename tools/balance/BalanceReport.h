@@ -7,23 +7,9 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "flow/LevelReport.h"
 
 namespace salvo {
-
-// One autoplay line of the game, as `salvo --autoplay` prints it.
-struct PlayLine {
-  int level = 0;
-  bool won = false;
-  int shots = 0;
-  int stepsLeft = 0;
-  int stars = 0;
-  int continues = 0;
-  double seconds = 0.0;
-  double longestShot = 0.0;
-
-  // Nothing when the text is not such a line.
-  static std::optional<PlayLine> Parse(const std::string& text);
-};
 
 // What K plays of one level came to. A win counts only without a continue.
 struct LevelBalance {
@@ -69,7 +55,7 @@ struct BalanceReport {
   // each level were started (a play that printed nothing counts as a loss). A play whose
   // longest shot reached `recallSeconds` had a shot recalled.
   static BalanceSeries Summarise(const std::string& name, int first, int last, int expected,
-                                 const std::vector<PlayLine>& lines, double recallSeconds);
+                                 const std::vector<LevelReport>& lines, double recallSeconds);
 
   std::string ToJson() const;
   static engine::Result<BalanceReport> Load(const std::filesystem::path& file);

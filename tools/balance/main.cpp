@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "balance/BalanceReport.h"
+#include "common/LevelRange.h"
+#include "common/ToolFlags.h"
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelsBricksDatabase.h"
@@ -172,22 +174,17 @@ int main(int argc, char** argv) {
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string seriesAsked = "default", player = "strong";
   std::optional<std::string> out, compare, salvoPath, assets;
-  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
-  if (!given.Ok()) {
-    std::fprintf(stderr, "salvo-balance: %s\n%s", given.Error().ToString().c_str(),
-                 Usage().c_str());
-    return 2;
-  }
-  for (const engine::GivenFlag& flag : *given) {
+  const salvo::tools::ToolFlags flags =
+      salvo::tools::ToolFlags::Read("salvo-balance", argc, argv, kFlags, Usage());
+  if (flags.exitCode) return *flags.exitCode;
+  for (const engine::GivenFlag& flag : flags.given) {
     const std::string value = flag.value.value_or(std::string());
-    if (flag.name == "--help") {
-      std::printf("%s", Usage().c_str());
-      return 0;
-    } else if (flag.name == "--levels") {
-      const size_t dash = value.find('-');
-      if (dash == std::string::npos || !engine::ParseNumber(value.substr(0, dash), first) ||
-          !engine::ParseNumber(value.substr(dash + 1), last) || first < 1 || last < first)
-        return Fail("--levels takes A-B with 1 <= A <= B, e.g. 1-60");
+    if (flag.name == "--levels") {
+      engine::Result<salvo::tools::LevelRange> range =
+          salvo::tools::LevelRange::Parse(flag.name, value);
+      if (!range.Ok()) return Fail(range.Error().ToString());
+      first = range->first;
+      last = range->last;
     } else if (flag.name == "--runs") {
       if (!engine::ParseNumber(value, runs) || runs < 1)
         return Fail("--runs takes a number from 1");
@@ -284,7 +281,7 @@ int main(int argc, char** argv) {
   auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  std::map<std::string, std::vector<salvo::PlayLine>> lines;
+  std::map<std::string, std::vector<salvo::LevelReport>> lines;
   std::map<pid_t, size_t> running;
   size_t next = 0;
   int done = 0, failed = 0;
@@ -333,7 +330,7 @@ int main(int argc, char** argv) {
     std::string text;
     bool any = false;
     while (std::getline(in, text)) {
-      if (std::optional<salvo::PlayLine> line = salvo::PlayLine::Parse(text)) {
+      if (std::optional<salvo::LevelReport> line = salvo::LevelReport::Parse(text)) {
         line->level = play.level;
         lines[play.series].push_back(*line);
         any = true;

@@ -1,6 +1,6 @@
 // salvo-shotlength: how long one shot lasts on every level of the shipped catalogue.
 //
-//   salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS] [--assets DIR]
+//   salvo-shotlength [--levels A-B] [--aims A,B,...] [--limit SECONDS] [--assets DIR]
 //
 // Each level is spawned as the game spawns it (the field mode's level play: bricks count
 // contacts and break, special bricks break their neighbours); then one full burst is fired
@@ -24,11 +24,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/LevelRange.h"
+#include "common/ToolFlags.h"
 #include "content/Configs.h"
 #include "content/LevelCatalogueLoader.h"
 #include "dev/FieldMode.h"
 #include "dev/FieldModePlayer.h"
 #include "engine/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/NumberText.h"
 #include "engine/platform/RunOptions.h"
@@ -51,8 +54,8 @@ using engine::Flag;
 using Takes = engine::Flag::Takes;
 
 constexpr Flag kFlags[] = {
-    {"--levels", Takes::VALUE, "FIRST-LAST",
-     "the catalogue levels to measure, e.g. 1-20 (default: all)", "a range like 1-20"},
+    {"--levels", Takes::VALUE, "A-B", "the catalogue levels to measure, e.g. 1-20 (default: all)",
+     "a range like 1-20"},
     {"--aims", Takes::VALUE, "A,B,...",
      "aims in degrees between 0 and 180, 90 straight up (default 3,60,90,120,177)",
      "a list of degrees"},
@@ -66,7 +69,7 @@ constexpr Flag kFlags[] = {
 };
 
 std::string Usage() {
-  return "usage: salvo-shotlength [--levels FIRST-LAST] [--aims A,B,...] [--limit SECONDS] "
+  return "usage: salvo-shotlength [--levels A-B] [--aims A,B,...] [--limit SECONDS] "
          "[--trace SECONDS] [--assets DIR]\n"
          "flags:\n" +
          engine::FlagLines(kFlags);
@@ -92,7 +95,7 @@ std::string WhereBallsAre(salvo::SpawnerBallController& spawner, engine::GameObj
     ++balls;
     const engine::Vec2 at = ball->transform().Position();
     engine::Vec2 v = ball->Rigidbody() ? ball->Rigidbody()->Velocity() : engine::Vec2{};
-    const float degrees = std::atan2(std::fabs(v.y), std::fabs(v.x)) * 57.29578f;
+    const float degrees = std::atan2(std::fabs(v.y), std::fabs(v.x)) * engine::kRad2Deg;
     const char heading = degrees < 20.0f ? 'f' : degrees > 70.0f ? 's' : 'd';
     char one[48];
     std::snprintf(one, sizeof one, " %.1f:%.1f:%c", grid.RowOf(at.y), grid.ColumnOf(at.x), heading);
@@ -165,24 +168,20 @@ int main(int argc, char** argv) {
   double limit = 1200.0;
   double trace = 0.0;
   std::optional<std::string> assets;
-  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
-  if (!given.Ok()) {
-    std::fprintf(stderr, "salvo-shotlength: %s\n%s", given.Error().ToString().c_str(),
-                 Usage().c_str());
-    return 2;
-  }
-  for (const engine::GivenFlag& flag : *given) {
+  const salvo::tools::ToolFlags flags =
+      salvo::tools::ToolFlags::Read("salvo-shotlength", argc, argv, kFlags, Usage());
+  if (flags.exitCode) return *flags.exitCode;
+  for (const engine::GivenFlag& flag : flags.given) {
     const std::string value = flag.value.value_or(std::string());
-    if (flag.name == "--help") {
-      std::printf("%s", Usage().c_str());
-      return 0;
-    } else if (flag.name == "--levels") {
-      const size_t dash = value.find('-');
-      if (dash == std::string::npos || !engine::ParseNumber(value.substr(0, dash), first) ||
-          !engine::ParseNumber(value.substr(dash + 1), last) || first < 1 || last < first) {
-        std::fprintf(stderr, "salvo-shotlength: --levels takes FIRST-LAST, e.g. 1-380\n");
+    if (flag.name == "--levels") {
+      engine::Result<salvo::tools::LevelRange> range =
+          salvo::tools::LevelRange::Parse(flag.name, value);
+      if (!range.Ok()) {
+        std::fprintf(stderr, "salvo-shotlength: %s\n", range.Error().ToString().c_str());
         return 2;
       }
+      first = range->first;
+      last = range->last;
     } else if (flag.name == "--aims") {
       aims.clear();
       std::string_view rest = value;

@@ -63,7 +63,7 @@ class SpawnerTest : public ::testing::Test {
     aimObject = &scene.CreateObject("Aim", cannon);
     aimObject->transform().SetLocalRotation(-90.0f);
     spawner = &scene.CreateObject("Spawner").AddComponent<SpawnerBallController>();
-    spawner->SetConfigs(&configs);
+    spawner->SetConfigs(configs);
     spawner->SetBallPrefab(BareBall());
     spawner->SetAim(&aimObject->transform());
     spawner->SetCannonTransform(cannon);

@@ -17,18 +17,17 @@ class AutoPlayerTest : public GameSceneFixture {
   void Abilities(bool on) { remote->booleans[Remote::IS_ABILITIES_BUTTONS_KEY] = on; }
 
   // Plays `levels` levels from the main screen and returns what it reported.
-  std::vector<AutoPlayer::Result> Play(AutoPlayer::Options options, int levels = 1) {
+  std::vector<LevelReport> Play(AutoPlayer::Options options, int levels = 1) {
     // A returning player's store: past the first start, which only a drag ends.
     Start(false, [this] {
       if (returning) game.storage->SetIsFirstEntrance(false);
     });
     AutoPlayer::Scene scene = AutoPlayerSurface(game, resources.configs);
-    std::vector<AutoPlayer::Result> results;
-    auto& player =
-        game.scene->CreateObject("AutoPlayer")
-            .AddComponent<AutoPlayer>(
-                scene, levels, options,
-                [&results](const AutoPlayer::Result& r) { results.push_back(r); }, nullptr);
+    std::vector<LevelReport> results;
+    auto& player = game.scene->CreateObject("AutoPlayer")
+                       .AddComponent<AutoPlayer>(
+                           scene, levels, options,
+                           [&results](const LevelReport& r) { results.push_back(r); }, nullptr);
     EXPECT_TRUE(RunUntil([&] { return player.Finished(); }, 600.0f)) << "the player never ended";
     return results;
   }
@@ -50,9 +49,9 @@ const std::vector<TestBrick> kWall = {{2, 4, 30}, {3, 4, 30}, {4, 4, 30}, {5, 4,
 TEST_F(AutoPlayerTest, StrongPlayerWinsAndReportsItsGameSecondsAndLongestShot) {
   Abilities(false);
   AddLevel(kWall);
-  std::vector<AutoPlayer::Result> results = Play(Strong());
+  std::vector<LevelReport> results = Play(Strong());
   ASSERT_EQ(results.size(), 1u);
-  const AutoPlayer::Result& r = results[0];
+  const LevelReport& r = results[0];
   EXPECT_TRUE(r.won);
   EXPECT_GE(r.shots, 2);
   EXPECT_EQ(r.continues, 0);
@@ -71,7 +70,7 @@ class FirstStartTest : public AutoPlayerTest, public ::testing::WithParamInterfa
 TEST_P(FirstStartTest, ThePlayerEndsTheFirstStartAsAPlayersFirstDragDoes) {
   Abilities(true);
   AddLevel(kWall);
-  std::vector<AutoPlayer::Result> results = Play(GetParam() ? Strong() : AutoPlayer::Options{});
+  std::vector<LevelReport> results = Play(GetParam() ? Strong() : AutoPlayer::Options{});
   ASSERT_EQ(results.size(), 1u);
   EXPECT_GE(results[0].shots, 1);
   EXPECT_FALSE(Storage().IsFirstEntrance());
@@ -87,7 +86,7 @@ TEST_F(AutoPlayerTest, StrongPlayerHalvesTheNumbersWhenTheButtonsAreOffered) {
   returning = true;
   // Halving four times clears eights, with no shot at all.
   AddLevel({{3, 4, 8}, {5, 4, 8}, {7, 4, 8}});
-  std::vector<AutoPlayer::Result> results = Play(Strong());
+  std::vector<LevelReport> results = Play(Strong());
   ASSERT_EQ(results.size(), 1u);
   EXPECT_TRUE(results[0].won);
   EXPECT_EQ(results[0].shots, 0);
@@ -116,17 +115,17 @@ TEST_F(AutoPlayerTest, StrongPlayerNeedsFewerShotsThanTheSimpleOne) {
             {8, 3, 25},
             {8, 2, 25},
             {5, 3, 40}});
-  auto shots = [](const std::vector<AutoPlayer::Result>& results) {
+  auto shots = [](const std::vector<LevelReport>& results) {
     int total = 0;
-    for (const AutoPlayer::Result& r : results) {
+    for (const LevelReport& r : results) {
       EXPECT_TRUE(r.won) << r.ToJson();
       total += r.shots;
     }
     return total;
   };
-  std::vector<AutoPlayer::Result> strong = Play(Strong(), 3);
+  std::vector<LevelReport> strong = Play(Strong(), 3);
   ASSERT_EQ(strong.size(), 3u);
-  std::vector<AutoPlayer::Result> plain = Play(AutoPlayer::Options{}, 3);
+  std::vector<LevelReport> plain = Play(AutoPlayer::Options{}, 3);
   ASSERT_EQ(plain.size(), 3u);
   EXPECT_LT(shots(strong), shots(plain));
 }
@@ -134,8 +133,8 @@ TEST_F(AutoPlayerTest, StrongPlayerNeedsFewerShotsThanTheSimpleOne) {
 TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameLevelTheSameWay) {
   Abilities(false);
   AddLevel(kWall);
-  std::vector<AutoPlayer::Result> first = Play(Strong(7));
-  std::vector<AutoPlayer::Result> again = Play(Strong(7));
+  std::vector<LevelReport> first = Play(Strong(7));
+  std::vector<LevelReport> again = Play(Strong(7));
   ASSERT_EQ(first.size(), 1u);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(first[0].ToJson(), again[0].ToJson());

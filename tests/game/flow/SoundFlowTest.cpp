@@ -2,6 +2,7 @@
 // screen, the music of each place, an ad over the game, the window's focus, and the moments
 // that vibrate.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,10 +12,10 @@
 #include "field/SpriteButton.h"
 #include "game/flow/GameSceneFixture.h"
 #include "presentation/SoundsManager.h"
-#include "presentation/VibrationManager.h"
 #include "screens/ToggleView.h"
 #include "services/AdsManager.h"
 #include "support/DiskMixer.h"
+#include "support/RecordingVibrator.h"
 
 namespace salvo::testing {
 namespace {
@@ -261,13 +262,12 @@ TEST_P(VibrationMomentTest, VibratesOnlyAtItsMoments) {
   AddLevel(c.bricks);
   Start();
   PlayFromMain();
-  VibrationManager::ResetCount();
+  RecordingVibrator vibrator;
   if (c.ability != EAbility::INCREASE_BALLS_PLUS_50) Use(c.ability);
   if (c.shoot) Shoot(Cell(5, 3));
-  EXPECT_EQ(VibrationManager::Count(), c.vibrations);
-  if (c.vibrations > 0) {
-    EXPECT_EQ(VibrationManager::LastMilliseconds(), 100);
-  }
+  ASSERT_EQ(vibrator.Requests().size(), static_cast<size_t>(c.vibrations));
+  for (std::int64_t milliseconds : vibrator.Requests())
+    EXPECT_EQ(milliseconds, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(

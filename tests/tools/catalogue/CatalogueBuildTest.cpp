@@ -14,7 +14,7 @@
 #include "content/LevelDatabaseFile.h"
 #include "content/LevelGeneratorSchedule.h"
 #include "content/LevelLayoutFile.h"
-#include "game/catalogue/CatalogueFixtures.h"
+#include "tools/catalogue/CatalogueFixtures.h"
 #include "model/FieldGeometry.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldLayoutPlacer.h"

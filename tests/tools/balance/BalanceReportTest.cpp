@@ -1,5 +1,4 @@
-// The balance report: what plays of a level come to, the report file read back, and the lines
-// of the game it reads.
+// The balance report: what plays of a level come to and the report file read back.
 #include "balance/BalanceReport.h"
 
 #include <SDL_image.h>
@@ -17,8 +16,8 @@
 namespace salvo {
 namespace {
 
-PlayLine Line(int level, bool won, int stepsLeft, int stars, int continues, double longest) {
-  PlayLine l;
+LevelReport Line(int level, bool won, int stepsLeft, int stars, int continues, double longest) {
+  LevelReport l;
   l.level = level;
   l.won = won;
   l.shots = 25 - stepsLeft;
@@ -32,8 +31,8 @@ PlayLine Line(int level, bool won, int stepsLeft, int stars, int continues, doub
 
 TEST(BalanceReport, AWinCountsOnlyWithoutAContinueAndAMissingPlayIsNotWon) {
   // Four plays of level 2 were started; one printed nothing.
-  std::vector<PlayLine> lines = {Line(2, true, 20, 3, 0, 4.0), Line(2, true, 5, 1, 1, 9.0),
-                                 Line(2, false, 0, 0, 3, 2.0), Line(3, true, 10, 2, 0, 1.0)};
+  std::vector<LevelReport> lines = {Line(2, true, 20, 3, 0, 4.0), Line(2, true, 5, 1, 1, 9.0),
+                                    Line(2, false, 0, 0, 3, 2.0), Line(3, true, 10, 2, 0, 1.0)};
   BalanceSeries s = BalanceReport::Summarise("abilities_off", 2, 3, 4, lines, 30.0);
   ASSERT_EQ(s.levels.size(), 2u);
   const LevelBalance& two = s.levels[0];
@@ -55,8 +54,8 @@ TEST(BalanceReport, AWinCountsOnlyWithoutAContinueAndAMissingPlayIsNotWon) {
 
 TEST(BalanceReport, APlayWhoseLongestShotReachedTheRecallCountsAsRecalled) {
   // Shot times come printed to a hundredth of a second.
-  std::vector<PlayLine> lines = {Line(5, true, 10, 2, 0, 30.0), Line(5, false, 0, 0, 1, 29.99),
-                                 Line(5, true, 12, 2, 0, 29.5), Line(6, true, 12, 2, 0, 31.0)};
+  std::vector<LevelReport> lines = {Line(5, true, 10, 2, 0, 30.0), Line(5, false, 0, 0, 1, 29.99),
+                                    Line(5, true, 12, 2, 0, 29.5), Line(6, true, 12, 2, 0, 31.0)};
   BalanceSeries s = BalanceReport::Summarise("abilities_off", 5, 6, 3, lines, 30.0);
   EXPECT_EQ(s.levels[0].recalled, 2);
   EXPECT_EQ(s.levels[1].recalled, 1);
@@ -120,7 +119,7 @@ TEST(BalanceReport, ThePartsDividerKeepsOutOfThePanelTitles) {
     report.last = c.last;
     report.runs = 1;
     report.handMade = 45;
-    std::vector<PlayLine> lines;
+    std::vector<LevelReport> lines;
     for (int level = c.first; level <= c.last; ++level)
       lines.push_back(Line(level, level % 3 != 0, 10, 2, 0, 5.0));
     report.series.push_back(
@@ -149,19 +148,6 @@ TEST(BalanceReport, ThePartsDividerKeepsOutOfThePanelTitles) {
     EXPECT_EQ(dividerPixels(466, 270), 0) << "through the steps' title";
     SDL_FreeSurface(rgba);
   }
-}
-
-TEST(BalanceReport, ReadsTheGamesLinesAndNothingElse) {
-  std::optional<PlayLine> line = PlayLine::Parse(
-      R"({"level":7,"result":"won","shots":9,"steps_left":16,"stars":3,"continues":0,)"
-      R"("seconds":50.53,"longest_shot":9.07})");
-  ASSERT_TRUE(line);
-  EXPECT_EQ(line->level, 7);
-  EXPECT_TRUE(line->won);
-  EXPECT_EQ(line->stepsLeft, 16);
-  EXPECT_DOUBLE_EQ(line->longestShot, 9.07);
-  for (const char* text : {"", "screenshot saved", "{\"level\":1}", "[1,2]"})
-    EXPECT_FALSE(PlayLine::Parse(text)) << text;
 }
 
 }  // namespace
