@@ -175,15 +175,18 @@ engine::Vec2 AutoPlayer::ChooseTarget(engine::Vec2 cannon) const {
 
 void AutoPlayer::Drag(engine::Vec2 cannon, float angle) {
   // The cannon turns toward the finger, wherever along the line it is: the finger stays on
-  // the field, away from the walls, and starts above the cannon.
+  // the field, away from the walls, and starts above the cannon, under the field's top (above
+  // it the top bar takes the press, so a high panel leaves only a little room).
   engine::Vec2 dir{std::cos(angle), std::sin(angle)};
   const float blockSize = _scene.configs ? _scene.configs->BlockSize() : Configs().BlockSize();
-  const float wall = FieldGeometry(blockSize).WallInnerX() - 0.1f;
+  const FieldGeometry geometry(blockSize);
+  const float wall = geometry.WallInnerX() - 0.1f;
   float reach = 3.0f;
   if (dir.x > 1e-4f) reach = std::min(reach, (wall - cannon.x) / dir.x);
   if (dir.x < -1e-4f) reach = std::min(reach, (-wall - cannon.x) / dir.x);
   reach = std::max(reach, 0.3f);
-  engine::Vec2 start = cannon + engine::Vec2{0.0f, 1.2f};
+  const float above = std::clamp(geometry.TopInnerY() - 0.1f - cannon.y, 0.25f, 1.2f);
+  engine::Vec2 start = cannon + engine::Vec2{0.0f, above};
   engine::Vec2 end = cannon + dir * reach;
   engine::Camera& camera = *_scene.camera;
   Push(0, engine::PointerEvent::Type::Down, camera.WorldToScreenPoint(start));
@@ -451,6 +454,8 @@ void AutoPlayer::Finish() {
 
 void AutoPlayer::Update() {
   if (_finishedFlag) return;
+  // Time without a shot counts during gestures too: drags that never fire are no progress.
+  _idle += engine().time.DeltaTime();
   // A gesture in progress comes first: one step per frame, as a finger would.
   if (!_gesture.empty()) {
     Step& step = _gesture.front();
@@ -464,7 +469,6 @@ void AutoPlayer::Update() {
   }
   float dt = engine().time.DeltaTime();
   _dwell += dt;
-  _idle += dt;
   if (IsOpen(EView::LOADING)) return;
 
   if (_winPending && IsOpen(EView::WIN)) {
@@ -516,14 +520,16 @@ void AutoPlayer::Update() {
   }
   if (IsOpen(EView::GAME)) {
     _seconds += dt;
-    if (TryShoot()) return;
-    if (_options.strength == Strength::STRONG && TryRecall()) return;
     if (_idle > kStuckSeconds) {
-      // Nothing moves any more (a ball trapped for good): give the level up as lost.
+      // No shot for that long: a ball trapped for good, or drags that never fire. Give the
+      // level up as lost rather than play on for ever.
       _idle = 0.0f;
       Record(false, _scene.context->CurrentLevel(), 0);
       if (_played >= _levels) Finish();
+      return;
     }
+    if (TryShoot()) return;
+    if (_options.strength == Strength::STRONG && TryRecall()) return;
   }
 }
 

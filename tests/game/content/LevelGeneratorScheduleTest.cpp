@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LevelGeneratorScheduleBadFile,
     ::testing::Values(
         BadSchedule{"NotJson", "{\"ramp\": [", "line 1"},
+        BadSchedule{"NotAnObject", "[777]", "expected an object"},
         BadSchedule{"NoRamp", R"({"tooth": [1]})", "missing \"ramp\""},
         BadSchedule{"EmptyRamp", R"({"ramp": []})", "/ramp"},
         BadSchedule{"UnknownMember", R"({"ramp": [{"level": 1, "load": 5}], "tooht": [1]})",
@@ -166,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"ramp": [{"level": 1, "load": 5}],
                         "levels": [{"level": 777, "factor": 1}, {"level": 777, "factor": 2}]})",
                     "/levels/1/level"},
+        BadSchedule{"LevelUnknownMember",
+                    R"({"ramp": [{"level": 1, "load": 5}],
+                        "levels": [{"level": 7, "factr": 777}]})",
+                    "/levels/0/factr"},
         BadSchedule{
             "LevelFactorHuge",
             R"({"ramp": [{"level": 1, "load": 5}], "levels": [{"level": 7, "factor": 777}]})",

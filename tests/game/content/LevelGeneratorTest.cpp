@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "content/LevelGeneratorManager.h"
@@ -222,6 +223,64 @@ TEST_F(GeneratorTest, RandomIndexLeavesOutTheLastCandidateAndFavoursTheFirstHalf
     EXPECT_EQ(generator.GetRandomIndex(2), 0);
     EXPECT_EQ(generator.GetRandomIndex(1), 0);
   }
+}
+
+// The draw's first-half bound is (amount - 1) / 2 rounded half to even, for odd and even counts:
+// each index below it is drawn 0.51 / h + 0.49 / (amount - 1) of the time, each one from it on
+// 0.49 / (amount - 1), and the last candidate never.
+TEST_F(GeneratorTest, RandomIndexDrawsTheFirstHalfByItsRoundedBound) {
+  struct Case {
+    int amount;
+    int half;
+  };
+  for (const Case& c : {Case{3, 1}, Case{4, 2}, Case{5, 2}, Case{6, 2}, Case{7, 3}, Case{8, 4},
+                        Case{9, 4}, Case{10, 4}, Case{12, 6}, Case{14, 6}}) {
+    SCOPED_TRACE("amount " + std::to_string(c.amount));
+    const int n = c.amount - 1;
+    std::vector<int> seen(static_cast<size_t>(c.amount), 0);
+    const int draws = 60000;
+    for (int i = 0; i < draws; ++i) {
+      const int index = generator.GetRandomIndex(c.amount);
+      ASSERT_GE(index, 0);
+      ASSERT_LT(index, n);
+      ++seen[static_cast<size_t>(index)];
+    }
+    for (int k = 0; k < n; ++k) {
+      const double expected = (k < c.half ? 0.51 / c.half : 0.0) + 0.49 / n;
+      EXPECT_NEAR(static_cast<double>(seen[static_cast<size_t>(k)]) / draws, expected, 0.008)
+          << "index " << k;
+    }
+  }
+}
+
+// Asked for nothing, or given no field, a level has no bricks; asked for one, it has the first
+// draw with its field number.
+TEST_F(GeneratorTest, TheSmallestAmountsAndAnEmptyField) {
+  const std::vector<BrickInStorage> field = generator.GetBricks();
+  EXPECT_TRUE(generator.GetRandomBricks(0, field).empty());
+  EXPECT_TRUE(generator.GetRandomBricks(-3, field).empty());
+  EXPECT_TRUE(generator.GetRandomBricks(5, {}).empty());
+  EXPECT_TRUE(generator.GetRandomBricks(0, {}).empty());
+  const std::vector<BrickInStorage> one = generator.GetRandomBricks(1, field);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].toughness, FIELD_NUMBER);
+}
+
+// The fallback is the walk's last resort: on the shipped field's shape the draws find about three
+// bricks in four (the draw favours the upper rows, so a chain low on the field falls back more).
+TEST_F(GeneratorTest, FallbackBricksAreFew) {
+  prefabsDatabase.SetRandomLevelFieldPrefab(FieldOf(13));
+  const std::vector<BrickInStorage> field = generator.GetBricks();
+  int bricks = 0, fallbacks = 0;
+  for (int run = 0; run < 60; ++run) {
+    const std::vector<BrickInStorage> level = generator.GetRandomBricks(50 + run % 30, field);
+    for (size_t p = 1; p < level.size(); ++p) {
+      ++bricks;
+      if (level[p].toughness == LevelGeneratorManager::FALLBACK_TOUGHNESS && p != 15) ++fallbacks;
+    }
+  }
+  EXPECT_GT(fallbacks, 0);
+  EXPECT_LT(fallbacks * 3, bricks) << fallbacks << " of " << bricks << " from the fallback";
 }
 
 TEST_F(GeneratorTest, NearParentTypes) {

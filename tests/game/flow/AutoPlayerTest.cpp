@@ -140,5 +140,49 @@ TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameLevelTheSameWay) {
   EXPECT_EQ(first[0].ToJson(), again[0].ToJson());
 }
 
+// With bricks left only in the top row the panel climbs until little of the field is left above
+// the cannon, and near the right wall the game's top bar (its steps box) covers the place a
+// hand 1.2 units over the cannon would press. The player aims from the field there, so its shot
+// goes, the panel meets the row and the game reports the loss.
+class HighPanelTest : public AutoPlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HighPanelTest, ThePlayerStillShootsFromUnderTheTopBar) {
+  Abilities(false);
+  returning = true;
+  std::vector<TestBrick> row;
+  for (int column = 0; column <= 10; column += 2)
+    row.push_back({static_cast<float>(column), 0, 9999});
+  AddLevel(row);
+  // When the bricks are in place the panel stands 31 rises of half a cell up (its loss line
+  // just under the row) with the cannon near the right wall, as after 31 shots.
+  Start(false, [this] {
+    game.storage->SetIsFirstEntrance(false);
+    game.bricks->OnFinishSpawnedBricks.Add(engine::HandlerId::Key(this), [this] {
+      game.field.moveObjects->ShiftStartPositions(31 * 0.432f * 0.5f);
+      game.field.moveObjects->ResetPositions();
+      engine::Transform& wrap = Cannon().CannonWrap()->transform();
+      wrap.SetPosition({1.9f, wrap.Position().y});
+    });
+  });
+  AutoPlayer::Scene scene = AutoPlayerSurface(game, resources.configs);
+  std::vector<AutoPlayer::Result> results;
+  auto& player =
+      game.scene->CreateObject("AutoPlayer")
+          .AddComponent<AutoPlayer>(
+              scene, 1, GetParam() ? Strong() : AutoPlayer::Options{},
+              [&results](const AutoPlayer::Result& r) { results.push_back(r); }, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return player.Finished(); }, 600.0f)) << "the player never ended";
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].won);
+  EXPECT_GE(results[0].shots, 1) << "no shot from under the top bar";
+  EXPECT_TRUE(IsOpen(EView::FAIL)) << "the level ended without the game's loss";
+  EXPECT_NE(Context().LostVariant(), ELostVariant::NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, HighPanelTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "Strong" : "Simple");
+                         });
+
 }  // namespace
 }  // namespace salvo::testing

@@ -433,5 +433,26 @@ TEST(CatalogueWithFieldTemplates, CapturesTheShippedLayoutsExactlyAsTheFilesSay)
   EXPECT_TRUE(obstacle);
 }
 
+// The shipped level database is what the build writes from the shipped designer files with the
+// default seed: a change to the generator, the schedule or a layout that was not followed by a
+// rebuild (and a commit of what it wrote) shows here.
+TEST(CatalogueWithFieldTemplates, TheShippedDatabaseIsWhatTheBuildWrites) {
+  testing::LevelFolder folder("shipped");
+  CatalogueBuild::Options options;
+  options.levelsFolder = folder.path();
+  options.thumbnails = false;
+
+  engine::Engine engine;
+  BrickTemplates bricks(engine.graphics, options.blockSize);
+  ObstacleTemplates obstacles(engine.graphics, options.blockSize);
+  FieldLayoutPlacer placer(bricks, obstacles);
+  auto built = CatalogueBuild(engine, {&placer, bricks.Table(), obstacles.Table()}).Run(options);
+  ASSERT_TRUE(built.Ok()) << built.Error().ToString();
+  const std::filesystem::path shipped = std::filesystem::path(SALVO_ASSET_DIR) / "levels";
+  for (const char* file : {"levels_db.json", "content.json"})
+    EXPECT_TRUE(testing::ReadBytes(folder.path() / file) == testing::ReadBytes(shipped / file))
+        << file << " differs from what salvo-catalogue writes: rebuild it and commit the result";
+}
+
 }  // namespace
 }  // namespace salvo
