@@ -33,8 +33,8 @@ SettingsView& SettingsViewBuilder::Build(UiKit& kit, GameObject& safeArea, const
   parts.soundToggle = &P::SwitchRow(kit, card, "Sound", "sound_on", "SOUND", P::kFirstRowY);
   parts.musicToggle =
       &P::SwitchRow(kit, card, "Music", "music", "MUSIC", P::kFirstRowY - P::kRowStep);
-  parts.trackingToggle = &P::SwitchRow(kit, card, "Tracking", "lock", "AD TRACKING",
-                                       P::kFirstRowY - 2.0f * P::kRowStep);
+  parts.trackingToggle =
+      &P::SwitchRow(kit, card, "Tracking", "lock", "TRACKING", P::kFirstRowY - 2.0f * P::kRowStep);
   parts.shareButton =
       &kit.TextButton(card, "Share Button", "SHARE", "share", A::Top,
                       {0.0f, P::kFirstRowY - 3.0f * P::kRowStep - 10.0f}, P::kRow, C::Blue);
