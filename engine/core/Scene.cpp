@@ -267,10 +267,22 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+// A builder that throws (an allocation failed half-way) leaves no half-made copy behind: it
+// goes at the end of the frame, as a destroyed object does, and the exception goes on.
+void Template::Build(GameObject& root) const {
+  if (!builder_) return;
+  try {
+    builder_(root);
+  } catch (...) {
+    root.scene().Destroy(&root);
+    throw;
+  }
+}
+
 GameObject& Template::Instantiate(Scene& scene, Transform* parent) const {
   Scene::ConstructionScope scope(scene);
   GameObject& root = scene.CreateObject(name_, parent);
-  if (builder_) builder_(root);
+  Build(root);
   return root;
 }
 
@@ -278,7 +290,7 @@ GameObject& Template::Instantiate(Scene& scene, Vec2 worldPosition, float worldR
                                   Transform* parent) const {
   Scene::ConstructionScope scope(scene);
   GameObject& root = scene.CreateObject(name_, parent);
-  if (builder_) builder_(root);
+  Build(root);
   root.transform().SetPosition(worldPosition);
   root.transform().SetRotation(worldRotation);
   return root;

@@ -99,7 +99,8 @@ class Scene {
 };
 
 // Instantiates a fresh object tree each time. The builder sets up the root (and may create
-// children); it runs inside a construction scope, so Awake sees the fields it set.
+// children); it runs inside a construction scope, so Awake sees the fields it set. A builder
+// that throws leaves no half-made tree: it is destroyed and the exception goes on.
 class Template {
  public:
   using Builder = std::function<void(GameObject& root)>;
@@ -121,6 +122,8 @@ class Template {
   }
 
  private:
+  void Build(GameObject& root) const;
+
   std::string name_;
   Builder builder_;
 };

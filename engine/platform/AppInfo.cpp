@@ -45,11 +45,11 @@ std::string DeviceId() {
 
 }  // namespace
 
-#ifndef SALVO_BUILD_ID
-#define SALVO_BUILD_ID ""
-#endif
+// Made at build time in its own source (cmake/BuildId.cmake), so a new commit recompiles that
+// file alone.
+extern const char* const kBuildId;
 
-AppInfo::AppInfo() : version_(SALVO_VERSION), buildId_(SALVO_BUILD_ID), platform_("linux") {
+AppInfo::AppInfo() : version_(SALVO_VERSION), buildId_(kBuildId), platform_("linux") {
   struct utsname u {};
   if (uname(&u) == 0) {
     deviceModel_ = u.machine;

@@ -15,7 +15,8 @@ class AppInfo {
 
   // The build's version (SALVO_VERSION).
   const std::string& Version() const { return version_; }
-  // The build's id (SALVO_BUILD_ID, such as a commit), empty when the build was given none.
+  // The build's id: the git commit it was built from ("-dirty" with uncommitted changes), the
+  // packager's -DSALVO_BUILD_ID, or "unknown" from a source tree without git.
   const std::string& BuildId() const { return buildId_; }
   // "linux".
   const std::string& Platform() const { return platform_; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +56,10 @@ class SpriteAtlas {
   // thumbnails). Null for a file that is missing or cannot be read; each such name is
   // reported once through Diagnostics and not read again.
   const Sprite* LoadPicture(std::string_view name, const std::filesystem::path& file);
+  // As above, with `shape` given the pixels before they become the picture (a screen's own cut
+  // of a content picture, such as rounded corners); it may change the page's size.
+  const Sprite* LoadPicture(std::string_view name, const std::filesystem::path& file,
+                            const std::function<void(AtlasPage&)>& shape);
   std::vector<std::string> Names() const;
   const std::vector<AtlasPage>& Pages() const { return pages_; }
   const std::string& OverrideDir() const { return overrideDir_; }

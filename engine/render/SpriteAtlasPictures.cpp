@@ -62,6 +62,11 @@ const Sprite* SpriteAtlas::AddPicture(std::string name, AtlasPage page, float pi
 }
 
 const Sprite* SpriteAtlas::LoadPicture(std::string_view name, const std::filesystem::path& file) {
+  return LoadPicture(name, file, nullptr);
+}
+
+const Sprite* SpriteAtlas::LoadPicture(std::string_view name, const std::filesystem::path& file,
+                                       const std::function<void(AtlasPage&)>& shape) {
   Build();
   for (const auto& s : sprites_)
     if (s->name == name) return s.get();
@@ -72,6 +77,7 @@ const Sprite* SpriteAtlas::LoadPicture(std::string_view name, const std::filesys
   if (!std::filesystem::is_regular_file(file, ec)) {
     error = "no such file";
   } else if (ReadPng(file, page, error)) {
+    if (shape) shape(page);
     return AddPicture(std::string(name), std::move(page), kPixelsPerUnit);
   }
   unreadablePictures_.emplace(name);

@@ -98,7 +98,9 @@ const Routines::Slot* Routines::Find(RoutineHandle handle) const {
 }
 
 bool Routines::IsRunning(RoutineHandle handle) const {
-  return Find(handle) != nullptr;
+  // One stopped while it runs is over, though its frame ends only at its next wait.
+  const Slot* s = Find(handle);
+  return s != nullptr && !s->stopRequested;
 }
 
 void Routines::Stop(RoutineHandle handle) {

@@ -36,6 +36,7 @@ class Routines {
   // routine it is waiting on with `co_await Child()`.
   void Stop(RoutineHandle handle);
   void StopAllOn(const Component& host);
+  // False from the moment it is stopped, also while it is still on the stack.
   bool IsRunning(RoutineHandle handle) const;
   // Routines started and not yet ended.
   size_t Count() const { return live_; }

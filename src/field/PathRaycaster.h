@@ -50,6 +50,8 @@ class PathRaycaster : public engine::Component {
   BaseBall* CenterAimParticle() const { return _centerAnimParticle; }
   engine::GameObject* AimParticlesParent() const { return _aimParticlesParent; }
   bool AimOnBottomUsed() const { return _aimOnBottomUsed; }
+  // The next cast at the floor raises `OnAimOnBottom` again (a new drag begins).
+  void ForgetAimOnBottom() { _aimOnBottomUsed = false; }
 
  private:
   void DrawBallLine(engine::Vec2 start, engine::Vec2 end, bool ignoreFirst);

@@ -46,6 +46,10 @@ constexpr float kFadeHeight = 36.0f;
 constexpr float kWellSide = 10.0f;
 constexpr float kWellBottom = 50.0f;
 constexpr float kWellTop = 10.0f;
+static_assert(kTile.x == LevelTileArt::TILE_WIDTH && kTile.y == LevelTileArt::TILE_HEIGHT &&
+                  kTile.x - 2.0f * kWellSide == LevelTileArt::WELL_WIDTH &&
+                  kTile.y - kWellBottom - kWellTop == LevelTileArt::WELL_HEIGHT,
+              "the well's sprite and the thumbnails' cut have the well's shape");
 constexpr float kPassedGrowth = 18.0f;  // half the list's size offset of a passed tile's frame
 constexpr float kFrameSide = kWellSide + kPassedGrowth;
 constexpr float kFrameBottom = kWellBottom + kPassedGrowth;
@@ -63,7 +67,16 @@ constexpr float kPlayBadge = 58.0f;
 const engine::Sprite* LevelPicture(engine::Graphics& graphics, const std::filesystem::path& folder,
                                    const std::string& name) {
   if (!LevelRanges::IsName(name)) return nullptr;
-  return graphics.Atlas().LoadPicture(name, folder / (name + ".png"));
+  return graphics.Atlas().LoadPicture(name, folder / (name + ".png"),
+                                      LevelTileArt::FitThumbnailToWell);
+}
+
+engine::Image& WellFill(GameObject& go, engine::Graphics& graphics, Color color) {
+  auto& image = go.AddComponent<engine::Image>();
+  image.SetSprite(LevelTileArt::Well(graphics));
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
 }
 
 // `earned` gold stars of three, the rest as outlines, centred in a row.
@@ -86,7 +99,6 @@ void BuildTile(GameObject& tile, engine::Graphics& graphics) {
   rect.SetSize(kTile);
   auto& background = tile.AddComponent<engine::Image>();
   background.SetSprite(LevelTileArt::ClosedBackground(graphics));
-  background.SetType(engine::Image::Type::Sliced);
   parts.backgroundImage = &background;
   auto& button = tile.AddComponent<engine::Button>();
   button.SetTargetGraphic(&background);
@@ -94,10 +106,11 @@ void BuildTile(GameObject& tile, engine::Graphics& graphics) {
   button.SetPressedScale(1.0f);
   parts.levelItemButton = &button;
 
-  // The well: the same rounded window on every tile, whatever its state.
+  // The well: the same rounded window on every tile, whatever its state. Its corners scale with
+  // the tile, as the thumbnails' own rounded corners do, so a picture that fills it fits it.
   GameObject& well = kit.Stretched(tile, "Well");
   well.GetComponent<engine::RectTransform>()->Stretch(kWellSide, kWellBottom, kWellSide, kWellTop);
-  kit.RoundedFill(well, kPictureBack).SetRaycastTarget(false);
+  WellFill(well, graphics, kPictureBack);
 
   GameObject& frame = tile.scene().CreateObject("Level Image Mask", &tile.transform());
   // Held by its anchors with no size offset, so that the list's offset for a passed tile
@@ -124,8 +137,7 @@ void BuildTile(GameObject& tile, engine::Graphics& graphics) {
   // dimmed and blue.
   GameObject& blur = kit.Stretched(tile, "Level Image Blur");
   blur.GetComponent<engine::RectTransform>()->Stretch(kWellSide, kWellBottom, kWellSide, kWellTop);
-  engine::Image& frost = kit.RoundedFill(blur, Color::Hex(0x2a3460, 0.78f));
-  frost.SetRaycastTarget(false);
+  engine::Image& frost = WellFill(blur, graphics, Color::Hex(0x2a3460, 0.78f));
   parts.levelImageBlur = &frost;
 
   // The badge at the well's foot: a lock ahead, the play button on the current level.

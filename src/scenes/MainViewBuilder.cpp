@@ -31,6 +31,9 @@ MainView& MainViewBuilder::Build(UiKit& kit, GameObject& safeArea, GameObject* d
   parts.defaultBackground = defaultBackground;
   parts.settingsButton = &kit.IconButton(root, "Settings Button", "settings", A::TopRight,
                                          {-78.0f, -78.0f}, 100.0f, C::SurfaceRaised);
+  // Across from settings, as quiet as the levels button: there when looked for, not in the way.
+  parts.quitButton = &kit.TextButton(root, "Quit Button", "QUIT", "close", A::TopLeft,
+                                     {110.0f, -78.0f}, {172.0f, 84.0f}, C::SurfaceRaised);
 
   kit.Text(root, "Title", "SALVO", F::Hero, A::Top, {0.0f, -230.0f}, {640.0f, 150.0f});
   const Color palette[] = {C::Coral, C::Amber, C::Green, C::Blue, C::Violet};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,7 @@ void MainView::Setup(const Parts& parts) {
   _playButton = parts.playButton;
   _settingsButton = parts.settingsButton;
   _levelsButton = parts.levelsButton;
+  _quitButton = parts.quitButton;
 }
 
 void MainView::AddListeners() {
@@ -24,6 +26,8 @@ void MainView::AddListeners() {
   if (_playButton) Listen(*_playButton, [this] { OnPlay.Invoke(); });
   if (_levelsButton) Listen(*_levelsButton, [this] { OnLevels.Invoke(); });
   if (_settingsButton) Listen(*_settingsButton, [this] { OnSettings.Invoke(); });
+  // Progress is stored as it is made: nothing is left to save.
+  if (_quitButton) Listen(*_quitButton, [this] { engine().Quit(); });
 }
 
 void MainView::SetupLevel(const engine::Sprite* sprite, int value) {
@@ -37,6 +41,8 @@ void MainView::SetupLevel(const engine::Sprite* sprite, int value) {
 
 void MainView::Open() {
   if (_defaultBackground) _defaultBackground->SetActive(true);
+  // Only the desktop window offers it; a device profile plays a phone or a tablet.
+  if (_quitButton) _quitButton->gameObject().SetActive(engine().screen.Profile() == nullptr);
   BaseView::Open();
 }
 

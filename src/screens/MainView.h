@@ -14,8 +14,9 @@ struct Sprite;
 
 namespace salvo {
 
-// The main screen: the next level's picture and number, play, the levels list and settings.
-// Its backdrop is shown only while it is open.
+// The main screen: the next level's picture and number, play, the levels list and settings,
+// and on the desktop a way to quit (a phone's app has none: the system ends it). Its backdrop is
+// shown only while it is open.
 class MainView : public BaseView {
  public:
   engine::Event<> OnPlay;
@@ -30,6 +31,7 @@ class MainView : public BaseView {
     engine::Button* playButton = nullptr;
     engine::Button* settingsButton = nullptr;
     engine::Button* levelsButton = nullptr;
+    engine::Button* quitButton = nullptr;
   };
   // Scene set-up.
   void Setup(const Parts& parts);
@@ -51,6 +53,7 @@ class MainView : public BaseView {
   engine::Ref<engine::Button> _playButton;
   engine::Ref<engine::Button> _settingsButton;
   engine::Ref<engine::Button> _levelsButton;
+  engine::Ref<engine::Button> _quitButton;
 };
 
 }  // namespace salvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,7 +21,9 @@ class CoroutineManager : public engine::Component {
   // The first call comes after `duration`; with `repeat`, again every `duration` until stopped.
   engine::RoutineHandle SetImmediate(float duration, bool repeat, Callback callback);
   // Calls `callback` now, then every `duration`, `repeatTimes` calls in all; the routine ends
-  // one `duration` after the last call. No call at all when `repeatTimes` <= 0.
+  // one `duration` after the last call. No call at all when `repeatTimes` <= 0. The calls keep
+  // to their times counted from the first one: a frame longer than `duration` makes every call
+  // that fell due in it, so the calls take the same time at any frame rate.
   engine::RoutineHandle SetCounterTimer(float duration, int repeatTimes, Callback callback);
   // Runs `routine` on this component; none (and nothing started) for a none routine.
   engine::RoutineHandle StartAsync(engine::Routine routine);
@@ -33,7 +36,8 @@ class CoroutineManager : public engine::Component {
 
  private:
   engine::Routine SetTimer(float duration, bool repeat, Callback callback);
-  engine::Routine SetTimer(float duration, int repeatTimes, Callback callback);
+  engine::Routine SetTimer(float duration, int repeatTimes, Callback callback,
+                           std::shared_ptr<const engine::RoutineHandle> self);
   void StopAll();
 };
 

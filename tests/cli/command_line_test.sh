@@ -197,6 +197,9 @@ check_exit_codes() {
     grep -qF -- "$wanted" "$log" || fail "the log lacks '$wanted'"
   done
   ! grep -q 'Game tick' "$log" || fail "the default log has the shot timer's debug lines"
+  # The header names the build: its commit, or "unknown" from a tree without git, never "-".
+  grep -qE ' INFO Run: salvo [0-9.]+ \(build [A-Za-z0-9][A-Za-z0-9._+-]*\) on ' "$log" ||
+    fail "the log's header names no build: $(grep -F ' Run: salvo ' "$log")"
   rm -f "$log"
   expect 2 usage "$salvo" --headless --autoplay 0 --log
 

@@ -79,15 +79,13 @@ TEST_F(FieldSceneTest, ObliqueContactReflectsOnceAndNeedsNoSecondCast) {
   EXPECT_GT(seg[2].y, seg[1].y);
 }
 
-TEST_F(FieldSceneTest, DragRedrawsFromThePreviousDirectionThenTurnsTheCannon) {
+TEST_F(FieldSceneTest, DragTurnsTheCannonThenRedrawsFromThere) {
   engine::PointerEventData data = Toward(60.0f);
   view->OnBeginDrag(data);
   EXPECT_TRUE(raycaster->AimParticlesParent()->ActiveSelf());
   view->OnDrag(data);
-  // Drawn straight up (the cannon's start), then turned.
-  EXPECT_NEAR(raycaster->Segments()[1].x, Muzzle().x, 1e-3);
+  // Turned first, then drawn along the new direction, on the same event.
   EXPECT_NEAR(view->CannonTransform()->Rotation(), 60.0f, 0.05f);
-  view->OnDrag(data);
   EXPECT_GT(raycaster->Segments()[1].x, Muzzle().x + 1.0f);
   view->OnEndDrag(data);
   EXPECT_FALSE(raycaster->AimParticlesParent()->ActiveSelf());
@@ -108,26 +106,38 @@ TEST_F(FieldSceneTest, BlockedOrUnstartedDragsAreDropped) {
   EXPECT_NEAR(view->CannonTransform()->Rotation(), 90.0f, 1e-3);
 }
 
-TEST_F(FieldSceneTest, AimingAtTheBottomCancelsOnceAndTheNextDragDrawsBeforeCancelling) {
+TEST_F(FieldSceneTest, AimingAtTheBottomDropsTheDragOnTheMoveThatAimsThere) {
+  engine::PointerEventData up = Toward(100.0f);
   engine::PointerEventData down = Toward(-20.0f);
-  view->OnBeginDrag(down);
-  view->OnDrag(down);  // drawn upward, cannon turned down
+  view->OnBeginDrag(up);
+  view->OnDrag(up);
   EXPECT_EQ(aimOnBottom, 0);
-  view->OnDrag(down);  // now the cast finds the bottom line
+  view->OnDrag(down);  // turned down, and the cast finds the bottom line at once
   EXPECT_EQ(aimOnBottom, 1);
   EXPECT_FALSE(raycaster->AimParticlesParent()->ActiveSelf());
   EXPECT_FALSE(view->DragBegun());
   view->OnEndDrag(down);
   EXPECT_EQ(releases, 0);  // the dropped drag fires nothing
 
-  // A new drag with the cannon still pointing down: its first event draws toward the bottom.
-  view->OnBeginDrag(down);
-  view->OnDrag(down);
+  // A new drag with the cannon still pointing down is judged by where it points: upwards it
+  // draws, downwards it is dropped again on its first move.
+  view->OnBeginDrag(up);
+  view->OnDrag(up);
   EXPECT_EQ(aimOnBottom, 1);
   EXPECT_TRUE(view->DragBegun());
   EXPECT_GT(raycaster->UsedAimParticles(), 0);
+  view->OnEndDrag(up);
+  EXPECT_EQ(releases, 1);
+  field.ballSpawner->Reset();
+  view->OnBeginDrag(down);
   view->OnDrag(down);
   EXPECT_EQ(aimOnBottom, 2);
+  EXPECT_FALSE(view->DragBegun());
+  view->OnBeginDrag(down);
+  view->OnDrag(down);
+  EXPECT_EQ(aimOnBottom, 3);
+  view->OnEndDrag(down);
+  EXPECT_EQ(releases, 1);
 }
 
 TEST_F(FieldSceneTest, TouchZoneSwitches) {

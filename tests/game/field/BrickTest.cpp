@@ -144,8 +144,30 @@ TEST_F(BrickTest, SmallNumbersFlashAndReturnToTheirRestingLook) {
   ASSERT_TRUE(HitWithBall(brick));
   EXPECT_EQ(brick.SpriteChangeThreshold(), -1);
   EXPECT_EQ(brick.BrickSprite()->GetColor(), StyleOf(brick, 4).interactionSprite.color);
-  Run(0.35);
+  // The flash lasts HIT_FLASH_TIME to the frame: it ends on the frame that reaches it.
+  const double hit = engine.time.GameTime() - kStep;  // HitWithBall runs a frame past the hit
+  while (brick.BrickSprite()->GetColor() == StyleOf(brick, 4).interactionSprite.color &&
+         engine.time.GameTime() < hit + 1.0)
+    engine.Frame(kStep);
+  EXPECT_NEAR(engine.time.GameTime() - hit, Brick::HIT_FLASH_TIME, 1e-4);
   EXPECT_EQ(brick.BrickSprite()->GetColor(), StyleOf(brick, 4).defaultSprite.color);
+}
+
+// The break's particles take the look of the number the brick broke at, not the one it came
+// with.
+TEST_F(BrickTest, TheBreakParticlesTakeTheLookOfTheLastNumber) {
+  Brick& brick = MakeBrick(EBrickType::DEFAULT, 60);
+  const engine::Color broken = StyleOf(brick, 0).material.color;
+  ASSERT_NE(StyleOf(brick, 60).material.color, broken);
+  brick.Toughness = 1;
+  ASSERT_TRUE(HitWithBall(brick));
+  ASSERT_EQ(brick.Toughness, 0);
+  const auto& systems = brick.ParticleView()->ParticleSystemDestroySystems();
+  ASSERT_FALSE(systems.empty());
+  for (const auto& system : systems) {
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->StartColor(), broken);
+  }
 }
 
 TEST_F(BrickTest, ABrickBlownAwayDuringItsFlashKeepsTheBlownAwayLook) {

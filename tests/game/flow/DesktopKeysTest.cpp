@@ -24,6 +24,12 @@ class DesktopKeysTest : public GameSceneFixture {
     sdlQueue.push_back(e);
     PumpFrame();
   }
+  void OpenPauseAndGoHome() {
+    Tap(ButtonOf(EView::GAME, "Pause Button"));
+    Run(0.5f);
+    Tap(ButtonOf(EView::PAUSE, "Home Button"));
+    Run(0.5f);
+  }
   void CloseWindow() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -63,6 +69,34 @@ TEST_F(DesktopKeysTest, EscapeOnAScreenGoesBackAndOnTheMainScreenQuits) {
   }
   Escape();
   EXPECT_TRUE(engine->QuitRequested());
+}
+
+// The main screen's own way out, for a player who does not know the key: a click on QUIT ends
+// the run, once it is back from a level as well. A device profile plays a phone, whose app has
+// no such button.
+TEST_F(DesktopKeysTest, TheMainScreensQuitButtonEndsTheRunOnTheDesktopOnly) {
+  Start();
+  ASSERT_TRUE(IsOpen(EView::MAIN));
+  engine::Button* quit = ButtonOf(EView::MAIN, "Quit Button");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_TRUE(quit->gameObject().ActiveInHierarchy());
+  // A tap beside it does nothing.
+  TapScreen(ScreenOf(quit) + engine::Vec2{0.0f, 80.0f});
+  EXPECT_FALSE(engine->QuitRequested());
+  PlayFromMain();
+  EXPECT_FALSE(quit->gameObject().ActiveInHierarchy());
+  OpenPauseAndGoHome();
+  ASSERT_TRUE(IsOpen(EView::MAIN));
+  Tap(quit);
+  EXPECT_TRUE(engine->QuitRequested());
+  EXPECT_EQ(engine->ExitCode(), 0);
+
+  device = *engine::Screen::FindProfile("phone");
+  Start();
+  ASSERT_TRUE(IsOpen(EView::MAIN));
+  quit = ButtonOf(EView::MAIN, "Quit Button");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FALSE(quit->gameObject().ActiveInHierarchy());
 }
 
 TEST_F(DesktopKeysTest, EscapeWhileTheLevelLoadsOrOnTheFailScreenDoesNothing) {

@@ -1,9 +1,11 @@
 // An allocation that fails in the middle of a shot, wherever it falls: the callback guard
 // catches it, and the level must still end (here by its steps running out), or the run stop
 // with its one line. A level that can never end again is the fault.
+#include <functional>
 #include <new>
 
 #include "engine/core/CallbackGuard.h"
+#include "field/Ball.h"
 #include "game/flow/GameSceneFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -14,6 +16,18 @@ class FailedCallbackTest : public GameSceneFixture, public ::testing::WithParamI
  protected:
   // Runs `f` (frames of the game); false when an exception escaped a frame (the window loop
   // would stop there with its line).
+  // Balls in the scene, made by the spawner or left half made.
+  int LiveBalls() const {
+    int n = 0;
+    std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+      if (o.GetComponent<Ball>()) ++n;
+      for (const auto& child : o.Children())
+        walk(*child);
+    };
+    for (const auto& root : game.scene->Roots())
+      walk(*root);
+    return n;
+  }
   template <class F>
   static bool Escapes(F&& f) {
     try {
@@ -54,6 +68,11 @@ TEST_P(FailedCallbackTest, AShotWithAFailedAllocationStillLetsTheLevelEnd) {
                                 << TouchZone().BlockDragging() << " game " << IsOpen(EView::GAME)
                                 << " loading " << IsOpen(EView::LOADING) << " steps "
                                 << Context().UsedSteps();
+  // A ball that failed half-way through being made goes with the failure: none is left on a
+  // field whose shots are all over.
+  if (ended) {
+    EXPECT_EQ(LiveBalls(), 0) << "a ball left behind on the field\n" << err;
+  }
 }
 
 // Dense at first (the drag and the burst's start), then spread over the rest of the shot (some

@@ -6,8 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "field/BaseParticleView.h"
+#include "field/Brick.h"
+#include "field/BrickStyleData.h"
+#include "field/BrickStyleView.h"
 #include "field/StopBallsHintView.h"
 #include "game/flow/GameSceneFixture.h"
 #include "presentation/BackgroundManager.h"
@@ -139,6 +146,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, RestartFrom,
                          });
 
 // The restarted level has its own obstacle and nothing of the one before.
+// Once the bricks are in, before any shot, each one shows its own number in its number's
+// colours, on the body of its number's style, and an ordinary one with its particles ready in
+// that style.
+TEST_F(LevelStartTest, EveryBrickShowsItsOwnNumberAndLookBeforeTheFirstHit) {
+  AddLevel({{1, 2, 7},
+            {3, 2, 15},
+            {5, 2, 140},
+            {7, 2, 9999},
+            {9, 2, 3, EBrickType::EXPLOSION_CIRCLE_R1}});
+  Start();
+  PlayFromMain();
+  ASSERT_EQ(Bricks().LevelBricks().size(), 5u);
+  for (const engine::Ref<Brick>& ref : Bricks().LevelBricks()) {
+    ASSERT_TRUE(ref);
+    const Brick& brick = *ref;
+    SCOPED_TRACE(brick.Toughness);
+    const BrickStyleData& style =
+        brick.gameObject().GetComponent<BrickStyleView>()->GetBrickStyle(brick.Toughness);
+    ASSERT_NE(brick.Text(), nullptr);
+    EXPECT_EQ(brick.Text()->Text(), std::to_string(brick.Toughness));
+    EXPECT_EQ(brick.Text()->GetColor(), style.textColor);
+    EXPECT_EQ(brick.BrickSprite()->GetColor(), style.defaultSprite.color);
+    // An exploding brick's particles keep their own look.
+    if (brick.BrickType() != EBrickType::DEFAULT) continue;
+    for (const auto& system : brick.ParticleView()->ParticleSystemHitSystems()) {
+      ASSERT_TRUE(system);
+      EXPECT_EQ(system->StartColor(), style.material.color);
+    }
+  }
+}
+
 TEST_F(LevelStartTest, ARestartLeavesOnlyTheNewAttemptsObstacles) {
   engine::Vec2 at = Cell(8, 6);
   resources.levels.AddLevel(LevelBricksInStorage(

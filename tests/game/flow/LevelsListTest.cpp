@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -249,55 +253,61 @@ TEST_F(LevelsListTest, SecondOpeningAfterAWinMovesTheCurrentTileOnAndKeepsItsBac
   EXPECT_EQ(Context().CurrentLevel(), 4);
 }
 
-TEST_F(LevelsListTest, ReopeningDuringTheFillRefreshesTheMadeTilesAndTheFillMakesTheRest) {
-  // On a slow phone (30 frames a second) one tile comes per frame, slower than the overlay
-  // reckons: the list can be closed and opened again before the last tile is made.
+// The overlay over the first opening lasts the fill's own time, levels x 0.015 s, and the fill
+// keeps to that time on a slow phone and a fast monitor alike: when the overlay goes, the last
+// tile is there (at 60 frames a second one tile a frame once took 10 % longer than the overlay).
+// The list then closes and opens again with the tiles refreshed, none made twice.
+TEST_F(LevelsListTest, TheFirstFillEndsWithItsOverlayAtAnyFrameRateAndAReopeningRefreshesIt) {
   for (int i = kLevels; i < 90; ++i)
     AddLevel({{5, 4, 1}});
   const int levels = 90;
-  StartAt(4, {3, 1, 2});
-  constexpr float kSlowFrame = 1.0f / 30.0f;
-  auto slowUntil = [&](auto done) {
-    for (int i = 0; i < 600 && !done(); ++i)
-      PumpFrameAt(kSlowFrame);
-    return done();
-  };
-  ASSERT_TRUE(IsOpen(EView::MAIN));
-  QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
-  PumpFrameAt(kSlowFrame);
-  ASSERT_TRUE(slowUntil([&] { return !IsOpen(EView::LOADING); }));
-  // The overlay fades out, taking taps until it has gone.
-  ASSERT_TRUE(slowUntil([&] {
-    return !game.views->GetView<BaseView>(EView::LOADING)->gameObject().ActiveInHierarchy();
-  }));
-  ASSERT_LT(Tiles(), levels);
-  QueueTap(ScreenOf(ButtonOf(EView::LEVELS, "Close Button")));
-  PumpFrameAt(kSlowFrame);
-  ASSERT_TRUE(slowUntil([&] { return !List().gameObject().ActiveSelf(); }));
-  int whileClosed = Tiles();
-  for (int i = 0; i < 3; ++i)
-    PumpFrameAt(kSlowFrame);
-  EXPECT_GT(Tiles(), whileClosed);  // the fill goes on behind the main screen
-  ASSERT_LT(Tiles(), levels);
-  QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
-  PumpFrameAt(kSlowFrame);
-  ASSERT_TRUE(IsOpen(EView::LEVELS));
-  ASSERT_LT(Tiles(), levels) << "the fill ended before the reopening";
-  ASSERT_TRUE(slowUntil([&] { return Tiles() == levels && !IsOpen(EView::LOADING); }));
-  EXPECT_EQ(List()
-                .gameObject()
-                .GetComponentInChildren<engine::GridLayoutGroup>()
-                ->gameObject()
-                .Children()
-                .size(),
-            static_cast<size_t>(levels));
-  for (int level = 1; level <= 3; ++level)
-    EXPECT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
-  ExpectTile(2, State::PASSED, 1, List().CloseBg());
-  ExpectTile(4, State::CURRENT, 0, List().CurrentBg());
-  ExpectTile(levels, State::CLOSED, 0, List().CloseBg());
-  for (int level = 1; level <= levels; ++level)
-    ASSERT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
+  for (float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    StartAt(4, {3, 1, 2});
+    const float frame = 1.0f / fps;
+    auto frameUntil = [&](auto done) {
+      for (int i = 0; i < 2000 && !done(); ++i)
+        PumpFrameAt(frame);
+      return done();
+    };
+    ASSERT_TRUE(IsOpen(EView::MAIN));
+    QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
+    PumpFrameAt(frame);
+    ASSERT_TRUE(IsOpen(EView::LOADING));
+    ASSERT_LT(Tiles(), levels);
+    float shown = 0.0f;
+    ASSERT_TRUE(frameUntil([&] {
+      shown += frame;
+      return !IsOpen(EView::LOADING);
+    }));
+    // Counted in whole frames from the tap's, with the frame that finds it gone.
+    EXPECT_NEAR(shown, levels * LevelsListView::TIME_BEFORE_SPAWN_LEVEL_ITEM, 3.0f * frame);
+    EXPECT_EQ(Tiles(), levels) << "the overlay went before the list was full";
+    // The overlay fades out, taking taps until it has gone.
+    ASSERT_TRUE(frameUntil([&] {
+      return !game.views->GetView<BaseView>(EView::LOADING)->gameObject().ActiveInHierarchy();
+    }));
+    QueueTap(ScreenOf(ButtonOf(EView::LEVELS, "Close Button")));
+    PumpFrameAt(frame);
+    ASSERT_TRUE(frameUntil([&] { return !List().gameObject().ActiveSelf(); }));
+    QueueTap(ScreenOf(ButtonOf(EView::MAIN, "Levels Button")));
+    PumpFrameAt(frame);
+    ASSERT_TRUE(IsOpen(EView::LEVELS));
+    ASSERT_TRUE(frameUntil([&] { return !IsOpen(EView::LOADING); }));
+    EXPECT_EQ(List()
+                  .gameObject()
+                  .GetComponentInChildren<engine::GridLayoutGroup>()
+                  ->gameObject()
+                  .Children()
+                  .size(),
+              static_cast<size_t>(levels));
+    ExpectTile(1, State::PASSED, 3, List().CloseBg());
+    ExpectTile(2, State::PASSED, 1, List().CloseBg());
+    ExpectTile(4, State::CURRENT, 0, List().CurrentBg());
+    ExpectTile(levels, State::CLOSED, 0, List().CloseBg());
+    for (int level = 1; level <= levels; ++level)
+      ASSERT_EQ(Tile(level).LevelNumber()->Text(), std::to_string(level));
+  }
 }
 
 TEST_F(LevelsListTest, TheOverlayCoversTheFirstFillAndOneSecondOfEveryLaterOpening) {
@@ -424,7 +434,8 @@ TEST_F(LevelsListTest, EachTileShowsItsOwnThumbnailAndAnEntryWithoutOneShowsNone
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  EXPECT_EQ(first->pixelSize, engine::Vec2(132.0f, 192.0f));
+  // The shipped 132 x 192 thumbnail, widened to the well's 128 : 176 with its own edge colours.
+  EXPECT_EQ(first->pixelSize, engine::Vec2(140.0f, 192.0f));
   EXPECT_TRUE(Tile(1).LevelImage()->IsActiveAndEnabled());
   for (int level : {3, 4}) {
     EXPECT_EQ(Tile(level).LevelImage()->GetSprite(), nullptr) << level;
@@ -436,6 +447,60 @@ TEST_F(LevelsListTest, EachTileShowsItsOwnThumbnailAndAnEntryWithoutOneShowsNone
                             return w.find("level_not_built.png") != std::string::npos;
                           }),
             1);
+}
+
+// One design for every tile: a passed tile's thumbnail fills the rounded well exactly, and its
+// own corners are cut as round as the well's, so no square corner shows; the well, the frost
+// over a closed one and the tile behind them are drawn whole, so their corners scale together.
+TEST_F(LevelsListTest, ThumbnailsFillTheRoundedWellAndShowNoSquareCorner) {
+  resources.content.LevelsConst()[0].Image = "level_001";
+  StartAt(2, {3});
+  OpenAndWait();
+  LevelItem& passed = Tile(1);
+  engine::Image* picture = passed.LevelImage();
+  const engine::Sprite* sprite = picture->GetSprite();
+  ASSERT_NE(sprite, nullptr);
+  engine::GameObject* wellObject = FindChild(passed.gameObject(), "Well");
+  ASSERT_NE(wellObject, nullptr);
+  engine::Rect well = wellObject->GetComponent<engine::RectTransform>()->CanvasRect();
+  engine::Rect shown = picture->gameObject().GetComponent<engine::RectTransform>()->CanvasRect();
+  EXPECT_NEAR(shown.width, well.width, 0.5f);
+  EXPECT_NEAR(shown.height, well.height, 0.5f);
+  EXPECT_NEAR(shown.x, well.x, 0.5f);
+  EXPECT_NEAR(shown.y, well.y, 0.5f);
+  // Same shape, so the preserved aspect leaves no band beside the picture.
+  EXPECT_NEAR(sprite->pixelSize.x / sprite->pixelSize.y, well.width / well.height, 0.01f);
+
+  // Its texels: clear in each corner, opaque along the middle of each side.
+  const engine::AtlasPage& page =
+      engine->graphics.Atlas().Pages().at(static_cast<size_t>(sprite->page));
+  auto alpha = [&](float u, float v) {
+    int x = static_cast<int>(sprite->uv.x * static_cast<float>(page.width) +
+                             u * (sprite->pixelSize.x - 1.0f));
+    int y = static_cast<int>(sprite->uv.y * static_cast<float>(page.height) +
+                             v * (sprite->pixelSize.y - 1.0f));
+    return page
+        .rgba[(static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x)) *
+                  4 +
+              3];
+  };
+  for (auto [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}})
+    EXPECT_EQ(alpha(u, v), 0) << "corner " << u << ", " << v;
+  for (auto [u, v] : {std::pair{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}})
+    EXPECT_EQ(alpha(u, v), 255) << "side " << u << ", " << v;
+
+  // The well and the frost share one sprite, drawn whole as the tile's background is.
+  const engine::Image* wellImage = wellObject->GetComponent<engine::Image>();
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    LevelItem& tile = Tile(level);
+    EXPECT_EQ(FindChild(tile.gameObject(), "Well")->GetComponent<engine::Image>()->GetSprite(),
+              wellImage->GetSprite());
+    EXPECT_EQ(tile.LevelImageBlur()->GetSprite(), wellImage->GetSprite());
+    EXPECT_EQ(tile.LevelImageBlur()->ImageType(), engine::Image::Type::Simple);
+    EXPECT_EQ(tile.BackgroundImage()->ImageType(), engine::Image::Type::Simple);
+  }
+  EXPECT_EQ(wellImage->ImageType(), engine::Image::Type::Simple);
 }
 
 }  // namespace

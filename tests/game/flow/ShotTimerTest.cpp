@@ -94,6 +94,10 @@ TEST_F(ShotTimerTest, TheStallRuleBoostsOnceAtTheSeventhSecondWhenNoBallTouchesA
   EXPECT_GT(Popup()->Alpha(), 0.5f);
   RunTo(9.5);
   EXPECT_TRUE(Boosted());
+  // The shot's end takes the offer away with it.
+  ClickStopBalls();
+  ASSERT_TRUE(RunUntil([&] { return Balls().Balls().empty() && Balls().CannonCanShoot(); }));
+  EXPECT_FALSE(Boosted());
 }
 
 // Few balls in flight count only from the eighth second on; the stall rule comes first.

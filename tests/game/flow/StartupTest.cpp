@@ -30,10 +30,14 @@ TEST_F(StartupTest, AFirstStartWithVariantZeroPlaysLevelOneAtOnceWithTheAimHint)
   WaitForAiming();
   EXPECT_EQ(Context().CurrentLevel(), 1);
   EXPECT_TRUE(Hint().IsPlaying());
+  // Playing where the player sees it, not behind a hidden container.
+  ASSERT_NE(Hint().Container(), nullptr);
+  EXPECT_TRUE(Hint().Container()->ActiveInHierarchy());
   EXPECT_TRUE(Storage().IsFirstEntrance());
   // The first drag that interrupts the hint ends the first start.
   Drag({0.0f, 2.0f});
   EXPECT_FALSE(Hint().IsPlaying());
+  EXPECT_FALSE(Hint().Container()->ActiveInHierarchy());
   EXPECT_FALSE(Storage().IsFirstEntrance());
 }
 

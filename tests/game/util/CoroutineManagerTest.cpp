@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,6 +89,42 @@ TEST_F(CoroutineManagerTest, CounterTimerCallsAtOnceThenEveryDuration) {
   Run(0.005);
   EXPECT_FALSE(engine.routines.IsRunning(h));
   EXPECT_EQ(calls.size(), 3u);
+}
+
+// The calls keep to their times whatever the frame rate: a frame longer than the duration makes
+// every call that fell due in it, so 100 calls 0.015 s apart are all made by 1.485 s.
+TEST_F(CoroutineManagerTest, CounterTimerKeepsItsTimesAtEveryFrameRate) {
+  for (float fps : {144.0f, 60.0f, 30.0f, 7.0f}) {
+    SCOPED_TRACE(fps);
+    Engine own;
+    Scene& s = own.CreateScene("game");
+    CoroutineManager& counter = s.CreateObject("timers").AddComponent<CoroutineManager>();
+    int made = 0;
+    counter.SetCounterTimer(0.015f, 100, [&made] { ++made; });
+    const float frame = 1.0f / fps;
+    for (double t = frame; t < 1.6; t += frame) {
+      own.Frame(frame);
+      // Every call due by this frame is made, and none ahead of its time.
+      const int due =
+          std::min(100, static_cast<int>(std::floor(own.time.GameTime() / 0.015 + 1e-6)) + 1);
+      ASSERT_EQ(made, due) << "at " << own.time.GameTime();
+    }
+    EXPECT_EQ(made, 100);
+  }
+}
+
+// A call that stops its own counter, in a frame that owes several calls, is the last one.
+TEST_F(CoroutineManagerTest, ACounterStoppedByOneOfItsCallsMakesNoMoreInThatFrame) {
+  RoutineHandle h;
+  int made = 0;
+  h = timers.SetCounterTimer(0.01f, 10, [&] {
+    if (++made == 3) timers.Stop(h);
+  });
+  engine.Frame(0.05f);  // five calls fell due
+  EXPECT_EQ(made, 3);
+  EXPECT_FALSE(engine.routines.IsRunning(h));
+  Run(0.2);
+  EXPECT_EQ(made, 3);
 }
 
 TEST_F(CoroutineManagerTest, CounterTimerWithNoRepeatsNeverCalls) {
