@@ -241,7 +241,8 @@ int RunScreen(salvo::GameSceneBuilder::Resources& resources, salvo::EView screen
               const engine::RunOptions& options) {
   engine::App app(options);
   return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
-    salvo::ScreenPreview::Options preview;
+    salvo::ScreenPreview::Options preview =
+        salvo::ScreenPreview::OptionsFor(options.Value("--screen").value_or(""));
     if (options.Has("--banner")) preview.banner = salvo::ScreenPreview::Banner::TOP;
     salvo::ScreenPreview::Build(engine, screen, resources, preview);
   });

@@ -27,6 +27,7 @@
 #include "screens/PauseView.h"
 #include "screens/SettingsView.h"
 #include "screens/StartView.h"
+#include "screens/ToastView.h"
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
 #include "services/AdsManager.h"
@@ -48,6 +49,10 @@ constexpr Entry kScreens[] = {
     {"loading", EView::LOADING},   {"win", EView::WIN},     {"fail", EView::FAIL},
     {"levels", EView::LEVELS},     {"rate", EView::RATE},   {"developer", EView::DEVELOPMENT},
     {"debug", EView::DEBUG},
+};
+// Names that show something over a screen: the screen they stand over.
+constexpr Entry kOverlays[] = {
+    {"toast", EView::SETTINGS},
 };
 
 // Sample contents: a level part-way through, won with seven steps left (three stars) in a
@@ -98,6 +103,7 @@ void FillSamples(engine::Engine& engine, ViewManager& views) {
   }
   if (auto* settings = views.GetView<SettingsView>(EView::SETTINGS)) {
     settings->Setup(1, 1);
+    settings->TrackingToggles(1, false);
     settings->SetAppVersion(engine.application.Version(), "7f3a9c");
   }
 }
@@ -188,12 +194,20 @@ std::vector<EView> ScreenPreview::Views() {
 std::optional<EView> ScreenPreview::Parse(std::string_view name) {
   for (const Entry& e : kScreens)
     if (name == e.name) return e.view;
+  for (const Entry& e : kOverlays)
+    if (name == e.name) return e.view;
   return std::nullopt;
 }
 
 const char* ScreenPreview::Names() {
   return "main, game, pause, settings, start, video, loading, win, fail, levels, rate, developer, "
-         "debug";
+         "debug, toast";
+}
+
+ScreenPreview::Options ScreenPreview::OptionsFor(std::string_view name) {
+  Options options;
+  options.toast = name == "toast";
+  return options;
 }
 
 void ScreenPreview::Build(engine::Engine& engine, EView view, const Configs& configs,
@@ -283,6 +297,7 @@ void ScreenPreview::Show(engine::Engine& engine, InGame& scene, EView view) {
   }
   OpenOver(views, view);
   if (view == EView::LEVELS) FillLevels(views, *game.storage, game.catalogue->LevelConsts());
+  if (scene.options.toast && game.toast) game.toast->Show(ToastView::LINK_COPIED);
 }
 
 void ScreenPreview::Build(engine::Engine& engine, EView view,

@@ -31,7 +31,10 @@ class ScreenPreview {
   enum class Banner { NONE, TOP, BOTTOM };
   struct Options {
     Banner banner = Banner::NONE;
+    bool toast = false;  // the "Link copied" toast over the screen
   };
+  // What a --screen name asks for besides its screen ("toast": the settings with the toast).
+  static Options OptionsFor(std::string_view name);
 
   // The real game scene with a sample player (level 12 reached, stars on the levels before
   // it), which `Show` then opens a screen on. `resources` must outlive the scene; its stores

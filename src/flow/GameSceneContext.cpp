@@ -138,6 +138,7 @@ void GameSceneContext::AddEventListeners() {
   on.Add(_screens._settingsView->OnMusicToggle, this, &C::OnMusicToggle);
   on.Add(_screens._settingsView->OnSoundToggle, this, &C::OnSoundToggle);
   on.Add(_screens._settingsView->OnShare, this, &C::OnShare);
+  on.Add(_screens._settingsView->OnTrackingToggle, this, &C::OnTrackingToggle);
   on.Add(_screens._videoView->OnContinue, this, &C::OnContinue);
   on.Add(_screens._developmentView->OnDisableAds, this, &C::OnDisableAds);
   on.Add(_screens._developmentView->OnSubmitDevSettings, this, &C::OnSubmitDevSettings);

@@ -195,6 +195,7 @@ class GameSceneContext : public engine::Component {
   void OnPauseClose();
   void OnSoundToggle();
   void OnMusicToggle(ESound sound);
+  void OnTrackingToggle();
   void OnOpenDevelopment();
   void OnSubmitDevSettings(int level, bool isClear);
   void OnOpenDebug();

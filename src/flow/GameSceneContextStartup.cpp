@@ -165,6 +165,8 @@ void GameSceneContext::OnShowView(EView obj) {
                                     _refs._storageController->Music());
       _screens._settingsView->SetAppVersion(engine().application.Version(),
                                             _refs._storageController->UserId());
+      _screens._settingsView->TrackingToggles(_refs._storageController->IsAdTrackingOff() ? 0 : 1,
+                                              false);
       break;
     case EView::RATE: {
       engine::Ref<TouchZoneController> touchZone = _refs._touchZoneController;
@@ -283,6 +285,13 @@ void GameSceneContext::OnMusicToggle(ESound sound) {
   }
   _screens._pauseView->MusicToggles(_refs._storageController->Music());
   _screens._settingsView->MusicToggles(_refs._storageController->Music());
+}
+
+void GameSceneContext::OnTrackingToggle() {
+  const bool off = !_refs._storageController->IsAdTrackingOff();
+  _refs._storageController->SetIsAdTrackingOff(off);
+  _refs._apiManager->ResetAdvertisingId();
+  _screens._settingsView->TrackingToggles(off ? 0 : 1);
 }
 
 void GameSceneContext::OnOpenDevelopment() {

@@ -214,6 +214,15 @@ void StorageController::SetIsRateModalShown(bool value) {
   _settings->SetInt(IS_RATE_MODAL_SHOWN_KEY, _isRateModalShown);
 }
 
+bool StorageController::IsAdTrackingOff() const {
+  return StoredInt(_isAdTrackingOff, IS_AD_TRACKING_OFF_KEY, 0) == 1;
+}
+
+void StorageController::SetIsAdTrackingOff(bool value) {
+  _isAdTrackingOff = value ? 1 : 0;
+  _settings->SetInt(IS_AD_TRACKING_OFF_KEY, _isAdTrackingOff);
+}
+
 bool StorageController::IsBallStopHintShown() const {
   return StoredInt(_isBallStopHintShown, IS_BALLS_STOP_HINT_SHOWN_KEY, 0) == 1;
 }

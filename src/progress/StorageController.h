@@ -47,6 +47,7 @@ class StorageController : public engine::Component {
   static constexpr const char* PUSH_TOKEN_KEY = "pushToken";
   static constexpr const char* INTERSTITIAL_SUCCESS_COUNTER_KEY = "interstitialSuccessCounter";
   static constexpr const char* IS_RATE_MODAL_SHOWN_KEY = "is_rate_modal_shown";
+  static constexpr const char* IS_AD_TRACKING_OFF_KEY = "is_ad_tracking_off";
   static constexpr const char* IS_BALLS_STOP_HINT_SHOWN_KEY = "is_balls_stop_hint_shown";
   // Set while the progress is being cleared; found at the start, the clearing is finished.
   static constexpr const char* CLEARING_PROGRESS_KEY = "clearing_progress";
@@ -72,6 +73,9 @@ class StorageController : public engine::Component {
   void SetInterstitialSuccessCounter(int value);
   bool IsRateModalShown() const;
   void SetIsRateModalShown(bool value);
+  // The player has turned ad tracking off in the settings (on until then).
+  bool IsAdTrackingOff() const;
+  void SetIsAdTrackingOff(bool value);
   bool IsBallStopHintShown() const;
   void SetIsBallStopHintShown(bool value);
 
@@ -142,6 +146,7 @@ class StorageController : public engine::Component {
   int _music = -1;
   int _interstitialSuccessCounter = -1;
   int _isRateModalShown = -1;
+  int _isAdTrackingOff = -1;
   int _isBallStopHintShown = -1;
 };
 

@@ -38,9 +38,11 @@
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/PlayFieldBuilder.h"
+#include "scenes/ToastViewBuilder.h"
 #include "scenes/UiKit.h"
 #include "screens/AdaptivePositionController.h"
 #include "screens/CanvasManager.h"
+#include "screens/ToastView.h"
 #include "screens/ViewManager.h"
 #include "services/APIManager.h"
 #include "services/AdsManager.h"
@@ -55,6 +57,7 @@
 #include "services/SocialManager.h"
 #include "services/StringsManager.h"
 #include "util/CoroutineManager.h"
+#include "util/Logger.h"
 #include "util/TimerManager.h"
 
 namespace salvo {
@@ -139,6 +142,22 @@ background::VideoView& BackgroundVideo(engine::Scene& scene, GameObject& parent,
   view.SetCoroutineManager(&coroutines);
   layer.SetActive(false);
   return view;
+}
+
+// The share sheet of this platform: the text goes to the clipboard and a toast says so. A run
+// without a clipboard (headless) says once that it cannot copy, and shows no toast.
+std::function<void(const std::string&)> ShareSheet(engine::Engine& engine, ToastView& toast) {
+  engine::Ref<ToastView> note = &toast;
+  auto told = std::make_shared<bool>(false);
+  return [&engine, note, told](const std::string& text) {
+    std::string error;
+    if (!engine.clipboard.SetText(text, error)) {
+      if (!*told) Logger::Info("Share: the link cannot be copied (", error, ")");
+      *told = true;
+      return;
+    }
+    if (note) note->Show(ToastView::LINK_COPIED);
+  };
 }
 
 }  // namespace
@@ -291,6 +310,8 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   BannerStandIn(kit, banner);
   ads.SetBannerView(&banner);
   ads.SetBannerFill(options.bannerFill);
+  // The toast over the screens: "Link copied" after a share.
+  ToastView& toast = ToastViewBuilder::Build(kit, *canvas.safeArea);
 
   co_yield 0.9f;
 
@@ -326,6 +347,7 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
                  ._adaptivePositionController = &adaptive,
                  ._cameraConstantWidth = field.cameraFit},
                 &loader.OnSceneLoaded);
+  context.SetShareSheet(ShareSheet(engine, toast));
   contextObject.AddComponent<BackKey>().SetViewManager(&views);
 
   built.context = &context;
@@ -343,6 +365,7 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   built.remoteService = &remoteService;
   built.catalogue = &catalogue;
   built.coroutines = &coroutines;
+  built.toast = &toast;
 }
 
 }  // namespace salvo

@@ -44,6 +44,7 @@ class RemoteServiceManager;
 class SoundsManager;
 class SpawnerBrickController;
 class StorageController;
+class ToastView;
 class ViewManager;
 
 // Builds the game scene: the play field, every component and screen, the mediator with all
@@ -107,6 +108,7 @@ class GameSceneBuilder {
     RemoteServiceManager* remoteService = nullptr;
     GameDatabaseController* catalogue = nullptr;
     CoroutineManager* coroutines = nullptr;
+    ToastView* toast = nullptr;
   };
 
   static GameScene Build(engine::Engine& engine, Resources& resources, const Options& options);

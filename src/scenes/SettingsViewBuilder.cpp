@@ -26,16 +26,18 @@ SettingsView& SettingsViewBuilder::Build(UiKit& kit, GameObject& safeArea, const
   GameObject& root = P::Root(kit, safeArea, "Settings View");
   kit.Backdrop(root, "Dim", C::Dim);
   GameObject& card =
-      kit.Card(root, "Card", A::Center, {0.0f, 20.0f}, {600.0f, 720.0f}).gameObject();
+      kit.Card(root, "Card", A::Center, {0.0f, 20.0f}, {600.0f, 720.0f + P::kRowStep}).gameObject();
   SettingsView::Parts parts;
   parts.configs = configs;
   parts.closeButton = &P::CardHeader(kit, card, "SETTINGS");
   parts.soundToggle = &P::SwitchRow(kit, card, "Sound", "sound_on", "SOUND", P::kFirstRowY);
   parts.musicToggle =
       &P::SwitchRow(kit, card, "Music", "music", "MUSIC", P::kFirstRowY - P::kRowStep);
+  parts.trackingToggle =
+      &P::SwitchRow(kit, card, "Tracking", "lock", "TRACKING", P::kFirstRowY - 2.0f * P::kRowStep);
   parts.shareButton =
       &kit.TextButton(card, "Share Button", "SHARE", "share", A::Top,
-                      {0.0f, P::kFirstRowY - 2.0f * P::kRowStep - 10.0f}, P::kRow, C::Blue);
+                      {0.0f, P::kFirstRowY - 3.0f * P::kRowStep - 10.0f}, P::kRow, C::Blue);
 
   // The version line; its whole width takes the taps that open the developer screen.
   GameObject& version = kit.Box(card, "App Version", A::Bottom, {0.0f, 62.0f}, {540.0f, 64.0f});

@@ -14,7 +14,7 @@ class UiKit;
 class ToastViewBuilder {
  public:
   // Where the capsule's centre sits above the safe area's bottom edge, and its height.
-  static constexpr float BOTTOM_OFFSET = 230.0f;
+  static constexpr float BOTTOM_OFFSET = 120.0f;
   static constexpr float HEIGHT = 88.0f;
 
   static ToastView& Build(UiKit& kit, engine::GameObject& safeArea);

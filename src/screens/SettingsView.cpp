@@ -17,6 +17,7 @@ void SettingsView::Setup(const Parts& parts) {
   _appVersionButton = parts.appVersionButton;
   _soundToggle = parts.soundToggle;
   _musicToggle = parts.musicToggle;
+  _trackingToggle = parts.trackingToggle;
 }
 
 void SettingsView::AddListeners() {
@@ -24,6 +25,8 @@ void SettingsView::AddListeners() {
     Listen(*_soundToggle->Button(), [this] { OnSoundToggle.Invoke(); });
   if (_musicToggle && _musicToggle->Button())
     Listen(*_musicToggle->Button(), [this] { OnMusicToggle.Invoke(ESound::MAIN_BACKGROUND); });
+  if (_trackingToggle && _trackingToggle->Button())
+    Listen(*_trackingToggle->Button(), [this] { OnTrackingToggle.Invoke(); });
   if (_closeButton) Listen(*_closeButton, [this] { Close(); });
   if (_shareButton) Listen(*_shareButton, [this] { OnShare.Invoke(); });
   if (_appVersionButton) Listen(*_appVersionButton, [this] { OnAppVersionTap(); });
@@ -58,6 +61,12 @@ void SettingsView::MusicToggles(int state) {
   if (!_musicToggle) return;
   _musicToggle->SetState(state);
   _musicToggle->SetTogglePosition(state, true);
+}
+
+void SettingsView::TrackingToggles(int state, bool animate) {
+  if (!_trackingToggle) return;
+  _trackingToggle->SetState(state);
+  _trackingToggle->SetTogglePosition(state, animate);
 }
 
 void SettingsView::SetAppVersion(const std::string& value, const std::string& userId) {

@@ -17,14 +17,15 @@ namespace salvo {
 class Configs;
 class ToggleView;
 
-// The settings screen: sound and music switches, share, and the version line, which opens the
-// developer screen after enough taps. Its close button closes it directly.
+// The settings screen: sound, music and ad-tracking switches, share, and the version line,
+// which opens the developer screen after enough taps. Its close button closes it directly.
 class SettingsView : public BaseView {
  public:
   engine::Event<> OnShare;
   engine::Event<> OnOpenDevelopment;
   engine::Event<> OnSoundToggle;
   engine::Event<ESound> OnMusicToggle;
+  engine::Event<> OnTrackingToggle;
 
   struct Parts {
     const Configs* configs = nullptr;
@@ -34,6 +35,7 @@ class SettingsView : public BaseView {
     engine::Button* appVersionButton = nullptr;
     ToggleView* soundToggle = nullptr;
     ToggleView* musicToggle = nullptr;
+    ToggleView* trackingToggle = nullptr;
   };
   // Scene set-up.
   void Setup(const Parts& parts);
@@ -41,6 +43,8 @@ class SettingsView : public BaseView {
   void Setup(int soundState, int musicState);
   void SoundToggles(int state);
   void MusicToggles(int state);
+  // 1: ads may track the player; `animate` slides the knob.
+  void TrackingToggles(int state, bool animate = true);
   // "APP VERSION " + value + "_" + userId.
   void SetAppVersion(const std::string& value, const std::string& userId);
 
@@ -60,6 +64,7 @@ class SettingsView : public BaseView {
   engine::Ref<engine::Button> _appVersionButton;
   engine::Ref<ToggleView> _soundToggle;
   engine::Ref<ToggleView> _musicToggle;
+  engine::Ref<ToggleView> _trackingToggle;
   int _counter = 0;
 };
 

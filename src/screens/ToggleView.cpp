@@ -34,11 +34,13 @@ void ToggleView::SetState(int state) {
 }
 
 void ToggleView::SetOn() {
+  _state = 1;
   if (_on) _on->gameObject().SetActive(true);
   if (_off) _off->gameObject().SetActive(false);
 }
 
 void ToggleView::SetOff() {
+  _state = 0;
   if (_on) _on->gameObject().SetActive(false);
   if (_off) _off->gameObject().SetActive(true);
 }

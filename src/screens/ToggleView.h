@@ -32,6 +32,8 @@ class ToggleView : public engine::Component {
   void SetTrack(engine::GameObject& track, engine::Color onColor, engine::Color offColor);
 
   engine::Button* Button() const { return _button.Get(); }
+  // The state last set: 1 on, 0 off.
+  int State() const { return _state; }
 
   void SetState(int state);
   void SetOn();
@@ -48,6 +50,7 @@ class ToggleView : public engine::Component {
   engine::Color _trackOff;
   engine::TweenHandle _knobTween;
   engine::TweenHandle _trackTween;
+  int _state = 1;
 };
 
 }  // namespace salvo

@@ -168,7 +168,8 @@ bool APIManager::SecretMayGo() {
 // --- the advertising id ----------------------------------------------------------------------
 
 std::string APIManager::RequestAdvertisingId() {
-  if (!_adTracking) return NO_ADVERTISING_ID;
+  if (!_adTracking || (_storageController && _storageController->IsAdTrackingOff()))
+    return NO_ADVERTISING_ID;
   if (!_storageController) return NewAdvertisingId();
   std::string id = _storageController->AdvertisingId();
   if (id.empty()) {

@@ -49,8 +49,12 @@ class APIManager : public engine::Component {
   // Replaces the settings' base address for this run (--backend URL); empty: the settings'.
   void SetDomain(std::string domain) { _domainOverride = std::move(domain); }
   const std::string& Domain() const;
-  // Off: the advertising id is NO_ADVERTISING_ID.
+  // Off: the advertising id is NO_ADVERTISING_ID (so too while the player has turned tracking
+  // off, StorageController::IsAdTrackingOff).
   void SetAdTracking(bool allowed) { _adTracking = allowed; }
+  // The player changed the tracking choice: the next request asks for the id again, so the
+  // change counts from now, not from the next start.
+  void ResetAdvertisingId() { _advertisingId.clear(); }
 
   void InitTokens();
   void SendDeviceInfo(const std::string& pushToken);
