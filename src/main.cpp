@@ -328,7 +328,12 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   salvo::GameSceneBuilder::Options sceneOptions;
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
-  sceneOptions.bannerFill = options.Has("--banner");
+  if (options.Has("--banner")) {
+    // Every banner fills; the rest of the inventory as shipped.
+    salvo::AdInventory ads = salvo::AdInventory::Load(salvo::AdInventory::DefaultPath());
+    ads.banner = salvo::AdInventory::Filling().banner;
+    sceneOptions.adInventory = ads;
+  }
   sceneOptions.backend = options.Value("--backend").value_or("");
   sceneOptions.dataDir = stores.dataDir;
   const bool autoplay = options.Has("--autoplay");
@@ -498,6 +503,7 @@ int Main(int argc, char** argv) {
       return app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
         salvo::ScreenPreview::Options preview;
         if (options->Has("--banner")) preview.banner = salvo::ScreenPreview::Banner::TOP;
+        salvo::ScreenPreview::ApplyName(options->Value("--screen").value_or(""), preview);
         salvo::ScreenPreview::Build(engine, *screen, resources, preview);
       });
     }

@@ -30,6 +30,7 @@
 #include "presentation/SoundsManager.h"
 #include "progress/StorageController.h"
 #include "scenes/AbilitiesButtonsBuilder.h"
+#include "scenes/AdOverlayBuilder.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
 #include "scenes/GameScreensBuilder.h"
@@ -43,6 +44,8 @@
 #include "services/APIManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/HouseAdNetwork.h"
+#include "services/HouseAdOverlay.h"
 #include "services/IARManager.h"
 #include "services/NotificationManager.h"
 #include "services/RemoteConfigService.h"
@@ -79,15 +82,6 @@ AdaptivePositionController::Shifts FitShifts(const FieldGeometry& g) {
 }
 
 // A test banner: a white strip with a caption, as an ad network's test ad looks.
-void BannerStandIn(UiKit& kit, GameObject& banner) {
-  engine::Image& fill = banner.AddComponent<engine::Image>();
-  fill.SetColor(engine::Color::Hex(0xf2f2f2));
-  fill.SetRaycastTarget(false);
-  kit.Text(banner, "Caption", "Test banner", 28.0f, UiKit::Anchor::Center, {}, {600.0f, 40.0f},
-           engine::Color::Hex(0x3a3f58));
-  banner.SetActive(false);
-}
-
 engine::Vec2 BackgroundSize(const FieldGeometry& geometry) {
   return {2.0f * geometry.WallInnerX() / ImageView::RESET_SCALE,
           2.0f * geometry.CameraSize() / ImageView::RESET_SCALE};
@@ -211,6 +205,10 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   auto& generator = managers.AddComponent<LevelGeneratorManager>();
   auto& api = managers.AddComponent<APIManager>();
   auto& ads = managers.AddComponent<AdsManager>();
+  auto& adNetwork = managers.AddComponent<HouseAdNetwork>();
+  adNetwork.SetInventory(options.adInventory ? *options.adInventory
+                                             : AdInventory::Load(AdInventory::DefaultPath()));
+  ads.Setup(&configs, &adNetwork);
   auto& social = managers.AddComponent<SocialManager>();
   auto& analytics = managers.AddComponent<AnalyticsManager>();
   api.Setup(&configs, &storage, &analytics, &ads);
@@ -264,11 +262,8 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   MainCanvas canvas = MainCanvasBuilder::Build(kit);
   GameScreensBuilder::Build({kit, canvas, &configs, &coroutines, &storage, &analytics, &review});
   ViewManager& views = *canvas.viewManager;
-  // The ad stand-in's banner, over every screen; the ads manager places and shows it.
-  GameObject& banner = kit.Stretched(*canvas.canvas, "Banner Stand-in");
-  BannerStandIn(kit, banner);
-  ads.SetBannerView(&banner);
-  ads.SetBannerFill(options.bannerFill);
+  // The ad network's overlay, over every screen.
+  adNetwork.SetOverlay(&AdOverlayBuilder::Build(kit, *canvas.canvas));
 
   co_yield 0.9f;
 

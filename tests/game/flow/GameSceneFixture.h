@@ -47,6 +47,7 @@
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
 #include "services/APIManager.h"
+#include "services/AdInventory.h"
 #include "services/AnalyticsManager.h"
 #include "services/RemoteConfigsManager.h"
 #include "support/FakeRemoteConfigService.h"
@@ -136,7 +137,8 @@ class GameSceneFixture : public ::testing::Test {
     sdl = std::make_unique<engine::SdlInput>(*engine);
     GameSceneBuilder::Options options;
     options.remoteService = remote;
-    options.bannerFill = bannerFill;
+    options.adInventory = ads;
+    if (bannerFill) options.adInventory->banner = AdInventory::Filling().banner;
     game = GameSceneBuilder::Build(*engine, resources, options);
     if (onBuilt) onBuilt();
     for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i)
@@ -305,7 +307,9 @@ class GameSceneFixture : public ::testing::Test {
   }
 
   std::optional<engine::DeviceProfile> device;  // the desktop window when empty
-  bool bannerFill = false;                      // the ad stand-in shows its banners
+  bool bannerFill = false;                      // the ad network fills its banners
+  // What the ad network offers: nothing unless a test asks (AdInventory::Filling()).
+  AdInventory ads;
   std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
   GameSceneBuilder::Resources resources;
   PlayerStores stores;
