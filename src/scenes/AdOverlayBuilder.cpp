@@ -51,7 +51,8 @@ HouseAdOverlay& AdOverlayBuilder::Build(UiKit& kit, GameObject& canvas) {
   parts.banner = &banner;
   GameObject& bannerPicture = kit.Stretched(banner, "Creative");
   parts.bannerPicture = &Picture(bannerPicture, AdPicture::Fit::CONTAIN);
-  Badge(kit, banner, A::TopLeft, {kBadgeWidth * 0.3f + 6.0f, -kBadgeHeight * 0.3f - 6.0f}, 0.6f);
+  // The creatives keep their left end clear for it.
+  Badge(kit, banner, A::Left, {kBadgeWidth * 0.3f + 8.0f, 0.0f}, 0.6f);
 
   // --- full-screen ads: the backdrop covers the whole screen and takes every press --------
   engine::Image& backdrop = kit.Backdrop(root, "Full Screen Ad", C::BackgroundDeep);

@@ -164,14 +164,14 @@ bomb_ball() {
 # --- banners (656 x 80: the strip's shape on a phone) ----------------------------------------
 BW=656
 BH=80
-banner() {  # name c0 c1 title subtitle
+banner() {  # name c0 c1 title subtitle icon-colours; the left 56 pixels stay clear for the badge
   ffmpeg -hide_banner -loglevel error -y -filter_complex "
     gradients=s=${BW}x${BH}:c0=$2:c1=$3:n=2:x0=0:y0=0:x1=$BW:y1=0:d=1:speed=0.00001,format=rgba[bg];
-    $(sphere $BW $BH 62 40 24 $6)[icon];
+    $(sphere $BW $BH 96 40 24 $6)[icon];
     $(pill $BW $BH 570 40 132 48 92 232 160 40 178 118)[cta];
     [bg][icon]overlay[a];[a][cta]overlay,
-    drawtext=fontfile=$BOLD:text='$4':fontsize=28:fontcolor=white:x=108:y=14:shadowcolor=black@0.4:shadowy=2,
-    drawtext=fontfile=$REGULAR:text='$5':fontsize=18:fontcolor=white@0.85:x=108:y=50,
+    drawtext=fontfile=$BOLD:text='$4':fontsize=28:fontcolor=white:x=142:y=14:shadowcolor=black@0.4:shadowy=2,
+    drawtext=fontfile=$REGULAR:text='$5':fontsize=18:fontcolor=white@0.85:x=142:y=50,
     drawtext=fontfile=$BOLD:text='PLAY':fontsize=22:fontcolor=0x0f1530:x=570-text_w/2:y=29" \
     "${STILL[@]}" "$out/banner_$1.png"
 }
