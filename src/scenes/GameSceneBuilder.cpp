@@ -299,7 +299,9 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
                  ._adaptivePositionController = &adaptive,
                  ._cameraConstantWidth = field.cameraFit},
                 &loader.OnSceneLoaded);
-  contextObject.AddComponent<BackKey>().SetViewManager(&views);
+  auto& backKey = contextObject.AddComponent<BackKey>();
+  backKey.SetViewManager(&views);
+  backKey.SetAdsManager(&ads);
 
   built.context = &context;
   built.storage = &storage;

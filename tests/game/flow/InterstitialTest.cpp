@@ -55,6 +55,16 @@ class InterstitialTest : public GameSceneFixture {
     return static_cast<int>(
         std::count(events.begin(), events.end(), "interstitial_success_sum_" + std::to_string(n)));
   }
+  // The back key as the window delivers it, then one frame.
+  void Escape() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    sdlQueue.push_back(e);
+    e.type = SDL_KEYUP;
+    sdlQueue.push_back(e);
+    PumpFrame();
+  }
   void AddLevels(int n) {
     for (int level = 1; level <= n; ++level)
       AddLevel({{5, 4, 1}});
@@ -208,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Shows, InterstitialCounterTest,
                          });
 
 // While an interstitial is up, taps anywhere on it reach nothing beneath: the level that
-// started behind it does not fire, and the pause button does not open.
+// started behind it does not fire, and the pause button does not open. The back key does
+// nothing before the close button is up, and then closes the ad, not the level.
 TEST_F(InterstitialTest, TheAdTakesEveryTapUntilItIsClosed) {
   AddLevels(6);
   Start();
@@ -223,7 +234,16 @@ TEST_F(InterstitialTest, TheAdTakesEveryTapUntilItIsClosed) {
   Run(0.3f);
   EXPECT_EQ(Context().UsedSteps(), steps) << "a drag under the ad fired";
   EXPECT_FALSE(IsOpen(EView::PAUSE)) << "a tap under the ad opened the pause screen";
-  CloseAd();
+  ASSERT_EQ(game.ads->AdCloseButton(), nullptr);
+  Escape();
+  Run(0.3f);
+  EXPECT_TRUE(game.ads->IsShowingAd()) << "the back key skipped the countdown";
+  EXPECT_FALSE(IsOpen(EView::PAUSE)) << "the back key paused the level under the ad";
+  ASSERT_TRUE(RunUntil([&] { return game.ads->AdCloseButton() != nullptr; }, 10.0f));
+  Escape();
+  Run(0.3f);
+  EXPECT_FALSE(game.ads->IsShowingAd()) << "the back key left the ad up";
+  EXPECT_FALSE(IsOpen(EView::PAUSE)) << "the back key paused the level under the ad";
   Tap(ButtonOf(EView::GAME, "Pause Button"));
   Run(0.5f);
   EXPECT_TRUE(IsOpen(EView::PAUSE)) << "the closed ad still takes taps";
