@@ -62,13 +62,12 @@ HouseAdOverlay& AdOverlayBuilder::Build(UiKit& kit, GameObject& canvas) {
   GameObject& safe = kit.Stretched(full, "Safe Area");
   parts.safe = &engine::RectTransform::Of(safe);
 
-  // The interstitial: the creative on a card under a header with the badge and the close.
+  // The interstitial: the creative, whole and centred, under a header with the badge and the
+  // close; on a screen of another shape the backdrop shows around it.
   GameObject& interstitial = kit.Stretched(safe, "Interstitial");
   parts.interstitial = &interstitial;
-  GameObject& frame = kit.Stretched(interstitial, "Creative Frame");
-  engine::RectTransform::Of(frame).Stretch(MARGIN, MARGIN, MARGIN, HEADER_HEIGHT);
-  kit.RoundedFill(frame, C::Surface).SetRaycastTarget(false);
-  GameObject& creative = kit.Stretched(frame, "Creative", 10.0f);
+  GameObject& creative = kit.Stretched(interstitial, "Creative");
+  engine::RectTransform::Of(creative).Stretch(MARGIN, MARGIN, MARGIN, HEADER_HEIGHT);
   parts.creative = &Picture(creative, AdPicture::Fit::CONTAIN);
 
   // The rewarded video: the clip fills the safe area; the reward line over it.

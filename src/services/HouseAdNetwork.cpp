@@ -261,6 +261,11 @@ void HouseAdNetwork::PlaceBanner() {
 
 void HouseAdNetwork::Update() {
   _clock += engine().time.UnscaledDeltaTime();
+  // A banner's strip is as tall as the screen makes it: placed again when the screen changes.
+  if (const int revision = engine().screen.Revision(); revision != _screenRevision) {
+    _screenRevision = revision;
+    if (_bannerDisplayed) PlaceBanner();
+  }
   const long long frame = engine().time.FrameCount();
   if (_answers.empty()) return;
   // Due answers asked before this frame, in the order they were asked; those they ask for

@@ -126,6 +126,7 @@ class HouseAdNetwork : public engine::Component {
   std::vector<AdUnit> _units;
   std::uint32_t _random = 1;
   double _clock = 0.0;
+  int _screenRevision = -1;
   std::map<std::string, std::shared_ptr<const engine::PixelImage>> _pictures;  // read so far
   std::vector<Answer> _answers;
   int _generation = 0;  // a destroyed banner drops its load still on its way

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/AdOverlayBuilder.h"
 #include "scenes/MainCanvasBuilder.h"
 #include "scenes/UiKit.h"
@@ -172,6 +173,38 @@ TEST_F(AdsManagerTest, FailedInterstitialLoadsAreRetriedOnLaterFramesAFewTimesOn
   for (std::string line; std::getline(in, line);)
     lines += line.find("interstitial loads failed") != std::string::npos ? 1 : 0;
   EXPECT_EQ(lines, 1);
+}
+
+// The banner and the full-screen ad lie in the screen's safe area, and move with it when the
+// screen changes (a window resized, a device with a notch).
+TEST_F(AdsManagerTest, TheOverlaysFollowTheSafeAreaWhenTheScreenChanges) {
+  Build();
+  ads->ShowTopBanner(true);
+  Run(LOAD * 2.0f);
+  ads->ShowInterstitial("levelFinish");
+  Run(0.1f);
+  ASSERT_TRUE(ads->IsShowingAd());
+  engine::Scene& scene = managers->scene();
+  engine::GameObject* banner = scene.Find("Main Canvas/Ads/Banner");
+  engine::GameObject* safe = scene.Find("Main Canvas/Ads/Full Screen Ad/Safe Area");
+  engine::GameObject* canvas = scene.Find("Main Canvas");
+  ASSERT_TRUE(banner && safe && canvas);
+  for (const char* device : {"notch", "tablet", "phone"}) {
+    SCOPED_TRACE(device);
+    ASSERT_TRUE(engine.screen.UseProfile(device));
+    Run(0.1f);
+    const engine::Rect area = engine.screen.SafeArea();
+    const float h = static_cast<float>(engine.screen.Height());
+    const float canvasHeight = engine::RectTransform::Of(*canvas).CanvasRect().height;
+    // Fractions of the height, from the bottom.
+    const float safeTop = (area.y + area.height) / h;
+    const engine::Rect strip = engine::RectTransform::Of(*banner).CanvasRect();
+    EXPECT_NEAR(strip.YMax() / canvasHeight, safeTop, 1e-3f) << "the banner left the top";
+    EXPECT_NEAR(strip.height / canvasHeight, ads->TopBannerHeight() / h, 1e-3f);
+    const engine::Rect inside = engine::RectTransform::Of(*safe).CanvasRect();
+    EXPECT_NEAR(inside.YMax() / canvasHeight, safeTop, 1e-3f) << "the ad runs under the notch";
+    EXPECT_NEAR(inside.y / canvasHeight, area.y / h, 1e-3f);
+  }
 }
 
 TEST_F(AdsManagerTest, TheSevenNetworkCallbacksAreSubscribedAndTakenOut) {
