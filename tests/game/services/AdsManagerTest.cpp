@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Configs.h"
 #include "engine/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +31,19 @@ namespace salvo::testing {
 namespace {
 
 constexpr float DT = 1.0f / 60.0f;
+
+// Runs what it is given in its next Update, before the network's (it is made first): a
+// request made inside a frame, as the game's handlers make them.
+class Asker : public engine::Component {
+ public:
+  std::function<void()> next;
+  void Update() override {
+    if (!next) return;
+    std::function<void()> run = std::move(next);
+    next = nullptr;
+    run();
+  }
+};
 constexpr float LOAD = 0.5f;  // seconds a load takes in these tests
 
 class AdsManagerTest : public ::testing::Test {
@@ -44,6 +59,7 @@ class AdsManagerTest : public ::testing::Test {
   void Build(const AdInventory& inventory = AdInventory::Filling(LOAD)) {
     engine::Scene& scene = engine.CreateScene("Ads");
     engine::Scene::ConstructionScope scope(scene);
+    asker = &scene.CreateObject("Asker").AddComponent<Asker>();
     managers = &scene.CreateObject("Managers");
     ads = &managers->AddComponent<AdsManager>();
     network = &managers->AddComponent<HouseAdNetwork>();
@@ -67,6 +83,7 @@ class AdsManagerTest : public ::testing::Test {
 
   Configs configs;
   engine::Engine engine;
+  Asker* asker = nullptr;
   engine::GameObject* managers = nullptr;
   AdsManager* ads = nullptr;
   HouseAdNetwork* network = nullptr;
@@ -144,9 +161,10 @@ TEST_F(AdsManagerTest, TheInterstitialsPlacementReachesItsShowEvent) {
   Build();
   Run(LOAD * 2.0f);
   ASSERT_TRUE(ads->IsInterstitialReady());
-  ads->ShowInterstitial("levelFinish");
-  EXPECT_TRUE(placements.empty()) << "the network answers on a later frame";
-  Run(DT);
+  asker->next = [this] { ads->ShowInterstitial("levelFinish"); };
+  engine.Frame(DT);
+  EXPECT_TRUE(placements.empty()) << "the network answered in the frame that asked";
+  engine.Frame(DT);
   EXPECT_EQ(placements, std::vector<std::string>{"levelFinish"});
   EXPECT_TRUE(ads->IsShowingAd());
   EXPECT_FALSE(ads->IsInterstitialReady()) << "the shown ad is gone, the next not yet loaded";
