@@ -34,6 +34,7 @@
 #include "progress/StorageController.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
+#include "services/AdInventory.h"
 #include "scenes/LoadingSceneBuilder.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
