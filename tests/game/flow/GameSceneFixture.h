@@ -141,6 +141,7 @@ class GameSceneFixture : public ::testing::Test {
     options.remoteService = remote;
     options.adInventory = ads;
     if (bannerFill) options.adInventory->banner = AdInventory::Filling().banner;
+    options.launchMessageToken = launchMessageToken;
     game = GameSceneBuilder::Build(*engine, resources, options);
     if (onBuilt) onBuilt();
     for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i)
@@ -312,6 +313,7 @@ class GameSceneFixture : public ::testing::Test {
   bool bannerFill = false;                      // the ad network fills its banners
   // What the ad network offers: nothing unless a test asks (AdInventory::Filling()).
   AdInventory ads;
+  std::string launchMessageToken;  // the push message the game is started from
   std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
   GameSceneBuilder::Resources resources;
   PlayerStores stores;
