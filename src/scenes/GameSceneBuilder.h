@@ -31,6 +31,7 @@ class APIManager;
 class AbilitiesButtonsView;
 class AdsManager;
 class AnalyticsManager;
+struct AnalyticsSinks;
 class BackgroundManager;
 class BrickTemplates;
 class CoroutineManager;
@@ -85,6 +86,8 @@ class GameSceneBuilder {
     std::string launchMessageToken;  // a push message the app was opened with
     // What the ad network offers; empty: the shipped inventory (assets/ads/inventory.json).
     std::optional<AdInventory> adInventory;
+    // Where analytics events go: null means the files of the data folder (none without one).
+    std::shared_ptr<AnalyticsSinks> analyticsSinks;
   };
 
   // What was built, for the game's own tools and tests.
@@ -121,6 +124,9 @@ class GameSceneBuilder {
   static std::shared_ptr<IRemoteConfigService> RemoteService(engine::Engine& engine,
                                                              const Configs& configs,
                                                              const Options& options);
+  // The analytics sinks of these options: `options.analyticsSinks` when set, else the files
+  // of the data folder; null without either. Shared by both scenes, as the service is.
+  static std::shared_ptr<AnalyticsSinks> Analytics(const Options& options);
 };
 
 }  // namespace salvo
