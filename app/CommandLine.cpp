@@ -58,7 +58,7 @@ const std::vector<GameFlag>& GameFlags() {
         "write the desktop entry that opens salvo:// links with this program, and exit", ""},
        GAME},
       {{"--banner", Takes::NOTHING, "",
-        "the ad stand-in shows its test banners (the game, --screen)", ""},
+        "every banner request fills (the game); a top banner (--screen)", ""},
        GAME},
       {{"--field", Takes::OPTIONAL_VALUE, "LAYOUT.json",
         "the play field alone with one layout file, or with --level N",

@@ -34,6 +34,7 @@
 #include "progress/StorageController.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
+#include "services/AdInventory.h"
 #include "scenes/LoadingSceneBuilder.h"
 #include "services/LaunchForwarding.h"
 #include "services/NotificationManager.h"
@@ -150,7 +151,12 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   salvo::GameSceneBuilder::Options sceneOptions;
   if (std::optional<std::string> remote = options.Value("--remote"))
     sceneOptions.remoteOverride = *remote;
-  sceneOptions.bannerFill = options.Has("--banner");
+  if (options.Has("--banner")) {
+    // Every banner fills; the rest of the inventory as shipped.
+    salvo::AdInventory ads = salvo::AdInventory::Load(salvo::AdInventory::DefaultPath());
+    ads.banner = salvo::AdInventory::Filling().banner;
+    sceneOptions.adInventory = ads;
+  }
   sceneOptions.backend = options.Value("--backend").value_or("");
   sceneOptions.dataDir = stores.dataDir;
   if (const std::string* token = launch.Extra(salvo::NotificationManager::MESSAGE_TOKEN))
@@ -244,6 +250,7 @@ int RunScreen(salvo::GameSceneBuilder::Resources& resources, salvo::EView screen
     salvo::ScreenPreview::Options preview =
         salvo::ScreenPreview::OptionsFor(options.Value("--screen").value_or(""));
     if (options.Has("--banner")) preview.banner = salvo::ScreenPreview::Banner::TOP;
+    salvo::ScreenPreview::ApplyName(options.Value("--screen").value_or(""), preview);
     salvo::ScreenPreview::Build(engine, screen, resources, preview);
   });
 }

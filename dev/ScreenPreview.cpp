@@ -30,6 +30,7 @@
 #include "screens/ToastView.h"
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
+#include "services/AdInventory.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/IARManager.h"
@@ -53,6 +54,19 @@ constexpr Entry kScreens[] = {
 // Names that show something over a screen: the screen they stand over.
 constexpr Entry kOverlays[] = {
     {"toast", EView::SETTINGS},
+};
+
+// The ads, over the screen they come on.
+struct AdEntry {
+  const char* name;
+  EView view;
+  ScreenPreview::Ad ad;
+  ScreenPreview::Banner banner;
+};
+constexpr AdEntry kAds[] = {
+    {"interstitial", EView::GAME, ScreenPreview::Ad::INTERSTITIAL, ScreenPreview::Banner::NONE},
+    {"rewarded", EView::FAIL, ScreenPreview::Ad::REWARDED, ScreenPreview::Banner::NONE},
+    {"banner", EView::GAME, ScreenPreview::Ad::NONE, ScreenPreview::Banner::TOP},
 };
 
 // Sample contents: a level part-way through, won with seven steps left (three stars) in a
@@ -168,15 +182,28 @@ class PreviewStart : public engine::Component {
  public:
   PreviewStart(ScreenPreview::InGame scene, EView view) : _scene(std::move(scene)), _view(view) {}
   void Update() override {
-    if (_shown || !_scene.game.context->IsSceneStarted()) return;
-    _shown = true;
-    ScreenPreview::Show(engine(), _scene, _view);
+    if (!_shown && _scene.game.context->IsSceneStarted()) {
+      _shown = true;
+      ScreenPreview::Show(engine(), _scene, _view);
+    }
+    // The ad asked for, once the network has one.
+    AdsManager& ads = *_scene.game.ads;
+    if (!_shown || _adShown || ads.IsShowingAd()) return;
+    if (_scene.options.ad == ScreenPreview::Ad::INTERSTITIAL && ads.IsInterstitialReady()) {
+      ads.ShowInterstitial("levelFinish");
+      _adShown = true;
+    }
+    if (_scene.options.ad == ScreenPreview::Ad::REWARDED && ads.IsRewardedVideoAvailable()) {
+      ads.ShowRewardedVideo("freeContinueSteps");
+      _adShown = true;
+    }
   }
 
  private:
   ScreenPreview::InGame _scene;
   EView _view;
   bool _shown = false;
+  bool _adShown = false;
 };
 
 // The level shown behind the game screen's sample and its aim.
@@ -196,12 +223,22 @@ std::optional<EView> ScreenPreview::Parse(std::string_view name) {
     if (name == e.name) return e.view;
   for (const Entry& e : kOverlays)
     if (name == e.name) return e.view;
+  for (const AdEntry& e : kAds)
+    if (name == e.name) return e.view;
   return std::nullopt;
+}
+
+void ScreenPreview::ApplyName(std::string_view name, Options& options) {
+  for (const AdEntry& e : kAds) {
+    if (name != e.name) continue;
+    options.ad = e.ad;
+    if (e.banner != Banner::NONE) options.banner = e.banner;
+  }
 }
 
 const char* ScreenPreview::Names() {
   return "main, game, pause, settings, start, video, loading, win, fail, levels, rate, developer, "
-         "debug, toast";
+         "debug, toast, interstitial, rewarded, banner";
 }
 
 ScreenPreview::Options ScreenPreview::OptionsFor(std::string_view name) {
@@ -246,7 +283,8 @@ ScreenPreview::InGame ScreenPreview::BuildInGame(engine::Engine& engine,
   resources.settings = stores.settings.get();
   resources.credentials = stores.credentials.get();
   GameSceneBuilder::Options sceneOptions;
-  sceneOptions.bannerFill = options.banner != Banner::NONE;
+  // Every ad fills at once, so the one asked for shows.
+  sceneOptions.adInventory = AdInventory::Filling(0.0f);
   InGame built;
   built.options = options;
   built.game = GameSceneBuilder::Build(engine, resources, sceneOptions);

@@ -23,18 +23,22 @@ class FieldModePlayer;
 class ScreenPreview {
  public:
   // main, game, pause, settings, start, video, loading, win, fail, levels, rate, developer,
-  // debug.
+  // debug; and the ads over the screen they come on: interstitial (over a level), rewarded
+  // (the continue's video over the fail screen), banner (a top banner over a level).
   static std::optional<EView> Parse(std::string_view name);
-  static const char* Names();
-  static std::vector<EView> Views();
-
   enum class Banner { NONE, TOP, BOTTOM };
+  enum class Ad { NONE, INTERSTITIAL, REWARDED };
   struct Options {
     Banner banner = Banner::NONE;
     bool toast = false;  // the "Link copied" toast over the screen
+    Ad ad = Ad::NONE;
   };
   // What a --screen name asks for besides its screen ("toast": the settings with the toast).
   static Options OptionsFor(std::string_view name);
+  // The ad (and banner) a screen name asks for on top of its screen.
+  static void ApplyName(std::string_view name, Options& options);
+  static const char* Names();
+  static std::vector<EView> Views();
 
   // The real game scene with a sample player (level 12 reached, stars on the levels before
   // it), which `Show` then opens a screen on. `resources` must outlive the scene; its stores

@@ -32,6 +32,7 @@
 #include "screens/FailView.h"
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
+#include "services/AdsManager.h"
 
 namespace salvo {
 
@@ -446,6 +447,21 @@ void AutoPlayer::Record(bool won, int level, int stars) {
   if (_report) _report(result);
 }
 
+bool AutoPlayer::SitThroughAd() {
+  if (!_scene.ads || !_scene.ads->IsShowingAd()) return false;
+  _idle = 0.0f;
+  engine::Button* close = _scene.ads->AdCloseButton();
+  if (!close) {
+    _dwell = 0.0f;  // the countdown runs; a person looks at the ad
+    return true;
+  }
+  if (_dwell >= DWELL) {
+    Tap(close);
+    _dwell = 0.0f;
+  }
+  return true;
+}
+
 void AutoPlayer::Finish() {
   if (_finishedFlag) return;
   _finishedFlag = true;
@@ -469,6 +485,7 @@ void AutoPlayer::Update() {
   }
   float dt = engine().time.DeltaTime();
   _dwell += dt;
+  if (SitThroughAd()) return;
   if (IsOpen(EView::LOADING)) return;
 
   if (_winPending && IsOpen(EView::WIN)) {

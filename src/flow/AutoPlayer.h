@@ -21,6 +21,7 @@ class GameObject;
 namespace salvo {
 
 class AbilitiesButtonsView;
+class AdsManager;
 class Configs;
 class GameSceneContext;
 class MoveObjectsController;
@@ -61,6 +62,8 @@ class AutoPlayer : public engine::Component {
     engine::GameObject* sceneEnd = nullptr;
     engine::GameObject* sceneEndCommon = nullptr;
     const Configs* configs = nullptr;
+    // The ads on screen: the player sits through each and closes it once it can.
+    AdsManager* ads = nullptr;
   };
 
   struct Options {
@@ -95,6 +98,8 @@ class AutoPlayer : public engine::Component {
   // Queues a tap on `button`'s centre; false when it is not on screen.
   bool Tap(engine::Button* button);
   engine::Button* FindButton(EView view, const char* name) const;
+  // An ad on screen: waits for its close button and taps it; true while one is up.
+  bool SitThroughAd();
   bool TryShoot();
   // Where to aim: a point in the world.
   engine::Vec2 ChooseTarget(engine::Vec2 cannon) const;

@@ -8,6 +8,7 @@
 #include "model/EView.h"
 #include "screens/BaseView.h"
 #include "screens/ViewManager.h"
+#include "services/AdsManager.h"
 
 namespace salvo {
 
@@ -40,6 +41,10 @@ void BackKey::Update() {
   if (!engine().input.GetKeyDown(engine::Key::Escape) || !_views) return;
   // Topmost first: the overlays above every screen, then the screens over the level, then the
   // level and the main screen beneath them.
+  if (AdsManager* ads = _ads.Get(); ads && ads->IsShowingAd()) {
+    if (engine::Button* close = ads->AdCloseButton()) close->Press();
+    return;
+  }
   if (IsOpen(EView::LOADING) || IsOpen(EView::VIDEO)) return;
   struct Back {
     EView view;

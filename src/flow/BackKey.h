@@ -10,6 +10,7 @@ class GameObject;
 
 namespace salvo {
 
+class AdsManager;
 class ViewManager;
 enum class EView : int;
 
@@ -18,10 +19,12 @@ enum class EView : int;
 // resumes; the levels list, settings, developer and debug screens and the win screen close;
 // the rate screen says "later". On the main screen it quits the game (the progress is already
 // stored). It does nothing while the loading overlay or a video is up, nor on the fail screen,
-// which asks for a choice.
+// which asks for a choice. Over everything an ad on screen takes it: it closes the ad once the
+// ad's close button is up, and does nothing before.
 class BackKey : public engine::Component {
  public:
   void SetViewManager(ViewManager* views) { _views = views; }
+  void SetAdsManager(AdsManager* ads) { _ads = ads; }
 
   void Update() override;
 
@@ -31,6 +34,7 @@ class BackKey : public engine::Component {
   engine::Button* ButtonOn(EView view, const char* name) const;
 
   engine::Ref<ViewManager> _views;
+  engine::Ref<AdsManager> _ads;
 };
 
 }  // namespace salvo

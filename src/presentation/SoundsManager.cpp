@@ -33,10 +33,13 @@ void SoundsManager::TryPlaySound() {
 
 void SoundsManager::TryPlayBackground(ESound eSound) {
   if (!_background) return;
-  if (Music() == 1)
+  if (Music() == 1) {
     PlayBackground(eSound);
-  else
+    // Under an ad the new music waits, paused, for the ad to end.
+    if (_pausedForAd) PauseAudioSource(*_background);
+  } else {
     PauseAudioSource(*_background);
+  }
 }
 
 void SoundsManager::TryPlayEffect(ESound eSound) {
@@ -60,11 +63,13 @@ void SoundsManager::UnPauseAllSounds() {
 }
 
 void SoundsManager::PauseAll() {
+  _pausedForAd = true;
   PauseAllBackground();
   PauseAllSounds();
 }
 
 void SoundsManager::UnPauseAll() {
+  _pausedForAd = false;
   UnPauseAllBackground();
   UnPauseAllSounds();
 }

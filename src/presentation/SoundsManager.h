@@ -27,6 +27,7 @@ class SoundsManager : public engine::Component {
   void UnPauseAllBackground();
   void PauseAllSounds();
   void UnPauseAllSounds();
+  // An ad: everything pauses, and music started meanwhile waits paused, until UnPauseAll.
   void PauseAll();
   void UnPauseAll();
   void TryUnPauseSoundAudioSource(engine::AudioSource& source);
@@ -53,6 +54,7 @@ class SoundsManager : public engine::Component {
   engine::AudioSource* _effect = nullptr;
   int _effectsStarted = 0;
   // What losing the focus paused, to resume on its return.
+  bool _pausedForAd = false;  // between PauseAll and UnPauseAll (an ad on screen)
   bool _backgroundHeldByFocus = false;
   bool _effectHeldByFocus = false;
 };

@@ -20,7 +20,8 @@ inline AutoPlayer::Scene AutoPlayerSurface(const GameSceneBuilder::GameScene& ga
           game.mover,
           game.field.sceneEnd,
           game.field.sceneEndCommon,
-          &configs};
+          &configs,
+          game.ads};
 }
 
 }  // namespace salvo

@@ -31,6 +31,7 @@
 #include "presentation/SoundsManager.h"
 #include "progress/StorageController.h"
 #include "scenes/AbilitiesButtonsBuilder.h"
+#include "scenes/AdOverlayBuilder.h"
 #include "scenes/BrickTemplates.h"
 #include "scenes/FieldContentCheck.h"
 #include "scenes/GameScreensBuilder.h"
@@ -47,6 +48,8 @@
 #include "services/APIManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/HouseAdNetwork.h"
+#include "services/HouseAdOverlay.h"
 #include "services/IARManager.h"
 #include "services/LocalPushService.h"
 #include "services/LocalSocialSdk.h"
@@ -86,15 +89,6 @@ AdaptivePositionController::Shifts FitShifts(const FieldGeometry& g) {
 }
 
 // A test banner: a white strip with a caption, as an ad network's test ad looks.
-void BannerStandIn(UiKit& kit, GameObject& banner) {
-  engine::Image& fill = banner.AddComponent<engine::Image>();
-  fill.SetColor(engine::Color::Hex(0xf2f2f2));
-  fill.SetRaycastTarget(false);
-  kit.Text(banner, "Caption", "Test banner", 28.0f, UiKit::Anchor::Center, {}, {600.0f, 40.0f},
-           engine::Color::Hex(0x3a3f58));
-  banner.SetActive(false);
-}
-
 engine::Vec2 BackgroundSize(const FieldGeometry& geometry) {
   return {2.0f * geometry.WallInnerX() / ImageView::RESET_SCALE,
           2.0f * geometry.CameraSize() / ImageView::RESET_SCALE};
@@ -241,6 +235,10 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   auto& generator = managers.AddComponent<LevelGeneratorManager>();
   auto& api = managers.AddComponent<APIManager>();
   auto& ads = managers.AddComponent<AdsManager>();
+  auto& adNetwork = managers.AddComponent<HouseAdNetwork>();
+  adNetwork.SetInventory(options.adInventory ? *options.adInventory
+                                             : AdInventory::Load(AdInventory::DefaultPath()));
+  ads.Setup(&configs, &adNetwork);
   // The social SDK and the push service of this platform, before the managers that use them.
   auto& socialSdk = managers.AddComponent<LocalSocialSdk>();
   auto& social = managers.AddComponent<SocialManager>();
@@ -305,13 +303,10 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   MainCanvas canvas = MainCanvasBuilder::Build(kit);
   GameScreensBuilder::Build({kit, canvas, &configs, &coroutines, &storage, &analytics, &review});
   ViewManager& views = *canvas.viewManager;
-  // The ad stand-in's banner, over every screen; the ads manager places and shows it.
-  GameObject& banner = kit.Stretched(*canvas.canvas, "Banner Stand-in");
-  BannerStandIn(kit, banner);
-  ads.SetBannerView(&banner);
-  ads.SetBannerFill(options.bannerFill);
   // The toast over the screens: "Link copied" after a share.
   ToastView& toast = ToastViewBuilder::Build(kit, *canvas.safeArea);
+  // The ad network's overlay, over every screen.
+  adNetwork.SetOverlay(&AdOverlayBuilder::Build(kit, *canvas.canvas));
 
   co_yield 0.9f;
 
@@ -348,7 +343,9 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
                  ._cameraConstantWidth = field.cameraFit},
                 &loader.OnSceneLoaded);
   context.SetShareSheet(ShareSheet(engine, toast));
-  contextObject.AddComponent<BackKey>().SetViewManager(&views);
+  auto& backKey = contextObject.AddComponent<BackKey>();
+  backKey.SetViewManager(&views);
+  backKey.SetAdsManager(&ads);
 
   built.context = &context;
   built.storage = &storage;

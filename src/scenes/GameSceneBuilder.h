@@ -14,6 +14,7 @@
 #include "field/TouchZoneDatabase.h"
 #include "presentation/SoundManagerDatabase.h"
 #include "scenes/PlayField.h"
+#include "services/AdInventory.h"
 #include "services/RemoteConfigService.h"
 #include "services/RemoteConfigsLevelValues.h"
 
@@ -84,7 +85,8 @@ class GameSceneBuilder {
     std::string deviceId;
     std::filesystem::path dataDir;
     std::string launchMessageToken;  // a push message the app was opened with
-    bool bannerFill = false;         // the ad stand-in shows banners (a test strip)
+    // What the ad network offers; empty: the shipped inventory (assets/ads/inventory.json).
+    std::optional<AdInventory> adInventory;
     // Where analytics events go: null means the files of the data folder (none without one).
     std::shared_ptr<AnalyticsSinks> analyticsSinks;
   };

@@ -1,91 +1,96 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "services/AdPlacement.h"
+#include "services/BannerData.h"
+#include "services/HouseAdNetwork.h"
 #include "services/ServiceCall.h"
+
+namespace engine {
+class Button;
+}
 
 namespace salvo {
 
-// The game's ad service. This build has no ad network: by default nothing ever fills, so no
-// banner shows, no interstitial is ready and no rewarded video is available (a continue is
-// then granted without one). Fill can be switched on to play an ad that shows and closes by
-// itself one frame later, with the callbacks a real network would give, in the same order.
+class Configs;
+
+// The game's one contact with the ad network (HouseAdNetwork): starts it with the platform's
+// app key, loads and shows interstitials and rewarded videos, shows and hides the one banner,
+// and turns the network's callbacks into its own events for the mediator.
 class AdsManager : public engine::Component {
  public:
+  // Interstitial loads that fail in a row before no more are asked for (until one is shown).
+  static constexpr int MAX_INTERSTITIAL_LOAD_FAILURES = 3;
+
   engine::Event<> OnBannerHid;
   engine::Event<> OnBannerShowed;
   engine::Event<> OnInterstitialAdClosedEvent;
   engine::Event<const std::string&> OnInterstitialAdShowSucceededEvent;
+  engine::Event<const HouseAdNetwork::AdError&> OnInterstitialAdLoadFailedEvent;
   engine::Event<const AdPlacement&> OnRewardedVideoAdRewardedEvent;
   engine::Event<> OnRewardedVideoAdClosedEvent;
+
+  void Setup(const Configs* configs, HouseAdNetwork* network);
 
   void Init();
   void ShowTopBanner(bool isSmart);
   void ShowBottomBanner(bool isSmart);
   void HideBanner();
-  void DisableAds();
-  bool IsInterstitialReady() const { return _isAdsAvailable && _interstitialFill; }
+  bool IsInterstitialReady() const;
   void ShowInterstitial(const std::string& placement);
-  bool IsRewardedVideoAvailable() const { return _isAdsAvailable && _rewardedFill; }
+  bool IsRewardedVideoAvailable() const;
   void ShowRewardedVideo(const std::string& adType);
-  void InterstitialAdShowSucceededEvent() { OnInterstitialAdShowSucceededEvent(_currentPlacement); }
+  void DisableAds();
+  void InterstitialAdShowSucceededEvent();
 
-  // Whether the stand-in network fills requests (both off by default).
-  void SetFill(bool interstitial, bool rewarded) {
-    _interstitialFill = interstitial;
-    _rewardedFill = rewarded;
-  }
-  // Whether the stand-in fills banner requests (off by default): a filled banner shows on the
-  // next frame as `bannerView`, a strip at the top or bottom of the safe area, and says so
-  // with OnBannerShowed, as a network's banner would.
-  void SetBannerFill(bool fill) { _bannerFill = fill; }
   // The ad network's own id of the player: the backend's user id, once the visit gave it.
   void SetDynamicUserId(const std::string& userId) { _dynamicUserId = userId; }
   const std::string& DynamicUserId() const { return _dynamicUserId; }
-  void SetBannerView(engine::GameObject* bannerView) { _bannerView = bannerView; }
-  // Screen pixels of the top (bottom) banner on screen, 0 when none shows there.
+  // Screen pixels of the banner on screen at the top (bottom), 0 when none shows there.
   float TopBannerHeight() const;
   float BottomBannerHeight() const;
-  // The stand-in's strip: a 50 dp banner on a device, as a network's is. A desktop window
-  // stands for a phone of its shape, so its banner takes the share of the screen a phone's
-  // does (88 units of the 720 x 1280 design, scaled as the screens are) instead of 50 px at
-  // the desktop's 96 dpi, a third of it.
-  static constexpr float BANNER_HEIGHT_DP = 50.0f;
-  static constexpr float BANNER_DESIGN_HEIGHT = 88.0f;
-  static constexpr float DESIGN_WIDTH = 720.0f;
-  static constexpr float DESIGN_HEIGHT = 1280.0f;
-  float BannerHeight() const;
-  // Puts the banner's strip where the screen's safe area has it now.
+  // Puts the banner where the screen's safe area has it now.
   void PlaceBannerView();
+  // A full-screen ad is on screen, and its close button once it can be closed (the built-in
+  // player closes ads as a person would).
+  bool IsShowingAd() const;
+  engine::Button* AdCloseButton() const;
+
   bool IsAdsAvailable() const { return _isAdsAvailable; }
   bool BannerState() const { return _bannerState; }
+  bool BannerLoaded() const { return _bannerLoaded; }
+  HouseAdNetwork* Network() const { return _network.Get(); }
   const std::vector<ServiceCall>& Calls() const { return _calls; }
 
-  void Update() override;
+  void OnDisable() override;
 
  private:
+  void ShowBanner(const BannerData& bannerData, bool isSmart);
+  void DisplayBanner();
+  void InterstitialAdClosedEvent();
+  void InterstitialAdLoadFailedEvent(const HouseAdNetwork::AdError& error);
+  void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
+  void RewardedVideoAdClosedEvent();
+  void BannerAdLoadedEvent();
+  void BannerAdLoadFailedEvent(const HouseAdNetwork::AdError& error);
   void Record(ServiceCall call);
-  void LoadBanner(bool top);
 
+  const Configs* _configs = nullptr;
+  engine::Ref<HouseAdNetwork> _network;
+  engine::Subscriptions _networkEvents;
   std::string _currentPlacement;
+  bool _bannerLoaded = false;
   bool _isAdsAvailable = true;
   bool _bannerState = false;
-  bool _interstitialFill = false;
-  bool _rewardedFill = false;
-  bool _bannerFill = false;
+  int _interstitialLoadFailures = 0;
   std::string _dynamicUserId;
-  bool _bannerShown = false;  // a filled banner is on screen
-  bool _bannerAtTop = true;
-  int _bannerRequest = 0;  // a later request or a hide overrides a load still on its way
-  engine::Ref<engine::GameObject> _bannerView;
-  std::vector<std::function<void()>> _pending;  // callbacks of the ad on screen, next frame
   std::vector<ServiceCall> _calls;
 };
 

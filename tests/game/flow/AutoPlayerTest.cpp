@@ -3,11 +3,13 @@
 // offered abilities and repeats itself for a seed.
 #include "flow/AutoPlayer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/flow/GameSceneFixture.h"
 #include "scenes/AutoPlayerSurface.h"
+#include "services/AdsManager.h"
 
 namespace salvo::testing {
 namespace {
@@ -183,6 +185,35 @@ INSTANTIATE_TEST_SUITE_P(Players, HighPanelTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                            return std::string(p.param ? "Strong" : "Simple");
                          });
+
+}  // namespace
+}  // namespace salvo::testing
+
+namespace salvo::testing {
+namespace {
+
+// With every ad filling: the player sits through each interstitial until its close button is
+// up, closes it with a tap and plays on; a loss's continue goes through the rewarded video.
+TEST_F(AutoPlayerTest, ThePlayerSitsThroughEveryAdAndClosesIt) {
+  ads = AdInventory::Filling();
+  remote->longs[Remote::LVL_COUNT_WITHOUT_INTERSTITIAL_KEY] = 0;
+  SetSettings({{"_steps", 1}});
+  AddLevel({{5, 4, 1}});
+  AddLevel({{5, 4, 1}});
+  AddLevel({{5, 3, 100000}});  // lost by the steps: the continue plays a video
+  AddLevel({{5, 4, 1}});
+  std::vector<AutoPlayer::Result> results = Play(AutoPlayer::Options{}, 3);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].won);
+  EXPECT_TRUE(results[1].won);
+  EXPECT_EQ(results[2].continues, 1);
+  std::vector<std::string> events = Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "interstitial_success_show"), 2)
+      << "an ad after each of the two wins";
+  EXPECT_EQ(std::count(events.begin(), events.end(), "freeContinueSteps"), 1)
+      << "the continue's video rewarded";
+  EXPECT_FALSE(game.ads->IsShowingAd()) << "an ad was left on screen";
+}
 
 }  // namespace
 }  // namespace salvo::testing

@@ -47,6 +47,7 @@
 #include "screens/ViewManager.h"
 #include "screens/WinView.h"
 #include "services/APIManager.h"
+#include "services/AdInventory.h"
 #include "services/AnalyticsManager.h"
 #include "services/RemoteConfigsManager.h"
 #include "support/FakeRemoteConfigService.h"
@@ -138,7 +139,8 @@ class GameSceneFixture : public ::testing::Test {
     sdl = std::make_unique<engine::SdlInput>(*engine);
     GameSceneBuilder::Options options;
     options.remoteService = remote;
-    options.bannerFill = bannerFill;
+    options.adInventory = ads;
+    if (bannerFill) options.adInventory->banner = AdInventory::Filling().banner;
     options.launchMessageToken = launchMessageToken;
     game = GameSceneBuilder::Build(*engine, resources, options);
     if (onBuilt) onBuilt();
@@ -308,8 +310,10 @@ class GameSceneFixture : public ::testing::Test {
   }
 
   std::optional<engine::DeviceProfile> device;  // the desktop window when empty
-  bool bannerFill = false;                      // the ad stand-in shows its banners
-  std::string launchMessageToken;               // the push message the game is started from
+  bool bannerFill = false;                      // the ad network fills its banners
+  // What the ad network offers: nothing unless a test asks (AdInventory::Filling()).
+  AdInventory ads;
+  std::string launchMessageToken;  // the push message the game is started from
   std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
   GameSceneBuilder::Resources resources;
   PlayerStores stores;

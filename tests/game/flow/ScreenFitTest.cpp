@@ -209,7 +209,7 @@ TEST_F(ScreenFitTest, ABrokenSafeAreaIsTheFullScreenWithOneWarning) {
               1080.0f / 2340.0f, 1e-5f);
 }
 
-// The stand-in banner is a 50 dp strip on a device; a desktop window stands for a phone of its
+// The network's banner is a 50 dp strip on a device; a desktop window stands for a phone of its
 // shape, so its banner takes the share of the screen the phone's does, not 50 px at 96 dpi.
 TEST_F(ScreenFitTest, TheBannerIsFiftyDpOnADeviceAndAPhonesShareOfAWindow) {
   const struct {

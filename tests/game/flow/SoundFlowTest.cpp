@@ -141,18 +141,18 @@ class RecordingBackend final : public engine::AudioBackend {
   engine::NullAudioBackend states_;
 };
 
-// The ad network stand-in shows the ad and closes it within the frame of the tap: the music is
-// paused for it and resumed when it closes.
+// The rewarded video the continue plays: the music is paused for it and resumed when it
+// rewards, and stays playing once it closes.
 TEST_F(SoundFlowTest, ARewardedAdPausesTheMusicUntilItCloses) {
   SetSettings({{"_steps", 1}});
   AddLevel({{5, 3, 100000}});
   RecordingBackend* audio = nullptr;
+  ads.rewarded = AdInventory::Filling().rewarded;
   Start(false, [&] {
     auto owned = std::make_unique<RecordingBackend>();
     audio = owned.get();
     engine->audio.SetBackend(std::move(owned));
   });
-  game.ads->SetFill(false, true);
   PlayFromMain();
   ShootAndStop();
   ASSERT_TRUE(RunUntil([&] { return IsOpen(EView::FAIL); }, 3.0f));
@@ -164,7 +164,13 @@ TEST_F(SoundFlowTest, ARewardedAdPausesTheMusicUntilItCloses) {
   const std::string music = std::to_string(0);  // the first source to play takes channel 0
   ASSERT_FALSE(audio->calls.empty());
   EXPECT_EQ(audio->calls.front(), "pause " + music);
-  EXPECT_EQ(audio->calls.back(), "resume " + music);
+  EXPECT_EQ(audio->calls.back(), "pause " + music) << "the music plays under the video";
+  ASSERT_TRUE(RunUntil([&] { return game.ads->AdCloseButton() != nullptr; }, 10.0f));
+  Run(0.1f);
+  EXPECT_EQ(audio->calls.back(), "resume " + music) << "the reward brings the music back";
+  Tap(game.ads->AdCloseButton());
+  Run(0.1f);
+  EXPECT_FALSE(game.ads->IsShowingAd());
   EXPECT_TRUE(Music().IsPlaying());
 }
 

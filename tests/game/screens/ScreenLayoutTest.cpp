@@ -100,7 +100,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 
   // Where the banner lies, in canvas units, when one is shown.
   std::optional<Rect> BannerRect() const {
-    engine::GameObject* banner = scene.game.scene->Find("Main Canvas/Banner Stand-in");
+    engine::GameObject* banner = scene.game.scene->Find("Main Canvas/Ads/Banner");
     if (!banner || !banner->ActiveInHierarchy()) return std::nullopt;
     return banner->GetComponent<engine::RectTransform>()->CanvasRect();
   }
@@ -181,7 +181,9 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsPanelsTheSafeAreaAndClearsTheBanner) 
       ASSERT_TRUE(BannerRect().has_value());
     }
     std::vector<std::string> faults = layoutcheck::CheckCanvas(measure, *safeArea, BannerRect());
-    if (view == EView::GAME) {
+    // A bottom banner (only the developer screen asks for one) lies over the field's floor,
+    // which keeps its place under it; the screens alone are checked then.
+    if (view == EView::GAME && GetParam().banner != Banner::BOTTOM) {
       // Every ability button on show, as when the player may use them.
       for (const auto& child : scene.game.abilities->gameObject().Children())
         child->SetActive(true);
