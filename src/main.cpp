@@ -32,6 +32,7 @@
 #include "flow/GameSceneContext.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
+#include "progress/WrittenLines.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/LoadingSceneBuilder.h"
@@ -363,16 +364,20 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
             game.storage->SetIsFirstEntrance(false);
           }
           salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
-          game.scene->CreateObject("AutoPlayer")
-              .AddComponent<salvo::AutoPlayer>(
-                  surface, play.levels, play.player,
-                  [&stores](const salvo::AutoPlayer::Result& result) {
-                    // A level is told only once its result is on disk.
-                    stores.settings->WaitWritten();
-                    std::printf("%s\n", result.ToJson().c_str());
-                    std::fflush(stdout);
-                  },
-                  [&engine] { engine.Quit(); });
+          engine::GameObject& player = game.scene->CreateObject("AutoPlayer");
+          // A level is told only once its result is on disk; play goes on meanwhile.
+          auto& told = player.AddComponent<salvo::WrittenLines>(*stores.settings,
+                                                                [](const std::string& line) {
+                                                                  std::printf("%s\n", line.c_str());
+                                                                  std::fflush(stdout);
+                                                                });
+          player.AddComponent<salvo::AutoPlayer>(
+              surface, play.levels, play.player,
+              [&told](const salvo::AutoPlayer::Result& result) { told.Add(result.ToJson()); },
+              [&engine, &told] {
+                told.TellAll();
+                engine.Quit();
+              });
         });
   });
   // The last level's events were sent in the last frames: give them a moment to arrive.
