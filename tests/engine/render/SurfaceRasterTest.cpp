@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,6 +90,101 @@ TEST(SurfaceRasterTest, CopiesAreClippedAtEveryEdgeAndTintedAndBlended) {
   ArgbImage clear = Uniform(2, 2, 0x00FFFFFFu);
   t.raster.Copy(clear, 0, 0, 2, 2, 2, 2, Tint{});
   EXPECT_EQ(t.At(3, 3), kBlack) << "a transparent picture leaves the target";
+}
+
+// The blending rule, pixel by pixel: straight alpha "over" with 0..255 widened to 0..256.
+std::uint32_t Over(std::uint32_t d, std::uint32_t s, const Tint& t) {
+  const int sa = static_cast<int>(s >> 24);
+  const int a = ((sa + (sa >> 7)) * t.a) >> 8;
+  const int tints[3] = {t.b, t.g, t.r};
+  std::uint32_t out = 0;
+  for (int k = 0; k < 3; ++k) {
+    int c = static_cast<int>((s >> (8 * k)) & 0xFF);
+    if (!t.White()) c = (c * tints[k]) >> 8;
+    const int dc = static_cast<int>((d >> (8 * k)) & 0xFF);
+    out |= static_cast<std::uint32_t>((c * a + dc * (256 - a)) >> 8) << (8 * k);
+  }
+  const int da = static_cast<int>(d >> 24);
+  return out | static_cast<std::uint32_t>(da + (((255 - da) * a) >> 8)) << 24;
+}
+
+// Every width (runs of four pixels and the rest), alphas from none through partial to full,
+// white and coloured tints, whole and partial: each pixel follows the one rule exactly.
+TEST(SurfaceRasterTest, TranslucentCopiesBlendEveryPixelByTheSameRule) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  auto pixel = [&next] {
+    std::uint32_t p = next();
+    switch (next() % 4) {
+      case 0:
+        return p & 0x00FFFFFFu;  // transparent
+      case 1:
+        return p | 0xFF000000u;  // opaque
+      default:
+        return p;
+    }
+  };
+  const Tint tints[] = {Tint{}, Tint{256, 256, 256, 128}, Tint{256, 0, 128, 256},
+                        Tint{200, 100, 50, 77}, Tint{0, 0, 0, 1}};
+  for (const Tint& tint : tints) {
+    for (int w = 1; w <= 13; ++w) {
+      SCOPED_TRACE("tint " + std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
+                   std::to_string(tint.b) + "," + std::to_string(tint.a) + " width " +
+                   std::to_string(w));
+      Target t(16, 3);
+      for (std::uint32_t& p : t.pixels)
+        p = pixel();
+      const std::vector<std::uint32_t> before = t.pixels;
+      ArgbImage image;
+      image.Resize(w, 3);
+      for (std::uint32_t& p : image.pixels)
+        p = pixel();
+      // A run of four transparent pixels, which the copy may skip as a whole.
+      if (w >= 8)
+        for (int i = 4; i < 8; ++i)
+          image.pixels[static_cast<size_t>(i)] &= 0x00FFFFFFu;
+      t.raster.Copy(image, 0, 0, w, 3, 2, 0, tint);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const std::uint32_t d = before[static_cast<size_t>(y) * 16 + x];
+          const std::uint32_t want =
+              x >= 2 && x < 2 + w
+                  ? Over(d, image.pixels[static_cast<size_t>(y) * w + (x - 2)], tint)
+                  : d;
+          ASSERT_EQ(t.At(x, y), want) << x << "," << y;
+        }
+    }
+  }
+}
+
+// Translucent fills of every width follow the same rule, as one opaque colour under a tint.
+TEST(SurfaceRasterTest, TranslucentFillsBlendEveryPixelByTheSameRule) {
+  std::uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  for (int alpha : {1, 64, 128, 200, 254}) {
+    for (int w = 1; w <= 13; ++w) {
+      SCOPED_TRACE("alpha " + std::to_string(alpha) + " width " + std::to_string(w));
+      Target t(16, 2);
+      for (std::uint32_t& p : t.pixels)
+        p = next();
+      const std::vector<std::uint32_t> before = t.pixels;
+      const std::uint32_t rgb = next() & 0x00FFFFFFu;
+      t.raster.Fill(1, 0, 1 + w, 2, rgb, alpha);
+      const Tint as{256, 256, 256, alpha + (alpha >> 7)};
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const std::uint32_t d = before[static_cast<size_t>(y) * 16 + x];
+          ASSERT_EQ(t.At(x, y), x >= 1 && x < 1 + w ? Over(d, 0xFF000000u | rgb, as) : d)
+              << x << "," << y;
+        }
+    }
+  }
 }
 
 // Two translucent triangles that make a square: each pixel is covered exactly once, so the
