@@ -165,6 +165,14 @@ void Collider2D::CreateFixtures() {
   } else {
     builtPosition_ = t.Position();
     builtRotation_ = t.Rotation();
+    // A body of its own goes where the object is now: a rebuild records this pose as done, so
+    // a move or turn made since the last step would otherwise never reach the body.
+    if (ownsBody_) {
+      const b2Vec2 at = body_->GetPosition();
+      const float angle = builtRotation_ * kDeg2Rad;
+      if (at.x != builtPosition_.x || at.y != builtPosition_.y || body_->GetAngle() != angle)
+        body_->SetTransform(ToB2(builtPosition_), angle);
+    }
   }
 
   struct Sink final : ShapeSink {

@@ -180,6 +180,43 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBody) {
   EXPECT_EQ(engine.physics.OverlapPoint({0.0f, 2.0f}), arm.GetComponent<Collider2D>());
 }
 
+// A static shape rebuilt (new scale, size or offset) in the same frame as its object was moved
+// or turned stands where the object is now, as a spawned brick turned while it grows does.
+TEST_F(PhysicsTest, StaticShapesRebuiltAfterAMoveFollowTheObject) {
+  struct Case {
+    const char* name;
+    Vec2 moveTo;
+    float turnTo;
+    int rebuild;  // 0: scale, 1: size, 2: offset (zero to zero and back)
+  };
+  for (const Case& k :
+       {Case{"turned and scaled", {}, 90.0f, 0}, Case{"moved and scaled", {3.0f, 1.0f}, 0.0f, 0},
+        Case{"turned, then sized", {}, 90.0f, 1},
+        Case{"moved and turned, then offset", {-2.0f, 2.0f}, 90.0f, 2}}) {
+    SCOPED_TRACE(k.name);
+    GameObject& bar = Box("bar", {}, {2.0f, 0.2f});
+    Step();
+    bar.transform().SetPosition(k.moveTo);
+    bar.transform().SetRotation(k.turnTo);
+    auto& box = *bar.GetComponent<BoxCollider2D>();
+    if (k.rebuild == 0) bar.transform().SetLocalScale({1.01f, 1.01f});
+    if (k.rebuild == 1) box.SetSize({2.02f, 0.2f});
+    if (k.rebuild == 2) {
+      box.SetOffset({0.1f, 0.0f});
+      box.SetOffset({});
+    }
+    Step();
+    // 0.8 along the bar's own long side, in the world.
+    const Vec2 along = Vec2{0.8f, 0.0f}.Rotated(k.turnTo);
+    EXPECT_EQ(engine.physics.OverlapPoint(k.moveTo + along), &box);
+    EXPECT_EQ(engine.physics.OverlapPoint(k.moveTo + Vec2{along.y, along.x}), nullptr);
+    Rect bounds = box.Bounds();
+    EXPECT_NEAR(bounds.x + bounds.width * 0.5f, k.moveTo.x, 1e-3f);
+    EXPECT_NEAR(bounds.y + bounds.height * 0.5f, k.moveTo.y, 1e-3f);
+    scene.DestroyImmediate(&bar);
+  }
+}
+
 TEST_F(PhysicsTest, DegenerateShapesAreClampedNotFatal) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   GameObject& a = scene.CreateObject("a");

@@ -62,6 +62,7 @@ struct TestBrick {
   float row;
   int toughness;
   EBrickType type = EBrickType::DEFAULT;
+  float rotation = 0.0f;  // degrees, counter-clockwise
 };
 
 class GameSceneFixture : public ::testing::Test {
@@ -112,7 +113,8 @@ class GameSceneFixture : public ::testing::Test {
     std::vector<BrickInStorage> stored;
     for (const TestBrick& b : bricks) {
       engine::Vec2 at = FieldGeometry(resources.configs.BlockSize()).CellCentre(b.column, b.row);
-      stored.emplace_back(b.type, Vec3{at.x, at.y, 0.0f}, Quat(), b.toughness);
+      stored.emplace_back(b.type, Vec3{at.x, at.y, 0.0f}, Quat::FromZDegrees(b.rotation),
+                          b.toughness);
     }
     int id = static_cast<int>(resources.levels.Levels().size()) + 1;
     resources.levels.AddLevel(LevelBricksInStorage(id, stored));

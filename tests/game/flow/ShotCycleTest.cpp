@@ -1,4 +1,8 @@
 // The shot cycle of a level, driven through the real scene with drags.
+#include <cmath>
+#include <ostream>
+
+#include "field/Ball.h"
 #include "game/flow/GameSceneFixture.h"
 
 namespace salvo::testing {
@@ -30,6 +34,44 @@ TEST_F(ShotCycleTest, ABurstCountsItsStepAtTheStartAndTheBottomPanelRisesAfterIt
   EXPECT_LT(at("start_lvl_1"), at("start_shooting_level_1_attempt_1"));
   EXPECT_LT(at("start_shooting_level_1_attempt_1"), static_cast<long>(events.size()));
 }
+
+// A ball shot straight up at a brick bounces off the face the player sees: straight back down
+// from a square brick, off sideways from one turned by 45 degrees (its lower left face).
+struct TurnCase {
+  float rotation;
+  bool sideways;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << "turned " << c.rotation;
+}
+
+class TurnedBrickTest : public GameSceneFixture, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnedBrickTest, ABallBouncesOffTheFaceThePlayerSees) {
+  // Right of the cannon's line by a quarter cell, so the vertical shot meets a face.
+  AddLevel({{5.25f, 4, 400, EBrickType::DEFAULT, GetParam().rotation}});
+  Start();
+  PlayFromMain();
+  ASSERT_EQ(Bricks().LevelBricks().size(), 1u);
+  Brick& brick = *Bricks().LevelBricks().front();
+  const engine::Vec2 cannon = TouchZone().CannonTransform()->Position();
+  ASSERT_NEAR(cannon.x, 0.0f, 1e-3f);
+  Drag({cannon.x, brick.transform().Position().y});
+  ASSERT_TRUE(RunUntil([&] { return brick.Toughness < 400; }, 5.0f));
+  ASSERT_FALSE(Balls().Balls().empty());
+  const engine::Vec2 v = Balls().Balls().front()->Rigidbody()->Velocity();
+  if (GetParam().sideways) {
+    EXPECT_LT(v.x, 0.0f);
+    EXPECT_LT(std::fabs(v.y), std::fabs(v.x) * 0.2f) << v.x << ", " << v.y;
+  } else {
+    EXPECT_LT(v.y, 0.0f);
+    EXPECT_LT(std::fabs(v.x), std::fabs(v.y) * 0.2f) << v.x << ", " << v.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bricks, TurnedBrickTest,
+                         ::testing::Values(TurnCase{0.0f, false}, TurnCase{45.0f, true}));
 
 }  // namespace
 }  // namespace salvo::testing
