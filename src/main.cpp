@@ -25,6 +25,7 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpCurlBackend.h"
 #include "engine/platform/HttpUrl.h"
 #include "engine/platform/NumberText.h"
@@ -485,10 +486,15 @@ int Main(int argc, char** argv) {
     return 1;
   }
   // So is a missing or broken level catalogue: the game never starts without its levels.
+  // The game keeps a binary copy of the levels in its data folder, so later starts skip the JSON.
   salvo::GameSceneBuilder::Resources resources;
+  const std::filesystem::path levelCache =
+      *mode != GAME
+          ? std::filesystem::path()
+          : dataDir.value_or(engine::DataFolder::Default(salvo::PlayerStores::APP_FOLDER));
   if (auto loaded = salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
                                                       settings->BlockSize(), resources.levels,
-                                                      resources.content);
+                                                      resources.content, levelCache);
       !loaded.Ok()) {
     std::fprintf(stderr, "salvo: %s\n", loaded.Error().ToString().c_str());
     return 1;
