@@ -351,12 +351,11 @@ int App::RunWindow(const Builder& build) {
 }
 
 int RunApp(int argc, const char* const* argv, const App::Builder& build) {
-  std::string error;
-  std::optional<RunOptions> options = RunOptions::Parse(argc, argv, error);
-  if (!options) {
+  Result<RunOptions> options = RunOptions::Parse(argc, argv);
+  if (!options.Ok()) {
     std::string usage = RunOptions::Usage();
     if (!usage.empty() && usage.back() == '\n') usage.pop_back();
-    Diagnostics::Warn("salvo: " + error + "\n" + usage);
+    Diagnostics::Warn("salvo: " + options.Error().ToString() + "\n" + usage);
     return 2;
   }
   if (options->help) {

@@ -41,24 +41,22 @@ std::filesystem::path AssetFolder::ProgramFolder() {
   return program.parent_path();
 }
 
-std::optional<std::filesystem::path> AssetFolder::Choose(const std::optional<std::string>& given,
-                                                         std::string_view flag,
-                                                         std::span<const std::string_view> required,
-                                                         std::string& error) {
+Result<std::filesystem::path> AssetFolder::Choose(const std::optional<std::string>& given,
+                                                  std::string_view flag,
+                                                  std::span<const std::string_view> required) {
   if (given) {
     // Absolute, so that a later change of the working folder moves nothing.
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(*given, ec);
     if (ec) folder = *given;
     if (!IsFolder(folder)) {
-      error = std::string(flag) + " names no folder";
-      return std::nullopt;
+      return Error{"", "", std::string(flag) + " names no folder"};
     }
     for (std::string_view file : required) {
       if (!std::filesystem::is_regular_file(folder / file, ec)) {
-        error = std::string(flag) + " names a folder without " + std::string(file) +
-                ": give the assets folder";
-        return std::nullopt;
+        return Error{"", "",
+                     std::string(flag) + " names a folder without " + std::string(file) +
+                         ": give the assets folder"};
       }
     }
     return folder.lexically_normal();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // The folder of a program's read-only data (settings, levels, sprites). A program chooses it
@@ -26,11 +28,10 @@ class AssetFolder {
   // The folder a program reads from, the first of: `given` (named on the command line by
   // `flag`), which must be a folder holding every file of `required` (paths relative to it);
   // <program folder>/Installed() when that is a folder (an installed program); BuiltIn().
-  // A bad `given` returns nothing and sets `error` to a message that names the flag.
-  static std::optional<std::filesystem::path> Choose(const std::optional<std::string>& given,
-                                                     std::string_view flag,
-                                                     std::span<const std::string_view> required,
-                                                     std::string& error);
+  // A bad `given` is an error whose message names the flag.
+  static Result<std::filesystem::path> Choose(const std::optional<std::string>& given,
+                                              std::string_view flag,
+                                              std::span<const std::string_view> required);
 };
 
 }  // namespace engine

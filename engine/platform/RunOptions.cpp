@@ -12,6 +12,11 @@ namespace engine {
 
 namespace {
 
+// A command-line error names neither a file nor a place: the message is the whole line.
+Error CommandLineError(std::string message) {
+  return Error{"", "", std::move(message)};
+}
+
 bool ParseDouble(std::string_view text, double& out) {
   if (text.empty()) return false;
   std::string s(text);
@@ -99,8 +104,8 @@ constexpr Flag kRunnerFlags[] = {
 
 }  // namespace
 
-std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* argv,
-                                                 std::span<const Flag> flags, std::string& error) {
+Result<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* argv,
+                                          std::span<const Flag> flags) {
   auto arg = [argv](int i) { return std::string_view(argv[i] ? argv[i] : ""); };
   if (const Flag* help = FindFlag(flags, "--help")) {
     for (int i = 1; i < argc; ++i)
@@ -113,8 +118,8 @@ std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* ar
     std::string_view name = arg(i);
     if (!name.starts_with("-") || name == "-" || name == "--") {
       // Not echoed: a stray argument may be anything, a password pasted in the wrong place too.
-      error = "argument " + std::to_string(i) + " is not a flag (flags begin with --)";
-      return std::nullopt;
+      return CommandLineError("argument " + std::to_string(i) +
+                              " is not a flag (flags begin with --)");
     }
     std::optional<std::string_view> inlineValue;
     if (size_t eq = name.find('='); eq != std::string_view::npos) {
@@ -123,8 +128,7 @@ std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* ar
     }
     const Flag* flag = FindFlag(flags, name);
     if (!flag) {
-      error = UnknownFlag(flags, name);
-      return std::nullopt;
+      return CommandLineError(UnknownFlag(flags, name));
     }
     GivenFlag g{std::string(flag->name), std::nullopt};
     // The next argument is a value unless it is a flag; "-30" is a value.
@@ -132,8 +136,7 @@ std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* ar
     switch (flag->takes) {
       case Flag::Takes::NOTHING:
         if (inlineValue) {
-          error = std::string(flag->name) + " takes no value";
-          return std::nullopt;
+          return CommandLineError(std::string(flag->name) + " takes no value");
         }
         break;
       case Flag::Takes::VALUE:
@@ -145,8 +148,7 @@ std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* ar
         }
         // An empty value is refused either way; only VALUE refuses a missing one.
         if (g.value ? g.value->empty() : flag->takes == Flag::Takes::VALUE) {
-          error = NeedsValue(*flag);
-          return std::nullopt;
+          return CommandLineError(NeedsValue(*flag));
         }
         break;
     }
@@ -203,13 +205,13 @@ std::string RunOptions::Usage(std::string_view header, std::span<const Flag> pro
   return usage + FlagLines(all);
 }
 
-std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, std::string& error,
-                                            std::span<const Flag> programFlags) {
+Result<RunOptions> RunOptions::Parse(int argc, const char* const* argv,
+                                     std::span<const Flag> programFlags) {
   std::vector<Flag> all(std::begin(kRunnerFlags), std::end(kRunnerFlags));
   for (const Flag& f : programFlags)
     if (!FindFlag(kRunnerFlags, f.name)) all.push_back(f);
-  std::optional<std::vector<GivenFlag>> given = ParseFlags(argc, argv, all, error);
-  if (!given) return std::nullopt;
+  Result<std::vector<GivenFlag>> given = ParseFlags(argc, argv, all);
+  if (!given.Ok()) return std::move(given).Error();
 
   RunOptions o;
   bool atGiven = false;
@@ -224,37 +226,33 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
       o.screenshotPath = v;
     } else if (arg == "--at") {
       if (!ParseDouble(v, o.screenshotAt)) {
-        error = "--at needs a time in seconds, not " + Quoted(v);
-        return std::nullopt;
+        return CommandLineError("--at needs a time in seconds, not " + Quoted(v));
       }
       if (o.screenshotAt < 0.0) {
-        error = "--at must not be negative (got " + std::string(v) + ")";
-        return std::nullopt;
+        return CommandLineError("--at must not be negative (got " + std::string(v) + ")");
       }
       atGiven = true;
     } else if (arg == "--device") {
       if (!Screen::FindProfile(v)) {
-        error = "unknown device " + Quoted(v) + "; known:";
+        std::string known = "unknown device " + Quoted(v) + "; known:";
         for (const DeviceProfile& p : Screen::Profiles())
-          error += " " + p.name;
-        return std::nullopt;
+          known += " " + p.name;
+        return CommandLineError(std::move(known));
       }
       o.device = v;
     } else if (arg == "--frames") {
       if (!ParseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames needs a whole number of frames (0 or more), not " + Quoted(v);
-        return std::nullopt;
+        return CommandLineError("--frames needs a whole number of frames (0 or more), not " +
+                                Quoted(v));
       }
     } else if (arg == "--seconds") {
       if (!ParseDouble(v, o.seconds) || o.seconds < 0.0) {
-        error = "--seconds needs a time in seconds (0 or more), not " + Quoted(v);
-        return std::nullopt;
+        return CommandLineError("--seconds needs a time in seconds (0 or more), not " + Quoted(v));
       }
     } else if (arg == "--fps") {
       long long fps = 0;
       if (!ParseNumber(v, fps) || fps < 1 || fps > 1000) {
-        error = "--fps needs a frame rate from 1 to 1000, not " + Quoted(v);
-        return std::nullopt;
+        return CommandLineError("--fps needs a frame rate from 1 to 1000, not " + Quoted(v));
       }
       o.fps = static_cast<int>(fps);
       o.fpsGiven = true;
@@ -263,8 +261,7 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
       long long w = 0, h = 0;
       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
           !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
-        error = "--size needs a size like 540x960, not " + Quoted(v);
-        return std::nullopt;
+        return CommandLineError("--size needs a size like 540x960, not " + Quoted(v));
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
@@ -278,8 +275,7 @@ std::optional<RunOptions> RunOptions::Parse(int argc, const char* const* argv, s
   }
   if (o.help) return o;
   if (atGiven && o.screenshotPath.empty()) {
-    error = "--at needs --screenshot FILE";
-    return std::nullopt;
+    return CommandLineError("--at needs --screenshot FILE");
   }
   return o;
 }

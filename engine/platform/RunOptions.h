@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // One flag of a program's command line: what the parser accepts and the line --help prints.
@@ -29,11 +31,12 @@ struct GivenFlag {
 
 // Parses argv[1..] against `flags`: every argument is "--flag", "--flag value" or
 // "--flag=value" of the table. An unknown flag, a stray argument, a missing or empty value or a
-// value given to a switch sets `error` and returns nothing. When the table has --help and
+// value given to a switch is an error whose message is the line for the user. When the table has
+// --help and
 // "--help" or "-h" is anywhere on the line, the result is that flag alone, whatever else is
 // there, so asking for help always works.
-std::optional<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* argv,
-                                                 std::span<const Flag> flags, std::string& error);
+Result<std::vector<GivenFlag>> ParseFlags(int argc, const char* const* argv,
+                                          std::span<const Flag> flags);
 
 // One line per flag, name and value aligned in a column, help after it.
 std::string FlagLines(std::span<const Flag> flags);
@@ -67,10 +70,10 @@ struct RunOptions {
 
   // The runner's own flags (--help among them).
   static std::span<const Flag> Flags();
-  // Parses argv[1..] against the runner's flags and `programFlags`. On a bad flag or value
-  // returns nothing and sets `error` to a message for the user.
-  static std::optional<RunOptions> Parse(int argc, const char* const* argv, std::string& error,
-                                         std::span<const Flag> programFlags = {});
+  // Parses argv[1..] against the runner's flags and `programFlags`. A bad flag or value is an
+  // error whose message is the line for the user.
+  static Result<RunOptions> Parse(int argc, const char* const* argv,
+                                  std::span<const Flag> programFlags = {});
   // The runner's flags, one line each.
   static const char* Usage();
   // `header`, then every flag of the runner and of the program, one line each.

@@ -52,9 +52,10 @@ class VideoView;
 // outcome, the abilities, the screens' navigation, ads and telemetry. Its source is split by
 // concern: GameSceneContext.cpp (wiring), ...LevelPlay.cpp, ...Outcome.cpp, ...Startup.cpp,
 // ...Abilities.cpp and ...AdsTelemetry.cpp.
-// Its references to the scene's components are the fields of GameSceneContextReferences, which
-// it derives from privately so that they are declared once and read like its own fields.
-class GameSceneContext : public engine::Component, private GameSceneContextReferences {
+// Its state is split the same way: each concern file keeps what it owns in its own record below,
+// and the scene's components it talks to are one member, `_refs`, so a read of `_refs.` is a
+// call on another component and never the mediator's own state.
+class GameSceneContext : public engine::Component {
  public:
   static constexpr float RATE_MODAL_MOVE_SPEED = 0.3f;
   static constexpr int GAME_IMMEDIATE_TIME = 1;
@@ -81,23 +82,23 @@ class GameSceneContext : public engine::Component, private GameSceneContextRefer
   void Setup(const References& references, engine::Event<>* sceneLoaded);
   // Share sheet of the platform: receives the text to share.
   void SetShareSheet(std::function<void(const std::string&)> share) {
-    _shareSheet = std::move(share);
+    _adsTelemetry._shareSheet = std::move(share);
   }
 
   // The state the scene's tools and tests read (the built-in player among them).
   bool IsLevelWithVideo() const;
-  int CurrentLevel() const { return _currentLevel; }
-  int LastPassedLevel() const { return _lastPassedLevel; }
-  int TotalSteps() const { return _totalSteps; }
-  int UsedSteps() const { return _usedSteps; }
-  int LevelsCount() const { return _levelsCount; }
-  ELostVariant LostVariant() const { return _lostVariant; }
-  bool IsWarningDistance() const { return _isWarningDistance; }
-  const std::string& AdType() const { return _adType; }
-  const Level& CurrentLevelData() const { return _currentLevelData; }
-  int Second() const { return _second; }
-  int Tick() const { return _tick; }
-  bool IsSceneStarted() const { return _sceneStarted; }
+  int CurrentLevel() const { return _levelPlay._currentLevel; }
+  int LastPassedLevel() const { return _outcome._lastPassedLevel; }
+  int TotalSteps() const { return _levelPlay._totalSteps; }
+  int UsedSteps() const { return _levelPlay._usedSteps; }
+  int LevelsCount() const { return _startup._levelsCount; }
+  ELostVariant LostVariant() const { return _outcome._lostVariant; }
+  bool IsWarningDistance() const { return _levelPlay._isWarningDistance; }
+  const std::string& AdType() const { return _outcome._adType; }
+  const Level& CurrentLevelData() const { return _levelPlay._currentLevelData; }
+  int Second() const { return _levelPlay._second; }
+  int Tick() const { return _levelPlay._tick; }
+  bool IsSceneStarted() const { return _startup._sceneStarted; }
 
   // The move step of level `lvlNum`: the block size times the remote percent.
   float GetMoveUpValue(int lvlNum) const;
@@ -240,55 +241,84 @@ class GameSceneContext : public engine::Component, private GameSceneContextRefer
   void OnAdvertisingIdE(const std::string& value);
   void SendEvent(const std::string& eventName) const;
 
-  // Play state.
-  int _totalSteps = 0;
-  int _usedSteps = 0;
-  int _ballsHitBottom = 0;
-  int _levelsCount = 0;
-  int _levelsPrefabsCount = 0;
-  int _lastPassedLevel = 0;
-  int _currentLevel = 0;
-  int _second = 0;
-  int _tick = 0;
-  bool _canShowSpeedUpAnimation = false;
-  bool _isLost = false;
-  std::string _adType;
-  engine::RoutineHandle _setImageBackgroundCoroutine;
-  engine::RoutineHandle _resetLevelVideoControllerCoroutine;
-  engine::RoutineHandle _coroutine;
-  engine::RoutineHandle _timer;
-  ELostVariant _lostVariant = ELostVariant::NONE;
-  Level _currentLevelData;
-  bool _hasCurrentLevelData = false;
-  bool _isWarningDistance = false;
-  // Nesting of OnBrickDestroy while an explosion chain runs.
-  int _brickDestroyDepth = 0;
+  // Level play (GameSceneContextLevelPlay.cpp): the running level, its shot and its timers.
+  struct LevelPlayState {
+    int _totalSteps = 0;
+    int _usedSteps = 0;
+    int _ballsHitBottom = 0;
+    int _currentLevel = 0;
+    int _second = 0;
+    int _tick = 0;
+    bool _canShowSpeedUpAnimation = false;
+    engine::RoutineHandle _setImageBackgroundCoroutine;
+    engine::RoutineHandle _resetLevelVideoControllerCoroutine;
+    engine::RoutineHandle _coroutine;
+    engine::RoutineHandle _timer;
+    Level _currentLevelData;
+    bool _hasCurrentLevelData = false;
+    bool _isWarningDistance = false;
+    // Nesting of OnBrickDestroy while an explosion chain runs.
+    int _brickDestroyDepth = 0;
+    // One set of the touch zone's handlers per showing of the game screen (a hide takes out the
+    // newest set).
+    std::list<engine::Subscriptions> _gameViewListeners;
+  };
 
-  // Screens, looked up by their EView when the scene has loaded.
-  engine::Ref<WinView> _winView;
-  engine::Ref<FailView> _failView;
-  engine::Ref<MainView> _mainView;
-  engine::Ref<GameView> _gameView;
-  engine::Ref<RateView> _rateView;
-  engine::Ref<screens::VideoView> _videoView;
-  engine::Ref<PauseView> _pauseView;
-  engine::Ref<SettingsView> _settingsView;
-  engine::Ref<LevelsListView> _levelsListView;
-  engine::Ref<DevelopmentView> _developmentView;
-  engine::Ref<DebugView> _debugView;
+  // Outcome (GameSceneContextOutcome.cpp): how the running attempt ended and the continue.
+  struct OutcomeState {
+    int _lastPassedLevel = 0;
+    bool _isLost = false;
+    std::string _adType;
+    ELostVariant _lostVariant = ELostVariant::NONE;
+  };
 
-  engine::Event<>* _sceneLoaded = nullptr;
-  std::function<void(const std::string&)> _shareSheet;
-  bool _sceneStarted = false;
-  // What the mediator has added to other components' events, taken out again with the lists:
-  // the scene-loaded notice while enabled, the wiring of the scene's start, and one set of the
-  // touch zone's handlers per showing of the game screen (a hide takes out the newest set).
-  engine::Subscriptions _sceneLoadedListener;
-  engine::Subscriptions _eventListeners;
-  std::list<engine::Subscriptions> _gameViewListeners;
-  // An offer of the ability buttons made while the game screen was away (the shot that lost
-  // the level ended behind the fail screen).
-  bool _abilitiesButtonsDeferred = false;
+  // Abilities (GameSceneContextAbilities.cpp).
+  struct AbilitiesState {
+    // An offer of the ability buttons made while the game screen was away (the shot that lost
+    // the level ended behind the fail screen).
+    bool _abilitiesButtonsDeferred = false;
+  };
+
+  // Ads, rating, sharing and telemetry (GameSceneContextAdsTelemetry.cpp).
+  struct AdsTelemetryState {
+    std::function<void(const std::string&)> _shareSheet;
+  };
+
+  // Start-up and wiring (GameSceneContextStartup.cpp, GameSceneContext.cpp): the catalogue's
+  // size and what the mediator has added to other components' events, taken out again with the
+  // lists (the scene-loaded notice while enabled and the wiring of the scene's start).
+  struct StartupState {
+    int _levelsCount = 0;
+    int _levelsPrefabsCount = 0;
+    engine::Event<>* _sceneLoaded = nullptr;
+    bool _sceneStarted = false;
+    engine::Subscriptions _sceneLoadedListener;
+    engine::Subscriptions _eventListeners;
+  };
+
+  // The screens, looked up by their EView when the scene has loaded (start-up) and read by
+  // every concern.
+  struct Screens {
+    engine::Ref<WinView> _winView;
+    engine::Ref<FailView> _failView;
+    engine::Ref<MainView> _mainView;
+    engine::Ref<GameView> _gameView;
+    engine::Ref<RateView> _rateView;
+    engine::Ref<screens::VideoView> _videoView;
+    engine::Ref<PauseView> _pauseView;
+    engine::Ref<SettingsView> _settingsView;
+    engine::Ref<LevelsListView> _levelsListView;
+    engine::Ref<DevelopmentView> _developmentView;
+    engine::Ref<DebugView> _debugView;
+  };
+
+  References _refs;
+  Screens _screens;
+  LevelPlayState _levelPlay;
+  OutcomeState _outcome;
+  AbilitiesState _abilities;
+  AdsTelemetryState _adsTelemetry;
+  StartupState _startup;
 };
 
 }  // namespace salvo

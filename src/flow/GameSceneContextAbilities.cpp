@@ -46,25 +46,25 @@ void GameSceneContext::OnAbility(EAbility ability) {
 }
 
 void GameSceneContext::OnBomb() {
-  TouchZoneView* view = _touchZoneController->View();
+  TouchZoneView* view = _refs._touchZoneController->View();
   if (!view) return;
   view->Cannon()->SetCannon(ECannon::BOMB);
-  _ballSpawnerManager->SetBurst(1);
+  _refs._ballSpawnerManager->SetBurst(1);
   view->Cannon()->SetBallsCount(1);
   if (engine::GameObject* label = view->Cannon()->BallsCount()) label->SetActive(false);
-  _ballSpawnerManager->SetBallType(EBall::BOMB);
-  _ballSpawnerManager->SetTrailRenderer(false);
+  _refs._ballSpawnerManager->SetBallType(EBall::BOMB);
+  _refs._ballSpawnerManager->SetTrailRenderer(false);
 }
 
 void GameSceneContext::OnLineDown(std::function<void()> onComplete) {
-  float moveStep = GetMoveUpValue(_currentLevel);
-  if (_moveObjectsController->MoveDownTimes() >= 1) {
-    engine::Ref<WarningZoneController> zones = _warningZoneController;
-    _moveObjectsController->MoveDownGameObjects(moveStep, 1, [zones, onComplete] {
+  float moveStep = GetMoveUpValue(_levelPlay._currentLevel);
+  if (_refs._moveObjectsController->MoveDownTimes() >= 1) {
+    engine::Ref<WarningZoneController> zones = _refs._warningZoneController;
+    _refs._moveObjectsController->MoveDownGameObjects(moveStep, 1, [zones, onComplete] {
       if (zones) zones->ActiveWarningZones();
       if (onComplete) onComplete();
     });
-    _warningZoneController->DisableWarningZones();
+    _refs._warningZoneController->DisableWarningZones();
   } else if (onComplete) {
     onComplete();
   }
@@ -73,7 +73,7 @@ void GameSceneContext::OnLineDown(std::function<void()> onComplete) {
 void GameSceneContext::OnDevideNumbers(std::function<void()> onComplete) {
   VibrationManager::Vibrate(100);
   // Bricks that break during the loop leave the live list.
-  std::vector<engine::Ref<Brick>> bricks = _bricksSpawnerManager->LevelBricks();
+  std::vector<engine::Ref<Brick>> bricks = _refs._bricksSpawnerManager->LevelBricks();
   for (const engine::Ref<Brick>& ref : bricks) {
     Brick* brick = ref.Get();
     if (!brick) continue;
@@ -92,62 +92,62 @@ void GameSceneContext::OnDevideNumbers(std::function<void()> onComplete) {
 }
 
 void GameSceneContext::OnIncreaseBallsAmount() {
-  _ballSpawnerManager->SetBurst(INCREASE_BALLS_AMOUNT);
-  if (TouchZoneView* view = _touchZoneController->View())
+  _refs._ballSpawnerManager->SetBurst(INCREASE_BALLS_AMOUNT);
+  if (TouchZoneView* view = _refs._touchZoneController->View())
     view->Cannon()->SetBallsCount(INCREASE_BALLS_AMOUNT);
 }
 
 void GameSceneContext::SetNormalLook() {
-  bool newDesign = _remoteConfigsManager->IsNewGameDesign();
-  _ballSpawnerManager->SetBallType(newDesign ? EBall::BLACK : EBall::DEFAULT);
-  _ballSpawnerManager->SetTrailRenderer(newDesign);
+  bool newDesign = _refs._remoteConfigsManager->IsNewGameDesign();
+  _refs._ballSpawnerManager->SetBallType(newDesign ? EBall::BLACK : EBall::DEFAULT);
+  _refs._ballSpawnerManager->SetTrailRenderer(newDesign);
 }
 
 void GameSceneContext::ResetAbility() {
   TryShowAbilitiesButtons();
-  if (TouchZoneView* view = _touchZoneController->View()) {
-    view->Cannon()->SetCannon(_remoteConfigsManager->IsNewGameDesign() ? ECannon::BLACK
-                                                                       : ECannon::DEFAULT);
-    view->Cannon()->SetBallsCount(_ballSpawnerManager->Burst());
+  if (TouchZoneView* view = _refs._touchZoneController->View()) {
+    view->Cannon()->SetCannon(_refs._remoteConfigsManager->IsNewGameDesign() ? ECannon::BLACK
+                                                                             : ECannon::DEFAULT);
+    view->Cannon()->SetBallsCount(_refs._ballSpawnerManager->Burst());
     if (engine::GameObject* label = view->Cannon()->BallsCount()) label->SetActive(true);
   }
-  _ballSpawnerManager->SetBurst(NORMAL_BURST);
+  _refs._ballSpawnerManager->SetBurst(NORMAL_BURST);
   SetNormalLook();
 }
 
 // Only over the play: the last balls of a won or lost shot go after its screen has opened.
 // The offer is kept until the play comes back (a continue) or the buttons are hidden anyway.
 void GameSceneContext::TryShowAbilitiesButtons() {
-  if (!_gameView->gameObject().ActiveSelf()) {
-    _abilitiesButtonsDeferred = true;
+  if (!_screens._gameView->gameObject().ActiveSelf()) {
+    _abilities._abilitiesButtonsDeferred = true;
     return;
   }
-  _abilitiesButtonsDeferred = false;
-  if (_remoteConfigsManager->IsAbilitiesButtons()) _abilitiesButtonsView->Show();
+  _abilities._abilitiesButtonsDeferred = false;
+  if (_refs._remoteConfigsManager->IsAbilitiesButtons()) _refs._abilitiesButtonsView->Show();
 }
 
 void GameSceneContext::HideAbilitiesButtons() {
-  _abilitiesButtonsDeferred = false;
-  _abilitiesButtonsView->Hide();
+  _abilities._abilitiesButtonsDeferred = false;
+  _refs._abilitiesButtonsView->Hide();
 }
 
 void GameSceneContext::OnStopBalls() {
-  _ballSpawnerManager->OnStopShooting();
-  _bricksSpawnerManager->DisableBricksCollider();
+  _refs._ballSpawnerManager->OnStopShooting();
+  _refs._bricksSpawnerManager->DisableBricksCollider();
   OnShootingEnded();
-  StopBallsHintView* hint = _abilitiesButtonsView->GetStopBallsHintView();
-  bool hintPlaying = _remoteConfigsManager->IsStopBallsAnimation() &&
-                     !_storageController->IsBallStopHintShown() && hint && hint->IsPlaying();
+  StopBallsHintView* hint = _refs._abilitiesButtonsView->GetStopBallsHintView();
+  bool hintPlaying = _refs._remoteConfigsManager->IsStopBallsAnimation() &&
+                     !_refs._storageController->IsBallStopHintShown() && hint && hint->IsPlaying();
   SetStopBallsButtonState(false);
-  if (hintPlaying) _storageController->SetIsBallStopHintShown(true);
+  if (hintPlaying) _refs._storageController->SetIsBallStopHintShown(true);
 }
 
 void GameSceneContext::SetStopBallsButtonState(bool state) {
-  if (engine::GameObject* button = _abilitiesButtonsView->StopBallsGameObject())
+  if (engine::GameObject* button = _refs._abilitiesButtonsView->StopBallsGameObject())
     button->SetActive(state);
-  if (!state && _remoteConfigsManager->IsStopBallsAnimation() &&
-      !_storageController->IsBallStopHintShown()) {
-    if (StopBallsHintView* hint = _abilitiesButtonsView->GetStopBallsHintView()) hint->Hide();
+  if (!state && _refs._remoteConfigsManager->IsStopBallsAnimation() &&
+      !_refs._storageController->IsBallStopHintShown()) {
+    if (StopBallsHintView* hint = _refs._abilitiesButtonsView->GetStopBallsHintView()) hint->Hide();
   }
 }
 

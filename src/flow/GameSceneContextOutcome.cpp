@@ -41,96 +41,100 @@ constexpr const char* kFreeContinueStepsAndBottomPanel = "freeContinueStepsAndBo
 }  // namespace
 
 bool GameSceneContext::IsPlayPassedLevelAgain() const {
-  return _currentLevel < StoredCurrentLevel();
+  return _levelPlay._currentLevel < StoredCurrentLevel();
 }
 
 void GameSceneContext::OnWin() {
   if (!IsPlayPassedLevelAgain()) {
-    std::string level = std::to_string(_currentLevel);
-    _apiManager->SendLevelFinish(level, "won");
+    std::string level = std::to_string(_levelPlay._currentLevel);
+    _refs._apiManager->SendLevelFinish(level, "won");
     SendEvent("won_lvl_" + level);
-    _analyticsManager->SendSocialEvent("fb_mobile_level_achieved",
-                                       static_cast<float>(_currentLevel));
-    if (_currentLevel == 20) _analyticsManager->SendSocialEvent("fb_mobile_tutorial_completion");
+    _refs._analyticsManager->SendSocialEvent("fb_mobile_level_achieved",
+                                             static_cast<float>(_levelPlay._currentLevel));
+    if (_levelPlay._currentLevel == 20)
+      _refs._analyticsManager->SendSocialEvent("fb_mobile_tutorial_completion");
   }
-  _ballSpawnerManager->DestroyAllBalls();
-  _ballSpawnerManager->Reset();
-  _viewManager->HideView(EView::GAME, true);
-  _coroutineManager->StartAsync(DOFadeVideoPlayer());
-  _adsManager->HideBanner();
-  _soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
+  _refs._ballSpawnerManager->DestroyAllBalls();
+  _refs._ballSpawnerManager->Reset();
+  _refs._viewManager->HideView(EView::GAME, true);
+  _refs._coroutineManager->StartAsync(DOFadeVideoPlayer());
+  _refs._adsManager->HideBanner();
+  _refs._soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
 }
 
 engine::Routine GameSceneContext::DOFadeVideoPlayer() {
-  _bricksSpawnerManager->StopSpawnPrevLevelObjects();
-  _bricksController->DestroyPrevLevelObjects(_bricksSpawnerManager->LevelBricks(),
-                                             _bricksSpawnerManager->DynamicObjects());
-  _sceneLimitsView->SetActive(false);
-  _touchZoneController->SetActive(false);
-  _ballSpawnerManager->SetCannonCanShoot(false);
-  BackgroundView* view = _backgroundManager->BackgroundView();
+  _refs._bricksSpawnerManager->StopSpawnPrevLevelObjects();
+  _refs._bricksController->DestroyPrevLevelObjects(_refs._bricksSpawnerManager->LevelBricks(),
+                                                   _refs._bricksSpawnerManager->DynamicObjects());
+  _refs._sceneLimitsView->SetActive(false);
+  _refs._touchZoneController->SetActive(false);
+  _refs._ballSpawnerManager->SetCannonCanShoot(false);
+  BackgroundView* view = _refs._backgroundManager->BackgroundView();
   if (ImageView* image = view->ImageBackground()) image->transform().SetPosition({0.0f, 0.0f});
   if (IsLevelWithVideo()) {
     if (background::VideoView* levelVideo = view->LevelVideo()) levelVideo->FadeOut();
     co_await engine::WaitForSeconds{1.0f};
-    _backgroundManager->ShowVideo(EVideo::WIN);
-    _backgroundManager->PlayVideo(EVideo::WIN);
-    if (background::VideoView* win = _backgroundManager->GetVideo(EVideo::WIN)) {
+    _refs._backgroundManager->ShowVideo(EVideo::WIN);
+    _refs._backgroundManager->PlayVideo(EVideo::WIN);
+    if (background::VideoView* win = _refs._backgroundManager->GetVideo(EVideo::WIN)) {
       win->OnLoopPointReached.Add(this, &GameSceneContext::OnWinVideoEnded);
       win->SubscribeLoopPointReached();
     }
   } else {
     if (ImageView* image = view->ImageBackground())
-      image->PlayAnimation(_configs->ScaleBackgroundValue(), _configs->ScaleBackgroundTime(),
-                           _configs->FadeOutBackgroundTime());
-    co_await engine::WaitForSeconds{_configs->ScaleBackgroundTime()};
+      image->PlayAnimation(_refs._configs->ScaleBackgroundValue(),
+                           _refs._configs->ScaleBackgroundTime(),
+                           _refs._configs->FadeOutBackgroundTime());
+    co_await engine::WaitForSeconds{_refs._configs->ScaleBackgroundTime()};
     OnWinVideoEnded(nullptr);
   }
 }
 
 void GameSceneContext::OnWinVideoEnded(engine::VideoPlayer* /*vp*/) {
-  _lastPassedLevel = _currentLevel;
-  int stepsLeft = _totalSteps - _usedSteps;
-  int stars = _winView->GetLevelStars(stepsLeft);
-  if (_storageController->GetLevelStars(_currentLevel) < stars)
-    _storageController->UpdateLevelInLevelList(Level(_currentLevelData.Id, stars));
-  if (!IsPlayPassedLevelAgain()) SendEvent("level" + std::to_string(_currentLevel) + "Passed");
-  if (_currentLevel == StoredCurrentLevel()) OnWinIncreaseLevel();
+  _outcome._lastPassedLevel = _levelPlay._currentLevel;
+  int stepsLeft = _levelPlay._totalSteps - _levelPlay._usedSteps;
+  int stars = _screens._winView->GetLevelStars(stepsLeft);
+  if (_refs._storageController->GetLevelStars(_levelPlay._currentLevel) < stars)
+    _refs._storageController->UpdateLevelInLevelList(Level(_levelPlay._currentLevelData.Id, stars));
+  if (!IsPlayPassedLevelAgain())
+    SendEvent("level" + std::to_string(_levelPlay._currentLevel) + "Passed");
+  if (_levelPlay._currentLevel == StoredCurrentLevel()) OnWinIncreaseLevel();
   UpdateCurrentLevelData(0);
-  _winView->SetLevelNumber(_lastPassedLevel);
-  _viewManager->ShowView(EView::WIN, true);
-  _winView->Setup(_levelsCount, _levelsPrefabsCount, stepsLeft, true);
-  _adsManager->ShowTopBanner(true);
-  _viewManager->HideView(EView::VIDEO, true);
-  _backgroundManager->HideVideo(EVideo::LEVEL);
-  _backgroundManager->PauseVideo(EVideo::WIN);
-  if (_lastPassedLevel == 1) _backgroundManager->SetVideoFrame(EVideo::WIN, -50);
-  if (background::VideoView* win = _backgroundManager->GetVideo(EVideo::WIN)) {
+  _screens._winView->SetLevelNumber(_outcome._lastPassedLevel);
+  _refs._viewManager->ShowView(EView::WIN, true);
+  _screens._winView->Setup(_startup._levelsCount, _startup._levelsPrefabsCount, stepsLeft, true);
+  _refs._adsManager->ShowTopBanner(true);
+  _refs._viewManager->HideView(EView::VIDEO, true);
+  _refs._backgroundManager->HideVideo(EVideo::LEVEL);
+  _refs._backgroundManager->PauseVideo(EVideo::WIN);
+  if (_outcome._lastPassedLevel == 1) _refs._backgroundManager->SetVideoFrame(EVideo::WIN, -50);
+  if (background::VideoView* win = _refs._backgroundManager->GetVideo(EVideo::WIN)) {
     win->UnsubscribeLoopPointReached();
     win->OnLoopPointReached.Remove(this, &GameSceneContext::OnWinVideoEnded);
   }
 }
 
 void GameSceneContext::OnWinIncreaseLevel() {
-  if (_currentLevel < _levelsCount) _storageController->IncreaseCurrentLevel();
+  if (_levelPlay._currentLevel < _startup._levelsCount)
+    _refs._storageController->IncreaseCurrentLevel();
 }
 
 void GameSceneContext::OnContinue() {
   if (IsLevelWithVideo()) {
-    _backgroundManager->UnpauseVideo(EVideo::LEVEL);
-    _backgroundManager->UnpauseVideo(EVideo::WIN);
+    _refs._backgroundManager->UnpauseVideo(EVideo::LEVEL);
+    _refs._backgroundManager->UnpauseVideo(EVideo::WIN);
   } else {
-    _adsManager->ShowTopBanner(true);
+    _refs._adsManager->ShowTopBanner(true);
     OnWinVideoEnded(nullptr);
   }
-  _viewManager->HideView(EView::VIDEO, true);
+  _refs._viewManager->HideView(EView::VIDEO, true);
 }
 
 void GameSceneContext::OnNextLevel() {
   // The last level goes home at once; any other comes behind the loading overlay.
-  const bool last = _currentLevel == _levelsCount;
+  const bool last = _levelPlay._currentLevel == _startup._levelsCount;
   if (last)
-    _viewManager->HideView(EView::WIN, true);
+    _refs._viewManager->HideView(EView::WIN, true);
   else
     HideUnderLoading(EView::WIN);
   LevelFinishAd();
@@ -139,32 +143,35 @@ void GameSceneContext::OnNextLevel() {
     return;
   }
   // After a replay the level after the replayed one comes next.
-  OnPlayLevel(_lastPassedLevel < _currentLevel - 1 ? _lastPassedLevel + 1 : _currentLevel);
+  OnPlayLevel(_outcome._lastPassedLevel < _levelPlay._currentLevel - 1
+                  ? _outcome._lastPassedLevel + 1
+                  : _levelPlay._currentLevel);
 }
 
 void GameSceneContext::OnWinClose() {
   OnHome();
-  TryShowInterstitial(_lastPassedLevel, "levelFinish");
+  TryShowInterstitial(_outcome._lastPassedLevel, "levelFinish");
 }
 
 void GameSceneContext::OnWinRestart() {
-  Restart(_currentLevel < _levelsCount ? _currentLevel - 1 : _currentLevel);
-  _soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
-  TryShowInterstitial(_lastPassedLevel, "levelFinish");
+  Restart(_levelPlay._currentLevel < _startup._levelsCount ? _levelPlay._currentLevel - 1
+                                                           : _levelPlay._currentLevel);
+  _refs._soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
+  TryShowInterstitial(_outcome._lastPassedLevel, "levelFinish");
 }
 
 void GameSceneContext::OnHome() {
   OnStopBalls();
-  _ballSpawnerManager->DestroyAllBalls();
-  _lastPassedLevel = _currentLevel;
-  _bricksSpawnerManager->StopSpawnPrevLevelObjects();
-  _bricksController->DestroyPrevLevelObjects(_bricksSpawnerManager->LevelBricks(),
-                                             _bricksSpawnerManager->DynamicObjects());
-  _viewManager->HideView(EView::GAME, true);
-  _viewManager->HideView(EView::PAUSE, true);
-  _viewManager->HideView(EView::WIN, true);
-  _viewManager->ShowView(EView::MAIN, true);
-  _soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
+  _refs._ballSpawnerManager->DestroyAllBalls();
+  _outcome._lastPassedLevel = _levelPlay._currentLevel;
+  _refs._bricksSpawnerManager->StopSpawnPrevLevelObjects();
+  _refs._bricksController->DestroyPrevLevelObjects(_refs._bricksSpawnerManager->LevelBricks(),
+                                                   _refs._bricksSpawnerManager->DynamicObjects());
+  _refs._viewManager->HideView(EView::GAME, true);
+  _refs._viewManager->HideView(EView::PAUSE, true);
+  _refs._viewManager->HideView(EView::WIN, true);
+  _refs._viewManager->ShowView(EView::MAIN, true);
+  _refs._soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
 }
 
 void GameSceneContext::OnFailRestart() {
@@ -173,52 +180,54 @@ void GameSceneContext::OnFailRestart() {
 
 void GameSceneContext::OnRestart() {
   OnStopBalls();
-  if (!IsPlayPassedLevelAgain() && _failView->gameObject().ActiveSelf()) {
-    std::string level = std::to_string(_currentLevel);
-    _apiManager->SendEventOnContinue(level, "again");
+  if (!IsPlayPassedLevelAgain() && _screens._failView->gameObject().ActiveSelf()) {
+    std::string level = std::to_string(_levelPlay._currentLevel);
+    _refs._apiManager->SendEventOnContinue(level, "again");
     SendEvent("restart_lvl_" + level);
   }
   LevelRestartAd();
-  Restart(_currentLevel);
-  _soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
+  Restart(_levelPlay._currentLevel);
+  _refs._soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
 }
 
 void GameSceneContext::OnLost(ELostVariant lostVariant) {
-  switch (_lostVariant) {
+  switch (_outcome._lostVariant) {
     case ELostVariant::NONE:
-      _lostVariant = lostVariant;
+      _outcome._lostVariant = lostVariant;
       break;
     case ELostVariant::BOTTOM_PANEL:
-      _lostVariant = _totalSteps - _usedSteps < 3 ? ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS
-                                                  : lostVariant;
+      _outcome._lostVariant = _levelPlay._totalSteps - _levelPlay._usedSteps < 3
+                                  ? ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS
+                                  : lostVariant;
       break;
     case ELostVariant::FINISHED_STEPS:
-      _lostVariant =
-          _isWarningDistance ? ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS : lostVariant;
+      _outcome._lostVariant = _levelPlay._isWarningDistance
+                                  ? ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS
+                                  : lostVariant;
       break;
     case ELostVariant::BOTTOM_PANEL_AND_FINISHED_STEPS:
       break;
   }
-  if (!IsPlayPassedLevelAgain() && !_isLost) {
-    std::string level = std::to_string(_currentLevel);
-    _apiManager->SendFailType(
-        level, _lostVariant == ELostVariant::FINISHED_STEPS ? "step_error" : "line_error");
-    _apiManager->SendLevelFinish(level, "lose");
+  if (!IsPlayPassedLevelAgain() && !_outcome._isLost) {
+    std::string level = std::to_string(_levelPlay._currentLevel);
+    _refs._apiManager->SendFailType(
+        level, _outcome._lostVariant == ELostVariant::FINISHED_STEPS ? "step_error" : "line_error");
+    _refs._apiManager->SendLevelFinish(level, "lose");
     SendEvent("lose_lvl_" + level);
-    _isLost = true;
+    _outcome._isLost = true;
   }
-  _failView->CanRestart(true);
-  _failView->SetFailVariant(_lostVariant);
-  _viewManager->ShowView(EView::FAIL, true);
-  _viewManager->HideView(EView::GAME, true);
-  _soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
+  _screens._failView->CanRestart(true);
+  _screens._failView->SetFailVariant(_outcome._lostVariant);
+  _refs._viewManager->ShowView(EView::FAIL, true);
+  _refs._viewManager->HideView(EView::GAME, true);
+  _refs._soundsManager->TryPlayBackground(ESound::MAIN_BACKGROUND);
 }
 
 void GameSceneContext::OnFreeContinue() {
-  SetAdType(_lostVariant);
-  if (_adsManager->IsRewardedVideoAvailable()) {
-    _adsManager->ShowRewardedVideo(_adType);
-    _soundsManager->PauseAll();
+  SetAdType(_outcome._lostVariant);
+  if (_refs._adsManager->IsRewardedVideoAvailable()) {
+    _refs._adsManager->ShowRewardedVideo(_outcome._adType);
+    _refs._soundsManager->PauseAll();
   } else {
     RewardedVideoAdClosedEvent();
   }
@@ -227,69 +236,69 @@ void GameSceneContext::OnFreeContinue() {
 void GameSceneContext::SetAdType(ELostVariant lostVariant) {
   switch (lostVariant) {
     case ELostVariant::BOTTOM_PANEL:
-      _adType = kFreeContinueBottomPanel;
+      _outcome._adType = kFreeContinueBottomPanel;
       break;
     case ELostVariant::FINISHED_STEPS:
-      _adType = kFreeContinueSteps;
+      _outcome._adType = kFreeContinueSteps;
       break;
     default:
-      _adType = kFreeContinueStepsAndBottomPanel;
+      _outcome._adType = kFreeContinueStepsAndBottomPanel;
       break;
   }
 }
 
 void GameSceneContext::RewardedVideoAdRewardedEvent(const AdPlacement& /*placement*/) {
-  SendEvent(_adType);
-  _soundsManager->UnPauseAll();
+  SendEvent(_outcome._adType);
+  _refs._soundsManager->UnPauseAll();
 }
 
 void GameSceneContext::MoveDownAfterContinue(float moveStep, int count) {
-  engine::Ref<WarningZoneController> zones = _warningZoneController;
-  _moveObjectsController->MoveDownGameObjects(moveStep, count, [zones] {
+  engine::Ref<WarningZoneController> zones = _refs._warningZoneController;
+  _refs._moveObjectsController->MoveDownGameObjects(moveStep, count, [zones] {
     if (zones) zones->ActiveWarningZones();
   });
-  _warningZoneController->DisableWarningZones();
-  _adsManager->OnBannerShowed();
+  _refs._warningZoneController->DisableWarningZones();
+  _refs._adsManager->OnBannerShowed();
 }
 
 void GameSceneContext::RewardedVideoAdClosedEvent() {
   // A close that answers no continue request (an ad of another kind) grants nothing.
-  if (_adType.empty()) return;
-  _viewManager->HideView(EView::FAIL, true);
-  _viewManager->ShowView(EView::GAME, true);
+  if (_outcome._adType.empty()) return;
+  _refs._viewManager->HideView(EView::FAIL, true);
+  _refs._viewManager->ShowView(EView::GAME, true);
   // Showing the game screen puts the whole budget on the counter; this attempt goes on with
   // what it has left.
-  _gameView->SetStepsNumber(_totalSteps - _usedSteps);
+  _screens._gameView->SetStepsNumber(_levelPlay._totalSteps - _levelPlay._usedSteps);
   // The shot that lost the level ended behind the fail screen, which keeps the buttons away;
   // the play is back, so they are offered as that shot's end would have offered them.
-  if (_abilitiesButtonsDeferred) TryShowAbilitiesButtons();
-  float moveStep = GetMoveUpValue(_currentLevel);
+  if (_abilities._abilitiesButtonsDeferred) TryShowAbilitiesButtons();
+  float moveStep = GetMoveUpValue(_levelPlay._currentLevel);
   int count = GetMoveDownNumber(moveStep);
-  if (_adType == kFreeContinueStepsAndBottomPanel) {
+  if (_outcome._adType == kFreeContinueStepsAndBottomPanel) {
     FreeContinueSteps(CONTINUE_STEPS);
     MoveDownAfterContinue(moveStep, count);
   }
-  if (_adType == kFreeContinueBottomPanel) MoveDownAfterContinue(moveStep, count);
-  if (_adType == kFreeContinueSteps) FreeContinueSteps(CONTINUE_STEPS);
+  if (_outcome._adType == kFreeContinueBottomPanel) MoveDownAfterContinue(moveStep, count);
+  if (_outcome._adType == kFreeContinueSteps) FreeContinueSteps(CONTINUE_STEPS);
   if (!IsPlayPassedLevelAgain()) {
-    std::string level = std::to_string(_currentLevel);
-    std::string type = _adType == kFreeContinueSteps ? "step_error" : "line_error";
-    _apiManager->SendEventOnContinue(level, type);
+    std::string level = std::to_string(_levelPlay._currentLevel);
+    std::string type = _outcome._adType == kFreeContinueSteps ? "step_error" : "line_error";
+    _refs._apiManager->SendEventOnContinue(level, type);
     SendEvent("continue_lvl_" + level);
     SendEvent("continue_lvl_" + level + "_" + type);
   }
-  _adType.clear();
-  _isLost = false;
-  _lostVariant = ELostVariant::NONE;
-  _touchZoneController->Reset();
-  _soundsManager->UnPauseAll();
+  _outcome._adType.clear();
+  _outcome._isLost = false;
+  _outcome._lostVariant = ELostVariant::NONE;
+  _refs._touchZoneController->Reset();
+  _refs._soundsManager->UnPauseAll();
 }
 
 void GameSceneContext::FreeContinueSteps(int steps) {
-  _usedSteps -= steps;
-  _gameView->GameProgressBar()->Reset(_usedSteps, _totalSteps);
-  _gameView->SetStepsNumber(_totalSteps - _usedSteps);
-  _adsManager->OnBannerShowed();
+  _levelPlay._usedSteps -= steps;
+  _screens._gameView->GameProgressBar()->Reset(_levelPlay._usedSteps, _levelPlay._totalSteps);
+  _screens._gameView->SetStepsNumber(_levelPlay._totalSteps - _levelPlay._usedSteps);
+  _refs._adsManager->OnBannerShowed();
 }
 
 }  // namespace salvo

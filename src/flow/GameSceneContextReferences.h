@@ -33,9 +33,9 @@ class ViewManager;
 class WarningZoneController;
 
 // The scene's components that the mediator talks to, as the scene builder hands them over.
-// They live as long as the scene and are never replaced; the mediator keeps them as its first
-// fields (it derives from this record), so this is the one place they are listed. The settings
-// are no scene object and outlive the scene.
+// They live as long as the scene and are never replaced; the mediator holds this record as one
+// member, so this is the one place they are listed. The settings are no scene object and
+// outlive the scene.
 struct GameSceneContextReferences {
   engine::Ref<StorageController> _storageController;
   const Configs* _configs = nullptr;

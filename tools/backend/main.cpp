@@ -113,11 +113,10 @@ nlohmann::ordered_json SummaryJson(const BackendStore::Summary& s) {
 
 int main(int argc, char** argv) {
   salvo::InstallWarningSink();
-  std::string flagError;
-  std::optional<std::vector<engine::GivenFlag>> given =
-      engine::ParseFlags(argc, argv, kFlags, flagError);
-  if (!given) {
-    std::fprintf(stderr, "salvo-backend: %s\n%s", flagError.c_str(), Usage().c_str());
+  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
+  if (!given.Ok()) {
+    std::fprintf(stderr, "salvo-backend: %s\n%s", given.Error().ToString().c_str(),
+                 Usage().c_str());
     return 2;
   }
   int port = -1;
@@ -151,9 +150,9 @@ int main(int argc, char** argv) {
       assets = value;
     }
   }
-  std::optional<std::filesystem::path> folder =
-      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, flagError);
-  if (!folder) return Fail(flagError);
+  engine::Result<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles);
+  if (!folder.Ok()) return Fail(folder.Error().ToString());
   if (db.empty()) return Fail("--db FILE is needed");
 
   engine::Result<std::unique_ptr<salvo::backend::SqliteBackendStore>> store =

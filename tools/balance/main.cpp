@@ -172,11 +172,10 @@ int main(int argc, char** argv) {
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string seriesAsked = "default", player = "strong";
   std::optional<std::string> out, compare, salvoPath, assets;
-  std::string flagError;
-  std::optional<std::vector<engine::GivenFlag>> given =
-      engine::ParseFlags(argc, argv, kFlags, flagError);
-  if (!given) {
-    std::fprintf(stderr, "salvo-balance: %s\n%s", flagError.c_str(), Usage().c_str());
+  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
+  if (!given.Ok()) {
+    std::fprintf(stderr, "salvo-balance: %s\n%s", given.Error().ToString().c_str(),
+                 Usage().c_str());
     return 2;
   }
   for (const engine::GivenFlag& flag : *given) {
@@ -212,10 +211,8 @@ int main(int argc, char** argv) {
       assets = value;
     }
   }
-  std::string assetsError;
-  std::optional<fs::path> folder =
-      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, assetsError);
-  if (!folder) return Fail(assetsError);
+  engine::Result<fs::path> folder = engine::AssetFolder::Choose(assets, "--assets", kAssetFiles);
+  if (!folder.Ok()) return Fail(folder.Error().ToString());
   engine::AssetFolder::Set(*folder);
   if (last < 0) return Fail("--levels A-B is needed (salvo-balance --help lists the flags)");
   if (!out) return Fail("--out DIR is needed (salvo-balance --help lists the flags)");

@@ -60,11 +60,10 @@ int main(int argc, char** argv) {
   salvo::CatalogueBuild::Options options;
   std::optional<std::string> levels, assets;
   std::string sheet;
-  std::string flagError;
-  std::optional<std::vector<engine::GivenFlag>> given =
-      engine::ParseFlags(argc, argv, kFlags, flagError);
-  if (!given) {
-    std::fprintf(stderr, "salvo-catalogue: %s\n%s", flagError.c_str(), Usage().c_str());
+  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
+  if (!given.Ok()) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n%s", given.Error().ToString().c_str(),
+                 Usage().c_str());
     return 2;
   }
   for (const engine::GivenFlag& flag : *given) {
@@ -87,10 +86,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::optional<std::filesystem::path> folder =
-      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, flagError);
-  if (!folder) {
-    std::fprintf(stderr, "salvo-catalogue: %s\n", flagError.c_str());
+  engine::Result<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles);
+  if (!folder.Ok()) {
+    std::fprintf(stderr, "salvo-catalogue: %s\n", folder.Error().ToString().c_str());
     return 2;
   }
   engine::AssetFolder::Set(*folder);

@@ -165,11 +165,10 @@ int main(int argc, char** argv) {
   double limit = 1200.0;
   double trace = 0.0;
   std::optional<std::string> assets;
-  std::string flagError;
-  std::optional<std::vector<engine::GivenFlag>> given =
-      engine::ParseFlags(argc, argv, kFlags, flagError);
-  if (!given) {
-    std::fprintf(stderr, "salvo-shotlength: %s\n%s", flagError.c_str(), Usage().c_str());
+  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
+  if (!given.Ok()) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n%s", given.Error().ToString().c_str(),
+                 Usage().c_str());
     return 2;
   }
   for (const engine::GivenFlag& flag : *given) {
@@ -211,11 +210,10 @@ int main(int argc, char** argv) {
       assets = flag.value;
     }
   }
-  std::string assetsError;
-  std::optional<std::filesystem::path> folder =
-      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, assetsError);
-  if (!folder) {
-    std::fprintf(stderr, "salvo-shotlength: %s\n", assetsError.c_str());
+  engine::Result<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles);
+  if (!folder.Ok()) {
+    std::fprintf(stderr, "salvo-shotlength: %s\n", folder.Error().ToString().c_str());
     return 2;
   }
   engine::AssetFolder::Set(*folder);

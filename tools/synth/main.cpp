@@ -42,11 +42,9 @@ std::vector<char> ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string flagError;
-  std::optional<std::vector<engine::GivenFlag>> given =
-      engine::ParseFlags(argc, argv, kFlags, flagError);
-  if (!given) {
-    std::fprintf(stderr, "salvo-synth: %s\n%s", flagError.c_str(), Usage().c_str());
+  engine::Result<std::vector<engine::GivenFlag>> given = engine::ParseFlags(argc, argv, kFlags);
+  if (!given.Ok()) {
+    std::fprintf(stderr, "salvo-synth: %s\n%s", given.Error().ToString().c_str(), Usage().c_str());
     return 2;
   }
   std::optional<std::string> assets;
@@ -59,11 +57,10 @@ int main(int argc, char** argv) {
     if (flag.name == "--assets") assets = flag.value;
     if (flag.name == "--check") check = true;
   }
-  std::string assetsError;
-  std::optional<std::filesystem::path> folder =
-      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles, assetsError);
-  if (!folder) {
-    std::fprintf(stderr, "salvo-synth: %s\n", assetsError.c_str());
+  engine::Result<std::filesystem::path> folder =
+      engine::AssetFolder::Choose(assets, "--assets", kAssetFiles);
+  if (!folder.Ok()) {
+    std::fprintf(stderr, "salvo-synth: %s\n", folder.Error().ToString().c_str());
     return 2;
   }
 

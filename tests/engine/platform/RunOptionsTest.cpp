@@ -25,7 +25,13 @@ constexpr Flag kProgram[] = {
 std::optional<RunOptions> Parse(const std::vector<const char*>& args, std::string& error) {
   std::vector<const char*> argv{"salvo"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunOptions::Parse(static_cast<int>(argv.size()), argv.data(), error, kProgram);
+  engine::Result<RunOptions> parsed =
+      RunOptions::Parse(static_cast<int>(argv.size()), argv.data(), kProgram);
+  if (!parsed.Ok()) {
+    error = parsed.Error().ToString();
+    return std::nullopt;
+  }
+  return std::move(parsed).Value();
 }
 
 TEST(RunOptions, ReadsTheRunnerFlagsAndLeavesTheRestInOrder) {
@@ -210,8 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunOptions, WithoutTheProgramsTableItsFlagsAreUnknown) {
   std::vector<const char*> argv{"salvo", "--autoplay", "3"};
-  std::string error;
-  EXPECT_FALSE(RunOptions::Parse(static_cast<int>(argv.size()), argv.data(), error));
+  engine::Result<RunOptions> parsed = RunOptions::Parse(static_cast<int>(argv.size()), argv.data());
+  ASSERT_FALSE(parsed.Ok());
+  const std::string error = parsed.Error().ToString();
   EXPECT_NE(error.find("unknown flag --autoplay"), std::string::npos) << error;
 }
 
