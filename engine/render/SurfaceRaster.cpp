@@ -359,28 +359,38 @@ void SurfaceRaster::CopyScaledRgba(const std::uint8_t* rgba, int width, int heig
   const bool store = opaque && tint.a >= 256 && tint.White();
   // One alpha for the whole draw when the picture is opaque: a video frame over the camera.
   const bool flat = opaque && tint.White();
+  const Tint rowTint = flat ? Tint{256, 256, 256, tint.a} : tint;
   const std::int64_t stepX = static_cast<std::int64_t>(kx * 65536.0f);
   const std::int64_t startX =
       static_cast<std::int64_t>((part.x + (static_cast<float>(x0 - dx0) + 0.5f) * kx) * 65536.0f);
   const int maxX = width - 1, maxY = height - 1;
+  const int n = x1 - x0;
+  // Every row reads the same columns; rows that read the same source row gather it once.
+  columns_.resize(static_cast<size_t>(n));
+  gathered_.resize(static_cast<size_t>(n));
+  std::int64_t u = startX;
+  for (int i = 0; i < n; ++i, u += stepX)
+    columns_[static_cast<size_t>(i)] = std::clamp(static_cast<int>(u >> 16), 0, maxX) * 4;
+  int gatheredRow = -1;
   for (int y = y0; y < y1; ++y) {
     int sy =
         std::clamp(static_cast<int>(part.y + (static_cast<float>(y - dy0) + 0.5f) * ky), 0, maxY);
-    const std::uint8_t* s = rgba + static_cast<size_t>(sy) * width * 4;
-    std::uint32_t* d = Row(y);
-    std::int64_t u = startX;
-    for (int x = x0; x < x1; ++x, u += stepX) {
-      const std::uint8_t* p =
-          s + static_cast<size_t>(std::clamp(static_cast<int>(u >> 16), 0, maxX)) * 4;
-      std::uint32_t rgb =
-          (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-      if (store)
-        d[x] = 0xFF000000u | rgb;
-      else if (flat)
-        d[x] = Over(d[x], rgb, tint.a);
-      else
-        Put(d[x], (static_cast<std::uint32_t>(p[3]) << 24) | rgb, tint);
+    if (sy != gatheredRow) {
+      const std::uint8_t* s = rgba + static_cast<size_t>(sy) * width * 4;
+      for (int i = 0; i < n; ++i) {
+        const std::uint8_t* p = s + columns_[static_cast<size_t>(i)];
+        const std::uint32_t alpha = flat ? 0xFFu : p[3];
+        gathered_[static_cast<size_t>(i)] = (alpha << 24) |
+                                            (static_cast<std::uint32_t>(p[0]) << 16) |
+                                            (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+      }
+      gatheredRow = sy;
     }
+    std::uint32_t* d = Row(y) + x0;
+    if (store)
+      std::memcpy(d, gathered_.data(), static_cast<size_t>(n) * 4);
+    else
+      PutRow(d, gathered_.data(), n, rowTint);
   }
 }
 

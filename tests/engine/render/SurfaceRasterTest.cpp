@@ -187,6 +187,55 @@ TEST(SurfaceRasterTest, TranslucentFillsBlendEveryPixelByTheSameRule) {
   }
 }
 
+// A picture in RGBA bytes (a video frame) scaled onto the target samples and blends as the same
+// picture in ARGB words does: up and down, clipped, opaque or not, tinted or not.
+TEST(SurfaceRasterTest, ScaledByteCopiesDrawWhatTheWordCopiesDraw) {
+  std::uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  struct Case {
+    const char* name;
+    int w, h;            // the picture
+    int x0, y0, x1, y1;  // where it goes (the target is 24 x 20)
+    bool opaque;
+    Tint tint;
+  };
+  const Case cases[] = {
+      {"up, opaque, plain", 7, 5, 1, 2, 22, 17, true, Tint{}},
+      {"up, opaque, half", 7, 5, -3, 1, 19, 18, true, Tint{256, 256, 256, 120}},
+      {"down, opaque, clipped", 40, 33, -5, -4, 30, 25, true, Tint{256, 256, 256, 200}},
+      {"translucent, tinted", 9, 9, 2, 2, 20, 13, false, Tint{180, 256, 90, 230}},
+      {"translucent, plain", 13, 6, 0, 0, 24, 20, false, Tint{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+    for (std::uint8_t& b : rgba)
+      b = static_cast<std::uint8_t>(next() >> 24);
+    if (c.opaque)
+      for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    ArgbImage words;
+    words.Resize(c.w, c.h);
+    engine::RgbaToArgb(rgba.data(), c.w * c.h, words.pixels.data());
+    words.opaque = c.opaque;
+    Target bytesTarget(24, 20), wordsTarget(24, 20);
+    for (size_t i = 0; i < bytesTarget.pixels.size(); ++i)
+      bytesTarget.pixels[i] = wordsTarget.pixels[i] = next();
+    const Rect part{0.0f, 0.0f, static_cast<float>(c.w), static_cast<float>(c.h)};
+    for (Target* t : {&bytesTarget, &wordsTarget})
+      t->raster.SetClip(1, 1, 22, 18);
+    bytesTarget.raster.CopyScaledRgba(rgba.data(), c.w, c.h, part, c.x0, c.y0, c.x1, c.y1, c.tint,
+                                      c.opaque);
+    wordsTarget.raster.CopyScaled(words, part, c.x0, c.y0, c.x1, c.y1, c.tint);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 24; ++x)
+        ASSERT_EQ(bytesTarget.At(x, y), wordsTarget.At(x, y)) << x << "," << y;
+  }
+}
+
 // Two translucent triangles that make a square: each pixel is covered exactly once, so the
 // square is one even colour with no seam along the shared diagonal.
 TEST(SurfaceRasterTest, TrianglesSharingAnEdgeDrawItOnce) {
