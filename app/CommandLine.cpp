@@ -7,6 +7,7 @@
 #include "engine/platform/HttpUrl.h"
 #include "engine/platform/NumberText.h"
 #include "progress/PlayerStores.h"
+#include "services/LaunchForwarding.h"
 
 namespace salvo::app {
 
@@ -48,6 +49,13 @@ const std::vector<GameFlag>& GameFlags() {
       {{"--backend", Takes::VALUE, "URL",
         "the backend's base address for this run, e.g. http://127.0.0.1:18471/ (the game)",
         "a backend address"},
+       GAME},
+      {{"--message-token", Takes::VALUE, "T",
+        "the game is opened from the push message T (handed to a running game if one runs)",
+        "a message token"},
+       GAME},
+      {{"--install-desktop-entry", Takes::NOTHING, "",
+        "write the desktop entry that opens salvo:// links with this program, and exit", ""},
        GAME},
       {{"--banner", Takes::NOTHING, "",
         "the ad stand-in shows its test banners (the game, --screen)", ""},
@@ -99,13 +107,14 @@ const GameFlag* FindGameFlag(std::string_view name) {
 }
 
 constexpr const char* kHeader =
-    "usage: salvo [FLAGS]\n"
+    "usage: salvo [FLAGS] [salvo://LINK]\n"
     "With no mode flag, the game in a 540 x 960 window. Modes: --field, --sandbox, --demo, "
     "--screen.\n"
     "Headless runs must end: the game by --autoplay, --screenshot, --frames or --seconds; "
     "--screen\n"
     "by --screenshot, --frames or --seconds; --demo by --screenshot. --field and --sandbox end by\n"
     "themselves (after their shots, or after 3 s and 10 s).\n"
+    "A salvo:// link given alone is the same as --url LINK.\n"
     "flags:\n";
 
 const char* ModeFlag(Mode mode) {
@@ -254,7 +263,12 @@ std::string Usage() {
 
 engine::Result<engine::RunOptions> ParseCommandLine(int argc, const char* const* argv) {
   const std::vector<Flag> flags = ProgramFlags();
-  return engine::RunOptions::Parse(argc, argv, flags);
+  // The desktop passes a link as a bare argument.
+  const std::vector<std::string> args = LaunchForwarding::WithBareLink(argc, argv);
+  std::vector<const char*> argp;
+  for (const std::string& arg : args)
+    argp.push_back(arg.c_str());
+  return engine::RunOptions::Parse(argc, argp.data(), flags);
 }
 
 engine::Result<Plan> PlanRun(const engine::RunOptions& options) {

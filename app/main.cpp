@@ -37,6 +37,8 @@
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/LoadingSceneBuilder.h"
+#include "services/LaunchForwarding.h"
+#include "services/NotificationManager.h"
 #include "util/Logger.h"
 #include "util/WarningSink.h"
 
@@ -101,11 +103,20 @@ void UseNetwork(engine::Engine& engine, const salvo::Configs& configs) {
   engine.http.SetReport([](std::string_view line) { salvo::Logger::Log(line); });
 }
 
-// The words of the command line as typed (no secret is ever given there).
+// The words of the command line as typed, a push message's token left out (no other secret
+// is ever given there).
 std::string CommandLine(int argc, char** argv) {
   std::string line;
-  for (int i = 0; i < argc; ++i)
-    line += std::string(" ") + argv[i];
+  const std::string_view flag = salvo::LaunchForwarding::MESSAGE_TOKEN_FLAG;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (i > 0 && std::string_view(argv[i - 1]) == flag)
+      line += " [message token]";
+    else if (word.starts_with(std::string(flag) + "="))
+      line += " " + std::string(flag) + "=[message token]";
+    else
+      line += std::string(" ") + argv[i];
+  }
   return line;
 }
 
@@ -133,7 +144,8 @@ void LogRunHeader(const engine::App& app, const engine::RunOptions& options,
 
 int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOptions& options,
             const std::optional<std::filesystem::path>& dataDir, const Autoplay& play,
-            const std::string& commandLine) {
+            const std::string& commandLine, const engine::LaunchRequest& launch,
+            const std::optional<std::filesystem::path>& launchSocket) {
   salvo::PlayerStores stores = salvo::OpenPlayerStores(dataDir.value_or(std::filesystem::path()));
   resources.settings = stores.settings.get();
   resources.credentials = stores.credentials.get();
@@ -143,6 +155,8 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   sceneOptions.bannerFill = options.Has("--banner");
   sceneOptions.backend = options.Value("--backend").value_or("");
   sceneOptions.dataDir = stores.dataDir;
+  if (const std::string* token = launch.Extra(salvo::NotificationManager::MESSAGE_TOKEN))
+    sceneOptions.launchMessageToken = *token;
   const bool autoplay = options.Has("--autoplay");
   // A callback that throws is reported and the game goes on; the report is kept for later.
   // The level being played, for a crash report; none before the game scene is there.
@@ -164,6 +178,8 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
   const int code = app.Run([&](engine::Engine& engine, const engine::RunOptions&) {
     LogRunHeader(app, options, stores.dataDir, play);
     UseNetwork(engine, resources.configs);
+    if (launchSocket)
+      salvo::LaunchForwarding::Listen(engine, *launchSocket, engine::Diagnostics::Warn);
     // The loading scene opens first and brings the game scene in when it is ready.
     salvo::LoadingSceneBuilder::Install(
         engine, resources, sceneOptions, [&](salvo::GameSceneBuilder::GameScene& game) {
@@ -261,10 +277,36 @@ int Main(int argc, char** argv) {
     std::printf("%s", salvo::app::Usage().c_str());
     return 0;
   }
+  if (options->Has("--install-desktop-entry")) {
+    engine::Result<std::filesystem::path> written = salvo::LaunchForwarding::InstallDesktopEntry();
+    if (!written.Ok()) {
+      std::fprintf(stderr, "salvo: cannot write the desktop entry: %s\n",
+                   written.Error().ToString().c_str());
+      return 1;
+    }
+    std::printf("desktop entry written: %s\n", written->string().c_str());
+    return 0;
+  }
   engine::Result<Plan> plan = salvo::app::PlanRun(*options);
   if (!plan.Ok()) return Refused(plan.Error());
   if (engine::Result<void> log = OpenLog(*options); !log.Ok()) return Refused(log.Error());
   salvo::Logger::Info("Command line:", CommandLine(argc, argv));
+
+  // A link or a push message for a game that already runs goes to it, and this launch ends.
+  // Headless runs are the tools' and tests': they neither hand over nor listen.
+  engine::LaunchRequest launch;
+  std::optional<std::filesystem::path> launchSocket;
+  if (plan->mode == salvo::app::GAME) {
+    launch = salvo::LaunchForwarding::FromCommandLine(*options, engine::Diagnostics::Warn);
+    options->url = launch.url;
+    if (!options->headless) launchSocket = salvo::LaunchForwarding::SocketPath();
+    if (launchSocket && !launch.Empty() &&
+        salvo::LaunchForwarding::ForwardToRunningGame(*launchSocket, launch,
+                                                      engine::Diagnostics::Warn)) {
+      std::printf("salvo: handed to the running game\n");
+      return 0;
+    }
+  }
 
   engine::Result<std::filesystem::path> assets =
       engine::AssetFolder::Choose(options->Value("--assets"), "--assets", kAssetFiles);
@@ -290,7 +332,8 @@ int Main(int argc, char** argv) {
     case salvo::app::GAME:
       break;
   }
-  return RunGame(*resources, *options, plan->dataDir, plan->play, CommandLine(argc, argv));
+  return RunGame(*resources, *options, plan->dataDir, plan->play, CommandLine(argc, argv), launch,
+                 launchSocket);
 }
 
 }  // namespace

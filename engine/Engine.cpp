@@ -68,6 +68,14 @@ void Engine::Frame(float unscaledDelta) {
     time.EndFixedStep();
   }
   input.Dispatch();
+  // A later launch came with a link or a message: the app is opened with it and comes back
+  // to the front, as a phone resumes an app for a new intent.
+  if (launches.Listening()) {
+    for (LaunchRequest& request : launches.Poll()) {
+      application.Open(std::move(request));
+      Pause(false);
+    }
+  }
   ForScenes([](Scene& s) { s.RunStarts(); });
   ForScenes([](Scene& s) { s.RunUpdate(); });
   http.Poll();

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/LaunchChannel.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Routines.h"
@@ -43,6 +44,9 @@ class Engine {
   Audio audio;
   Video video;
   Http http;
+  // Later launches of the program hand this run their link or push message here (when the
+  // program listens); each one opens the app again (AppInfo::Open) and resumes it.
+  LaunchChannel launches;
   // The scenes of the build by index, and their (asynchronous) loading.
   SceneManager sceneManager;
 

@@ -61,4 +61,12 @@ AppInfo::AppInfo() : version_(SALVO_VERSION), buildId_(SALVO_BUILD_ID), platform
   deviceUniqueIdentifier_ = DeviceId();
 }
 
+void AppInfo::Open(LaunchRequest request) {
+  if (!request.url.empty()) {
+    absoluteUrl_ = request.url;
+    ++linkRevision_;
+  }
+  launch_ = std::move(request);
+}
+
 }  // namespace engine

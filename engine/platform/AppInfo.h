@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "engine/platform/LaunchRequest.h"
 
 namespace engine {
 
@@ -19,6 +22,15 @@ class AppInfo {
   // The address the app was opened with (--url); empty for a normal start.
   const std::string& AbsoluteURL() const { return absoluteUrl_; }
   void SetAbsoluteURL(std::string url) { absoluteUrl_ = std::move(url); }
+  // The app is opened again while it runs (a later launch handed it its request): the address,
+  // when the request has one, becomes the absolute URL, and the request's extras replace the
+  // last ones, as a new launch intent does.
+  void Open(LaunchRequest request);
+  // The extra `name` of the last request the running app was opened with; null when none.
+  const std::string* LaunchExtra(std::string_view name) const { return launch_.Extra(name); }
+  // Counts the addresses the app was opened with while running (0 for the one it started
+  // with): whoever answers "which link opened the app" tells each one once.
+  int LinkRevision() const { return linkRevision_; }
   // From uname: the machine and the kernel, or a device profile's model when one is chosen.
   const std::string& DeviceModel() const { return deviceModel_; }
   void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
@@ -35,6 +47,8 @@ class AppInfo {
   std::string buildId_;
   std::string platform_;
   std::string absoluteUrl_;
+  LaunchRequest launch_;
+  int linkRevision_ = 0;
   std::string deviceModel_;
   std::string operatingSystem_;
   std::string deviceUniqueIdentifier_;

@@ -282,6 +282,14 @@ void StorageController::SetAdvertisingId(const std::string& value) {
   _credentials->SetString(ADVERTISING_ID_KEY, value);
 }
 
+std::string StorageController::PushToken() const {
+  return _credentials->GetString(PUSH_TOKEN_KEY);
+}
+
+void StorageController::SetPushToken(const std::string& value) {
+  _credentials->SetString(PUSH_TOKEN_KEY, value);
+}
+
 // --- clearing --------------------------------------------------------------------------------
 
 void StorageController::ClearProgress() {

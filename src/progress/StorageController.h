@@ -43,6 +43,8 @@ class StorageController : public engine::Component {
   static constexpr const char* REFRESH_TOKEN_KEY = "refreshToken";
   // The advertising id this platform makes once for the player (the credential store).
   static constexpr const char* ADVERTISING_ID_KEY = "advertisingId";
+  // The push token this platform makes once per install (the credential store).
+  static constexpr const char* PUSH_TOKEN_KEY = "pushToken";
   static constexpr const char* INTERSTITIAL_SUCCESS_COUNTER_KEY = "interstitialSuccessCounter";
   static constexpr const char* IS_RATE_MODAL_SHOWN_KEY = "is_rate_modal_shown";
   static constexpr const char* IS_BALLS_STOP_HINT_SHOWN_KEY = "is_balls_stop_hint_shown";
@@ -81,6 +83,8 @@ class StorageController : public engine::Component {
   void SetRefreshToken(const std::string& value);
   std::string AdvertisingId();
   void SetAdvertisingId(const std::string& value);
+  std::string PushToken() const;
+  void SetPushToken(const std::string& value);
 
   // Sum of the stars of every won level.
   int Stars();

@@ -29,6 +29,8 @@ constexpr float kTextWidth = 584.0f;
 // Lines longer than the card are broken to fit it.
 constexpr float kLineFont = 27.0f;
 constexpr float kFieldFont = 22.0f;
+constexpr float kLineSpacing = 1.15f;
+constexpr float kLinesHeight = 520.0f;
 
 // `text` with each line broken, at a space where one is near enough and anywhere else when not
 // (links and ids have none), so that no piece is wider than `width` at the lines' type.
@@ -57,12 +59,27 @@ std::string Wrap(const std::string& text, float width) {
   return out;
 }
 
+// The last lines of `text` that fit `height` at the lines' type: the newest stay in sight and
+// nothing runs out of the card, however many lines the game adds.
+std::string LastLinesThatFit(const std::string& text, float height) {
+  const size_t fit = static_cast<size_t>(height / (kLineFont * kLineSpacing));
+  size_t lines = 1;
+  size_t at = text.size();
+  while (at > 0) {
+    size_t br = text.rfind('\n', at - 1);
+    if (br == std::string::npos) break;
+    if (br + 1 < text.size() && ++lines > fit) return text.substr(br + 1);
+    at = br;
+  }
+  return text;
+}
+
 engine::Label& TopLeftText(UiKit& kit, GameObject& parent, const char* name, Vec2 size,
                            engine::Color color) {
   engine::Label& label = kit.Text(parent, name, "", kLineFont, A::Center, {}, size, color, false,
                                   engine::TextAlign::Left);
   label.SetVerticalAlignment(engine::TextVAlign::Top);
-  label.SetLineSpacing(1.15f);
+  label.SetLineSpacing(kLineSpacing);
   return label;
 }
 
@@ -80,8 +97,8 @@ DebugView& DebugViewBuilder::Build(UiKit& kit, GameObject& safeArea) {
       kit.Card(root, "Lines Card", A::Top, {0.0f, -480.0f}, {kCardWidth, 600.0f}).gameObject();
   kit.Text(card, "Caption", "DEVICE AND LINKS", F::Caption, A::Top, {0.0f, -40.0f},
            {kTextWidth, 40.0f}, C::TextSoft, true, engine::TextAlign::Left);
-  GameObject& lines = kit.Box(card, "Lines", A::Top, {0.0f, -330.0f}, {kTextWidth, 520.0f});
-  engine::Label& text = TopLeftText(kit, lines, "Text", {kTextWidth, 520.0f}, C::Text);
+  GameObject& lines = kit.Box(card, "Lines", A::Top, {0.0f, -330.0f}, {kTextWidth, kLinesHeight});
+  engine::Label& text = TopLeftText(kit, lines, "Text", {kTextWidth, kLinesHeight}, C::Text);
 
   // A second area whose text can be selected (read only).
   GameObject& copyCard =
@@ -103,7 +120,8 @@ DebugView& DebugViewBuilder::Build(UiKit& kit, GameObject& safeArea) {
   DebugView& view = root.AddComponent<DebugView>();
   view.SetView(EView::DEBUG);
   view.Setup(&text, &input, &close);
-  view.SetWrap([](const std::string& all) { return Wrap(all, kTextWidth); });
+  view.SetWrap(
+      [](const std::string& all) { return LastLinesThatFit(Wrap(all, kTextWidth), kLinesHeight); });
   return view;
 }
 

@@ -44,6 +44,8 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/IARManager.h"
+#include "services/LocalPushService.h"
+#include "services/LocalSocialSdk.h"
 #include "services/NotificationManager.h"
 #include "services/RemoteConfigService.h"
 #include "services/RemoteConfigsManager.h"
@@ -211,14 +213,23 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   auto& generator = managers.AddComponent<LevelGeneratorManager>();
   auto& api = managers.AddComponent<APIManager>();
   auto& ads = managers.AddComponent<AdsManager>();
+  // The social SDK and the push service of this platform, before the managers that use them.
+  auto& socialSdk = managers.AddComponent<LocalSocialSdk>();
   auto& social = managers.AddComponent<SocialManager>();
+  social.SetSdk(&socialSdk);
   auto& analytics = managers.AddComponent<AnalyticsManager>();
   api.Setup(&configs, &storage, &analytics, &ads);
   api.SetDomain(options.backend);
   auto& review = managers.AddComponent<IARManager>();
   review.SetCoroutineManager(&coroutines);
+  auto& push = managers.AddComponent<LocalPushService>();
+  push.Setup(&storage);
+  // The push service reports the message the game was started from once it is listened to,
+  // as the phones' push services do for a notification that launched the app.
+  if (!options.launchMessageToken.empty())
+    push.Report({true, {{{NotificationManager::MESSAGE_TOKEN, options.launchMessageToken}}}});
   auto& notifications = managers.AddComponent<NotificationManager>();
-  notifications.SetLaunchMessageToken(options.launchMessageToken);
+  notifications.SetPushService(&push);
   auto& strings = managers.AddComponent<StringsManager>();
   auto& sounds = managers.AddComponent<SoundsManager>();
   if (res.sounds.SoundItems().empty())

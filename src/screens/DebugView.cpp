@@ -22,7 +22,21 @@ std::string Shortest(float value) {
 }  // namespace
 
 void DebugView::AddText(const std::string& newText) {
-  _lines += newText + "\n\n";
+  std::string line = newText;
+  if (line.size() > kMaxLineBytes) {
+    size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+      --cut;  // not inside a character
+    line.resize(cut);
+    line += "...";
+  }
+  line += "\n\n";
+  if (_lineSizes.size() >= kMaxLines) {
+    _lines.erase(0, _lineSizes.front());
+    _lineSizes.pop_front();
+  }
+  _lineSizes.push_back(line.size());
+  _lines += line;
   if (_text) _text->SetText(_wrap ? _wrap(_lines) : _lines);
 }
 

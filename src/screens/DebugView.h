@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
-
 #include <string>
 
 #include "screens/BaseView.h"
@@ -28,7 +29,13 @@ class DebugView : public BaseView {
   // How the lines are broken to fit the screen's width; the text kept (Text()) is unbroken.
   void SetWrap(std::function<std::string(const std::string&)> wrap) { _wrap = std::move(wrap); }
 
-  // The text so far + newText + two line breaks.
+  // A line longer than this is cut (at a character's edge) and ends with "...".
+  static constexpr size_t kMaxLineBytes = 240;
+  // The screen keeps this many lines, the latest; an older one goes for each new one.
+  static constexpr size_t kMaxLines = 48;
+
+  // The text so far + newText + two line breaks (held to the limits above: lines come from
+  // outside too, a link forwarded by another launch).
   void AddText(const std::string& newText);
   void AddTextToField(const std::string& newText);
   const std::string& Text() const { return _lines; }
@@ -43,6 +50,7 @@ class DebugView : public BaseView {
   engine::InputField* _inputField = nullptr;
   engine::Button* _closeButton = nullptr;
   std::string _lines;
+  std::deque<size_t> _lineSizes;  // the bytes each line takes in _lines, its breaks included
   std::function<std::string(const std::string&)> _wrap;
   bool _isAdded = false;
 };

@@ -25,6 +25,14 @@ constexpr const char* kEnvironment = "SALVO_LOG";
 constexpr const char* kLevelEnvironment = "SALVO_LOG_LEVEL";
 constexpr size_t kKeptLines = 40;
 constexpr std::string_view kMask = "[redacted]";
+// Shorter values are not masked: a two-digit campaign id would blank every "42" in the log,
+// and a value that short guards nothing.
+constexpr size_t kMinSecretLength = 6;
+// Values from outside (campaign ids, message tokens) are named too, one per link, so the list
+// is bounded: past kMaxSecrets a new value takes the place of the oldest, except for the
+// first kPinnedSecrets named (the client secret, the tokens, the ids of the start-up).
+constexpr size_t kMaxSecrets = 256;
+constexpr size_t kPinnedSecrets = 32;
 
 struct Sink {
   std::once_flag environmentRead;
@@ -33,6 +41,7 @@ struct Sink {
   std::FILE* file = nullptr;
   std::string path;
   std::vector<std::string> secrets;  // longest first, so a secret inside another is not half-masked
+  std::vector<std::string> named;    // the same, in the order they were named
   std::vector<std::string> last;     // the last lines written, a ring of kKeptLines
   size_t nextLast = 0;
 };
@@ -216,13 +225,25 @@ void Logger::Close() {
 }
 
 void Logger::AddSecret(std::string_view value) {
-  if (value.empty()) return;
+  if (value.size() < kMinSecretLength) return;
   Sink& s = TheSink();
   std::lock_guard lock(s.mutex);
   if (std::find(s.secrets.begin(), s.secrets.end(), value) != s.secrets.end()) return;
+  if (s.named.size() >= kMaxSecrets) {
+    auto oldest = s.named.begin() + static_cast<std::ptrdiff_t>(kPinnedSecrets);
+    s.secrets.erase(std::find(s.secrets.begin(), s.secrets.end(), *oldest));
+    s.named.erase(oldest);
+  }
+  s.named.emplace_back(value);
   auto at = std::find_if(s.secrets.begin(), s.secrets.end(),
                          [&](const std::string& other) { return other.size() < value.size(); });
   s.secrets.emplace(at, value);
+}
+
+size_t Logger::SecretCount() {
+  Sink& s = TheSink();
+  std::lock_guard lock(s.mutex);
+  return s.secrets.size();
 }
 
 void Logger::Write(Level level, std::string_view message) {

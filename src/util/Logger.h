@@ -77,9 +77,13 @@ class Logger {
     Join(Level::Error, parts...);
   }
 
-  // A value that must never appear in the log; empty values are ignored. Kept while the
-  // program runs, whether logging is on or not.
+  // A value that must never appear in the log. Kept while the program runs, whether logging
+  // is on or not; values shorter than six bytes are ignored (masking them would blank common
+  // words and numbers). At most 256 are kept: past that a new one replaces the oldest, the
+  // first 32 named excepted.
   static void AddSecret(std::string_view value);
+  // How many values AddSecret keeps (for tests).
+  static size_t SecretCount();
 
  private:
   template <class... Parts>

@@ -107,6 +107,19 @@ check_exit_codes() {
   expect 2 usage "$salvo" -x
   expect 2 usage "$salvo" --fps 0
 
+  # The desktop entry: written into the user's applications folder, or refused in one line.
+  XDG_DATA_HOME="$work/xdg" expect 0 - "$salvo" --install-desktop-entry
+  grep -qx 'MimeType=x-scheme-handler/salvo;' "$work/xdg/applications/salvo.desktop" ||
+    fail "salvo --install-desktop-entry: no salvo:// scheme in the entry"
+  grep -q '^Exec="/.*" %u$' "$work/xdg/applications/salvo.desktop" ||
+    fail "salvo --install-desktop-entry: the Exec line does not pass the link as one argument"
+  env -u XDG_DATA_HOME -u HOME "$salvo" --install-desktop-entry >/dev/null 2>"$work/err"
+  [ $? = 1 ] && grep -q "cannot write the desktop entry" "$work/err" ||
+    fail "salvo --install-desktop-entry without a home: not refused"
+  # A bare link is the launch address; a headless run takes it without handing it anywhere.
+  expect 0 - "$salvo" --headless --frames 3 --data-dir "$data" salvo://campaignid/CLI
+  expect 2 usage "$salvo" --headless --frames 3 https://example.com/
+
   # Refused for what they ask: a flag of another mode, two modes, a headless run with no end.
   expect 2 "--autoplay-shots works only with --field" "$salvo" --headless --autoplay-shots 2
   expect 2 "--level works only with --autoplay or --field" "$salvo" --level=3 --headless --frames 1

@@ -382,7 +382,9 @@ void Frame(engine::Painter& p, const Panel& panel, int handMade, const std::stri
     const float generatedAt = std::max(split + 6.0f, titleEnd);
     if (generatedAt + labelWidth <= right)
       label("generated", generatedAt, generatedColour, engine::TextAlign::Left);
-    Line(p, {split, above - 8.0f}, {split, panel.area.y + panel.area.height}, 2.0f, handMadeColour);
+    // The tick rises into the label band only where it clears the title.
+    const float tickTop = split - 2.0f >= titleEnd ? above - 8.0f : panel.area.y;
+    Line(p, {split, tickTop}, {split, panel.area.y + panel.area.height}, 2.0f, handMadeColour);
   }
   // Level numbers under the panel: multiples of a round step (1, 2, 5, 10, 20, 25, 50, ...)
   // at least MIN_LABEL_GAP apart, and the first level.

@@ -2,8 +2,10 @@
 // of the game it reads.
 #include "balance/BalanceReport.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -102,6 +104,51 @@ TEST(BalanceReport, ItsFileReadsBackAndABrokenOneIsRefusedByName) {
   ASSERT_FALSE(bad.Ok());
   EXPECT_NE(bad.Error().ToString().find("bad.json"), std::string::npos);
   EXPECT_NE(bad.Error().ToString().find("/last"), std::string::npos);
+}
+
+// The tick where the hand-made part meets the generated one never runs through a panel's title,
+// wherever the meeting falls (1-380 puts it under both titles).
+TEST(BalanceReport, ThePartsDividerKeepsOutOfThePanelTitles) {
+  struct Case {
+    int first, last;
+  };
+  testing::TempFolder folder("salvo-balance-chart");
+  for (const Case& c : {Case{1, 380}, Case{1, 60}, Case{30, 120}, Case{40, 380}}) {
+    SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
+    BalanceReport report;
+    report.first = c.first;
+    report.last = c.last;
+    report.runs = 1;
+    report.handMade = 45;
+    std::vector<PlayLine> lines;
+    for (int level = c.first; level <= c.last; ++level)
+      lines.push_back(Line(level, level % 3 != 0, 10, 2, 0, 5.0));
+    report.series.push_back(
+        BalanceReport::Summarise("abilities_off", c.first, c.last, 1, lines, 30.0));
+    const auto file = folder.path() / "chart.png";
+    ASSERT_TRUE(DrawBalanceChart(report, nullptr, file, 25).Ok());
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    // The divider's colour in the band of each title: the panels' tops are at 100 and 466 px,
+    // their titles from x 70 over at least 150 and 270 px.
+    auto dividerPixels = [&](int top, int width) {
+      int n = 0;
+      for (int y = top - 30; y < top - 2; ++y)
+        for (int x = 70; x < 70 + width; ++x) {
+          const auto* px = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+          if (std::abs(px[0] - 0x8f) < 12 && std::abs(px[1] - 0xa0) < 12 &&
+              std::abs(px[2] - 0xe0) < 12)
+            ++n;
+        }
+      return n;
+    };
+    EXPECT_EQ(dividerPixels(100, 150), 0) << "through the win rate's title";
+    EXPECT_EQ(dividerPixels(466, 270), 0) << "through the steps' title";
+    SDL_FreeSurface(rgba);
+  }
 }
 
 TEST(BalanceReport, ReadsTheGamesLinesAndNothingElse) {

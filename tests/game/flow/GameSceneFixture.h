@@ -139,6 +139,7 @@ class GameSceneFixture : public ::testing::Test {
     GameSceneBuilder::Options options;
     options.remoteService = remote;
     options.bannerFill = bannerFill;
+    options.launchMessageToken = launchMessageToken;
     game = GameSceneBuilder::Build(*engine, resources, options);
     if (onBuilt) onBuilt();
     for (int i = 0; i < 30 && !game.context->IsSceneStarted(); ++i)
@@ -308,6 +309,7 @@ class GameSceneFixture : public ::testing::Test {
 
   std::optional<engine::DeviceProfile> device;  // the desktop window when empty
   bool bannerFill = false;                      // the ad stand-in shows its banners
+  std::string launchMessageToken;               // the push message the game is started from
   std::shared_ptr<FakeRemoteConfigService> remote = std::make_shared<FakeRemoteConfigService>();
   GameSceneBuilder::Resources resources;
   PlayerStores stores;

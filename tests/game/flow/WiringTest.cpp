@@ -206,15 +206,18 @@ TEST_F(WiringTest, DisablingTheMediatorTakesOutEveryHandlerTheStartUpAdded) {
       EXPECT_EQ(count, before[name] + added) << name;
     }
     NotificationManager& notifications = Component<NotificationManager>();
-    notifications.Open("message-1", true);
+    engine::LaunchRequest launch;
+    launch.SetExtra(NotificationManager::MESSAGE_TOKEN, "message-1");
+    engine->application.Open(launch);
+    notifications.ReadLaunchMessageToken();
     EXPECT_TRUE(HasEvent("notification_opened_foreground"));
 
     Context().SetEnabled(false);
     for (const auto& [name, count] : WiredEventCounts())
       EXPECT_EQ(count, before[name]) << name;
     game.analytics->ClearSent();
-    notifications.Open("message-2", true);
-    notifications.Open("message-3", false);
+    notifications.ReadLaunchMessageToken();
+    notifications.OnMessageReceived({true, {{{NotificationManager::MESSAGE_TOKEN, "message-2"}}}});
     EXPECT_TRUE(Events().empty());
     // The player's tap reaches no handler any more.
     Tap(ButtonOf(EView::MAIN, "Play Button"));

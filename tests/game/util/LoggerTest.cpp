@@ -147,6 +147,28 @@ TEST_F(LoggerTest, SecretsNamedToItAreMaskedEvenInsideLongerOnes) {
   EXPECT_THAT(lines[1], ::testing::EndsWith("INFO refresh=[redacted] again [redacted]"));
 }
 
+// Links from outside name their campaign ids as secrets, one per link: the list stays bounded,
+// the first secrets named stay masked, and an id too short to mean anything masks nothing.
+TEST_F(LoggerTest, TheSecretListIsBoundedAndIgnoresVeryShortValues) {
+  ASSERT_TRUE(Logger::Open(file.string()));
+  const bool pinned = Logger::SecretCount() < 32;  // a whole-program run may have named some
+  Logger::AddSecret("client-secret-first");
+  Logger::AddSecret("42");
+  Logger::AddSecret("abcde");
+  Logger::Log("level 42 abcde");
+  for (int i = 1000; i < 2000; ++i)
+    Logger::AddSecret("campaign-" + std::to_string(i));
+  EXPECT_LE(Logger::SecretCount(), 256u);
+  Logger::Log("level 42 abcde campaign-1999 campaign-1500 client-secret-first");
+  std::vector<std::string> lines = LinesOf(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], ::testing::EndsWith("INFO level 42 abcde"));
+  // The newest are kept; one from the middle of the flood made room for them.
+  const std::string expected = std::string("INFO level 42 abcde [redacted] campaign-1500 ") +
+                               (pinned ? "[redacted]" : "client-secret-first");
+  EXPECT_THAT(lines[1], ::testing::EndsWith(expected));
+}
+
 TEST_F(LoggerTest, FileThatCannotBeOpenedIsReportedOnceAndLoggingStaysOff) {
   std::filesystem::path bad = folder / "missing" / "game.log";
   ::testing::internal::CaptureStderr();
