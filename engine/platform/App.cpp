@@ -299,6 +299,7 @@ int App::RunWindow(const Builder& build) {
   FrameTimeLog frameTimes;
 
   SdlInput input(engine);
+  int opened = engine.application.OpenCount();
   // SDL collects keyboard text from the start; only an input field being edited wants it.
   input.SyncTextInput();
 
@@ -328,6 +329,11 @@ int App::RunWindow(const Builder& build) {
                   std::min(elapsed, static_cast<double>(Time::kMaximumDeltaTime)));
     engine.Frame(static_cast<float>(elapsed));
     ++frames;
+    // Opened again by a later launch (a link): the window comes to the front, as the app would.
+    if (engine.application.OpenCount() != opened) {
+      opened = engine.application.OpenCount();
+      SDL_RaiseWindow(window->Window());
+    }
 
     if (input.Minimised()) {
       clock_.wait(0.05);

@@ -67,6 +67,7 @@ void AppInfo::Open(LaunchRequest request) {
     ++linkRevision_;
   }
   launch_ = std::move(request);
+  ++openCount_;
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class AppInfo {
   // Counts the addresses the app was opened with while running (0 for the one it started
   // with): whoever answers "which link opened the app" tells each one once.
   int LinkRevision() const { return linkRevision_; }
+  // Counts the times the running app was opened again (with a link or without).
+  int OpenCount() const { return openCount_; }
   // From uname: the machine and the kernel, or a device profile's model when one is chosen.
   const std::string& DeviceModel() const { return deviceModel_; }
   void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
@@ -49,6 +51,7 @@ class AppInfo {
   std::string absoluteUrl_;
   LaunchRequest launch_;
   int linkRevision_ = 0;
+  int openCount_ = 0;
   std::string deviceModel_;
   std::string operatingSystem_;
   std::string deviceUniqueIdentifier_;

@@ -34,6 +34,10 @@ class LocalPushService : public engine::Component, public IPushService {
 
   void Update() override;
 
+  // How many subscribe to each report (for tests).
+  size_t TokenSubscribers() const { return _tokenReceived.Count(); }
+  size_t MessageSubscribers() const { return _messageReceived.Count(); }
+
   // 32 hex digits from the system's random source.
   static std::string NewToken();
 

@@ -193,6 +193,18 @@ TEST_F(PushAndLinksTest, APushTheGameWasStartedFromIsHandledOnceThroughThePushSe
   EXPECT_EQ(ApiCalls("SendEventPushOpen", {"tok-later"}), 0);
 }
 
+TEST_F(PushAndLinksTest, NotificationsSubscribeOnceAtInitAndUnsubscribeWhenDestroyed) {
+  Start();
+  EXPECT_EQ(Push().TokenSubscribers(), 1u);
+  EXPECT_EQ(Push().MessageSubscribers(), 1u);
+  Notifications().Init();  // a second call subscribes nothing more
+  EXPECT_EQ(Push().MessageSubscribers(), 1u);
+  game.scene->Destroy(&Notifications());
+  Run(0.05f);
+  EXPECT_EQ(Push().TokenSubscribers(), 0u);
+  EXPECT_EQ(Push().MessageSubscribers(), 0u);
+}
+
 TEST_F(PushAndLinksTest, ThePushTokenIsMadeOncePerInstallKeptAndSentToTheBackend) {
   Start();
   const std::string token = Notifications().PushToken();
