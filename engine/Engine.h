@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/LaunchChannel.h"
 #include "engine/platform/Screen.h"
@@ -44,6 +45,7 @@ class Engine {
   Audio audio;
   Video video;
   Http http;
+  Clipboard clipboard;
   // Later launches of the program hand this run their link or push message here (when the
   // program listens); each one opens the app again (AppInfo::Open) and resumes it.
   LaunchChannel launches;

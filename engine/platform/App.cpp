@@ -253,6 +253,7 @@ int App::RunWindow(const Builder& build) {
   }
   WindowBackend* window = owned.get();
   engine.graphics.SetBackend(std::move(owned));
+  engine.clipboard.UseSdl();
   // On the wall clock a video frame that is late is dropped, never waited for.
   engine.video.SetWaitsForDueFrames(false);
   FitDesktopScreen(window->WindowSize());

@@ -166,6 +166,12 @@ std::shared_ptr<IRemoteConfigService> GameSceneBuilder::RemoteService(engine::En
   return std::make_shared<RemoteConfigService>(std::move(remote));
 }
 
+std::shared_ptr<AnalyticsSinks> GameSceneBuilder::Analytics(const Options& options) {
+  if (options.analyticsSinks) return options.analyticsSinks;
+  if (options.dataDir.empty()) return nullptr;
+  return AnalyticsSinks::OpenFiles(options.dataDir);
+}
+
 GameSceneBuilder::GameScene GameSceneBuilder::Build(engine::Engine& engine, Resources& res,
                                                     const Options& options) {
   GameScene built;
@@ -218,6 +224,8 @@ engine::SceneBuild GameSceneBuilder::BuildSteps(engine::Scene& scene, Resources&
   auto& social = managers.AddComponent<SocialManager>();
   social.SetSdk(&socialSdk);
   auto& analytics = managers.AddComponent<AnalyticsManager>();
+  analytics.SetSinks(Analytics(options));
+  analytics.SetSocialManager(&social);
   api.Setup(&configs, &storage, &analytics, &ads);
   api.SetDomain(options.backend);
   auto& review = managers.AddComponent<IARManager>();

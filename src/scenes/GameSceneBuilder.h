@@ -30,6 +30,7 @@ class APIManager;
 class AbilitiesButtonsView;
 class AdsManager;
 class AnalyticsManager;
+struct AnalyticsSinks;
 class BackgroundManager;
 class BrickTemplates;
 class CoroutineManager;
@@ -83,6 +84,8 @@ class GameSceneBuilder {
     std::filesystem::path dataDir;
     std::string launchMessageToken;  // a push message the app was opened with
     bool bannerFill = false;         // the ad stand-in shows banners (a test strip)
+    // Where analytics events go: null means the files of the data folder (none without one).
+    std::shared_ptr<AnalyticsSinks> analyticsSinks;
   };
 
   // What was built, for the game's own tools and tests.
@@ -119,6 +122,9 @@ class GameSceneBuilder {
   static std::shared_ptr<IRemoteConfigService> RemoteService(engine::Engine& engine,
                                                              const Configs& configs,
                                                              const Options& options);
+  // The analytics sinks of these options: `options.analyticsSinks` when set, else the files
+  // of the data folder; null without either. Shared by both scenes, as the service is.
+  static std::shared_ptr<AnalyticsSinks> Analytics(const Options& options);
 };
 
 }  // namespace salvo

@@ -37,7 +37,7 @@ engine::SceneBuild GameSteps(engine::Scene& scene, GameSceneBuilder::Resources& 
 
 LoadingSceneBuilder::LoadingScene LoadingSceneBuilder::Build(
     engine::Scene& scene, GameSceneBuilder::Resources& resources,
-    std::shared_ptr<IRemoteConfigService> service) {
+    std::shared_ptr<IRemoteConfigService> service, std::shared_ptr<AnalyticsSinks> sinks) {
   LoadingScene built;
   built.scene = &scene;
   engine::Scene::ConstructionScope scope(scene);
@@ -48,6 +48,8 @@ LoadingSceneBuilder::LoadingScene LoadingSceneBuilder::Build(
   auto& storage =
       managers.AddComponent<StorageController>(*resources.settings, *resources.credentials);
   auto& analytics = managers.AddComponent<AnalyticsManager>();
+  // The social SDK starts with the game scene: it takes nothing from this one.
+  analytics.SetSinks(std::move(sinks));
   auto& remote = managers.AddComponent<RemoteServiceManager>(std::move(service));
 
   UiKit kit(scene, scene.engine().graphics);
@@ -77,11 +79,13 @@ void LoadingSceneBuilder::Install(engine::Engine& engine, GameSceneBuilder::Reso
                                   LoadingBuilt loadingBuilt) {
   std::shared_ptr<IRemoteConfigService> service =
       GameSceneBuilder::RemoteService(engine, resources.configs, options);
+  std::shared_ptr<AnalyticsSinks> sinks = GameSceneBuilder::Analytics(options);
   GameSceneBuilder::Options gameOptions = options;
   gameOptions.remoteService = service;
+  gameOptions.analyticsSinks = sinks;
   engine::SceneManager& scenes = engine.sceneManager;
-  scenes.AddScene("Loading", [&resources, service, loadingBuilt](engine::Scene& scene) {
-    LoadingScene loading = Build(scene, resources, service);
+  scenes.AddScene("Loading", [&resources, service, sinks, loadingBuilt](engine::Scene& scene) {
+    LoadingScene loading = Build(scene, resources, service, sinks);
     if (loadingBuilt) loadingBuilt(loading);
     return engine::SceneBuild();
   });

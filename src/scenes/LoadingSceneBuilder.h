@@ -42,10 +42,12 @@ class LoadingSceneBuilder {
   static constexpr int LOADING_SCENE_BUILD_INDEX = 0;
 
   // The loading scene in `scene`: its camera, the start screen on the main canvas, the
-  // player's storage, analytics, the manager of the shared remote `service`, and its
-  // controller. The service must outlive the scene (the game scene reads it afterwards).
+  // player's storage, analytics (into `sinks`, shared with the game scene; null: none), the
+  // manager of the shared remote `service`, and its controller. The service must outlive the
+  // scene (the game scene reads it afterwards).
   static LoadingScene Build(engine::Scene& scene, GameSceneBuilder::Resources& resources,
-                            std::shared_ptr<IRemoteConfigService> service);
+                            std::shared_ptr<IRemoteConfigService> service,
+                            std::shared_ptr<AnalyticsSinks> sinks = nullptr);
 
   // Puts the loading scene (build index 0) and the game scene (build index 1) in the engine's
   // build and opens the loading scene. One remote service serves both. The resources must

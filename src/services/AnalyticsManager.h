@@ -1,14 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "services/AnalyticsSink.h"
 
 namespace salvo {
 
-// Sends the game's analytics events. This platform has none of the three services, so every
-// event is kept in memory (in order, with the sink it went to) and written to the log.
+class SocialManager;
+
+// Sends the game's analytics events to the three services: the ad network's analytics, the
+// analytics service and the social SDK's app events (on this platform each is a file of the
+// data folder, AnalyticsSinks). The social SDK takes nothing until SocialManager has
+// initialised. Every call is also kept in memory, in order, for the game's tests and tools.
 class AnalyticsManager : public engine::Component {
  public:
   enum class ESink { ALL, SOCIAL, ANALYTICS_SERVICE };
@@ -21,6 +28,11 @@ class AnalyticsManager : public engine::Component {
 
     bool operator==(const SentEvent&) const = default;
   };
+
+  // No sinks (none set): the events are only logged and kept.
+  void SetSinks(std::shared_ptr<AnalyticsSinks> sinks) { _sinks = std::move(sinks); }
+  // None: the social SDK is never initialised and takes nothing.
+  void SetSocialManager(SocialManager* socialManager);
 
   // The fan-out to all three services.
   void SendEvent(const std::string& eventName);
@@ -36,8 +48,10 @@ class AnalyticsManager : public engine::Component {
   void ClearSent() { _sent.clear(); }
 
  private:
-  void Record(SentEvent event);
+  void Social(const std::string& eventName, std::optional<float> value);
 
+  std::shared_ptr<AnalyticsSinks> _sinks;
+  engine::Ref<SocialManager> _socialManager;
   std::vector<SentEvent> _sent;
 };
 

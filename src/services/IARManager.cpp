@@ -11,14 +11,25 @@ void IARManager::ShowRatePopup() {
 
 engine::Routine IARManager::RequestReviews() {
   ++_requests;
-  Logger::Log("In-app review: requested");
-  // The request for a review token completes on a later frame, as the store's would.
-  co_await engine::WaitForNextFrame{};
-  _playReviewInfo = true;
-  // Then the launch; its outcome is not looked at.
-  co_await engine::WaitForNextFrame{};
-  _playReviewInfo = false;
-  Logger::Log("In-app review: launched");
+  // A new client for each request. The routine keeps its own client and token: a second
+  // request while this one waits replaces the fields, never what this one launches with.
+  std::shared_ptr<IReviewClient> client =
+      _clientFactory ? _clientFactory() : std::make_shared<NoStoreReviewClient>();
+  _reviewManager = client;
+  if (!client) co_return;
+  std::shared_ptr<IReviewClient::ReviewRequest> request = client->RequestReviewFlow();
+  if (!request) co_return;
+  co_await *request;
+  if (!request->error.empty()) {
+    if (!_errorLogged) Logger::Info("In-app review: ", request->error, "; nothing to show");
+    _errorLogged = true;
+    co_return;
+  }
+  const std::string reviewInfo = request->reviewInfo;
+  _playReviewInfo = reviewInfo;
+  std::shared_ptr<engine::AsyncOperation> launch = client->LaunchReviewFlow(reviewInfo);
+  if (launch) co_await *launch;
+  if (_playReviewInfo == reviewInfo) _playReviewInfo.reset();
 }
 
 }  // namespace salvo

@@ -92,6 +92,8 @@ run 2 "--assets names no folder" "$salvo" --headless --autoplay 1 --assets=/none
 run 2 "--assets names a folder without config/settings.json" "$salvo" --headless --autoplay 1 \
   --data-dir "$data" --assets "$work/empty"
 for program in "${programs[@]}"; do
+  # salvo-analytics reads a data folder only, no assets.
+  [ "$program" = salvo-analytics ] && continue
   run 2 "--assets names no folder" "$prefix/bin/$program" --assets /nonexistent
 done
 run 2 "--assets names a folder without config/settings.json" "$prefix/bin/salvo-catalogue" \

@@ -214,8 +214,8 @@ TEST(APIManagerLogTest, AHandedTokenOrCampaignIdIsMaskedInLaterLinesToo) {
   std::string text = log.Text();
   EXPECT_THAT(text, Not(HasSubstr("pt-04d2f6a1bc")));
   EXPECT_THAT(text, Not(HasSubstr("cmp-autumn-7f")));
-  EXPECT_THAT(text,
-              HasSubstr("Analytics: DeepLink => salvo://open?campaign=[redacted]&t=[redacted]"));
+  EXPECT_THAT(text, HasSubstr("Analytics service event ===> DeepLink => "
+                              "salvo://open?campaign=[redacted]&t=[redacted]"));
 }
 
 // The game's own start: the push service's token reaches the backend client through the scene,
