@@ -27,11 +27,13 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/CrashReports.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpCurlBackend.h"
 #include "flow/AutoPlayer.h"
 #include "flow/GameSceneContext.h"
 #include "progress/PlayerStores.h"
 #include "progress/StorageController.h"
+#include "progress/WrittenLines.h"
 #include "scenes/AutoPlayerSurface.h"
 #include "scenes/GameSceneBuilder.h"
 #include "services/AdInventory.h"
@@ -195,16 +197,20 @@ int RunGame(salvo::GameSceneBuilder::Resources& resources, const engine::RunOpti
             game.storage->SetIsFirstEntrance(false);
           }
           salvo::AutoPlayer::Scene surface = salvo::AutoPlayerSurface(game, resources.configs);
-          game.scene->CreateObject("AutoPlayer")
-              .AddComponent<salvo::AutoPlayer>(
-                  surface, play.levels, play.player,
-                  [&stores](const salvo::LevelReport& result) {
-                    // A level is told only once its result is on disk.
-                    stores.settings->WaitWritten();
-                    std::printf("%s\n", result.ToJson().c_str());
-                    std::fflush(stdout);
-                  },
-                  [&engine] { engine.Quit(); });
+          engine::GameObject& player = game.scene->CreateObject("AutoPlayer");
+          // A level is told only once its result is on disk; play goes on meanwhile.
+          auto& told = player.AddComponent<salvo::WrittenLines>(*stores.settings,
+                                                                [](const std::string& line) {
+                                                                  std::printf("%s\n", line.c_str());
+                                                                  std::fflush(stdout);
+                                                                });
+          player.AddComponent<salvo::AutoPlayer>(
+              surface, play.levels, play.player,
+              [&told](const salvo::LevelReport& result) { told.Add(result.ToJson()); },
+              [&engine, &told] {
+                told.TellAll();
+                engine.Quit();
+              });
         });
   });
   // The last level's events were sent in the last frames: give them a moment to arrive.
@@ -229,15 +235,17 @@ engine::Result<void> OpenLog(const engine::RunOptions& options) {
 }
 
 // The settings and the level catalogue: a broken settings file or a missing or broken
-// catalogue is a packaging fault, and the game never starts without them.
-engine::Result<salvo::GameSceneBuilder::Resources> LoadResources() {
+// catalogue is a packaging fault, and the game never starts without them. With a data folder
+// (the game's) a binary copy of the levels kept there spares later starts the JSON.
+engine::Result<salvo::GameSceneBuilder::Resources> LoadResources(
+    const std::filesystem::path& levelCache) {
   engine::Result<salvo::Configs> settings =
       salvo::Configs::Load(salvo::Configs::DefaultSettingsPath());
   if (!settings.Ok()) return std::move(settings).Error();
   salvo::GameSceneBuilder::Resources resources;
-  engine::Result<void> loaded =
-      salvo::LevelCatalogueLoader::Load(salvo::LevelCatalogueLoader::DefaultFolder(),
-                                        settings->BlockSize(), resources.levels, resources.content);
+  engine::Result<void> loaded = salvo::LevelCatalogueLoader::Load(
+      salvo::LevelCatalogueLoader::DefaultFolder(), settings->BlockSize(), resources.levels,
+      resources.content, levelCache);
   if (!loaded.Ok()) return std::move(loaded).Error();
   resources.configs = std::move(settings).Value();
   return resources;
@@ -314,7 +322,10 @@ int Main(int argc, char** argv) {
   engine::AssetFolder::Set(*assets);
   salvo::Logger::Info("Assets: ", assets->string());
 
-  engine::Result<salvo::GameSceneBuilder::Resources> resources = LoadResources();
+  engine::Result<salvo::GameSceneBuilder::Resources> resources = LoadResources(
+      plan->mode != salvo::app::GAME
+          ? std::filesystem::path()
+          : plan->dataDir.value_or(engine::DataFolder::Default(salvo::PlayerStores::APP_FOLDER)));
   if (!resources.Ok()) return Failed(resources.Error());
 
   switch (plan->mode) {

@@ -1,12 +1,11 @@
 #include "content/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace salvo {
@@ -75,12 +74,27 @@ engine::Result<std::string> AtomicFile::Read(const std::filesystem::path& source
   std::error_code ignored;
   if (std::filesystem::is_directory(source, ignored))
     return engine::Error{source.string(), "", "is a folder, not a file"};
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return Failure(source, "cannot open", errno);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return Failure(source, "cannot read", errno);
-  return buffer.str();
+  const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure(source, "cannot open", errno);
+  // Sized once from the file's length (the level database is megabytes), then read to its end
+  // whatever the length said.
+  std::string text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) text.reserve(static_cast<size_t>(info.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return Failure(source, "cannot read", error);
+    }
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return text;
 }
 
 }  // namespace salvo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LevelContentFile.h"
+#include "content/LevelDatabaseCache.h"
 #include "content/LevelDatabaseFile.h"
 #include "engine/platform/AssetFolder.h"
 
@@ -26,12 +27,15 @@ std::filesystem::path LevelCatalogueLoader::DefaultFolder() {
 
 engine::Result<void> LevelCatalogueLoader::Load(const std::filesystem::path& folder,
                                                 float blockSize, LevelsBricksDatabase& database,
-                                                LevelsContentDatabase& content) {
+                                                LevelsContentDatabase& content,
+                                                const std::filesystem::path& cacheFolder) {
   const std::string databaseFile = (folder / DATABASE_FILE).string();
   const std::string contentFile = (folder / CONTENT_FILE).string();
   // Read into copies so that a failure leaves the caller's databases untouched.
   LevelsBricksDatabase levels;
-  if (auto read = LevelDatabaseFile::Load(databaseFile, blockSize, levels); !read.Ok()) return read;
+  if (auto read = LevelDatabaseCache::Load(databaseFile, blockSize, levels, cacheFolder);
+      !read.Ok())
+    return read;
   LevelsContentDatabase entries;
   if (auto read = LevelContentFile::Load(contentFile, entries); !read.Ok()) return read;
 

@@ -17,9 +17,12 @@ class LevelCatalogueLoader {
  public:
   static std::filesystem::path DefaultFolder();
 
-  // `blockSize`: the settings'; a database built with another is refused.
+  // `blockSize`: the settings'; a database built with another is refused. `cacheFolder` (the
+  // player's data folder; none when empty) keeps a binary copy of the database's levels that
+  // later starts read instead of the JSON (LevelDatabaseCache).
   static engine::Result<void> Load(const std::filesystem::path& folder, float blockSize,
-                                   LevelsBricksDatabase& database, LevelsContentDatabase& content);
+                                   LevelsBricksDatabase& database, LevelsContentDatabase& content,
+                                   const std::filesystem::path& cacheFolder = {});
 };
 
 }  // namespace salvo

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -40,6 +44,60 @@ inline void Put(std::uint32_t& d, std::uint32_t s, const Tint& t) {
     d = 0xFF000000u | rgb;
   else if (a > 0)
     d = Over(d, rgb, a);
+}
+
+#if defined(__SSE2__)
+// Put for four pixels at once, in 16-bit lanes, to the bit what Put gives: Over is exact at
+// alpha 0 (the pixel stays) and 256 (the colour replaces it), so no lane needs a branch.
+inline __m128i PutLanes(__m128i d, __m128i s, __m128i tintRgb, __m128i tintA, bool white) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i c255 = _mm_set1_epi16(255), c256 = _mm_set1_epi16(256);
+  auto half = [&](__m128i dh, __m128i sh) {
+    // The source alpha of each pixel in all four of its lanes, widened to 0..256.
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
+    sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
+    // a = sa * tint.a >> 8; the product reaches 65536, so both halves of it are kept.
+    __m128i a = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(sa, tintA), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(sa, tintA), 8));
+    __m128i c = white ? sh : _mm_srli_epi16(_mm_mullo_epi16(sh, tintRgb), 8);
+    __m128i ia = _mm_sub_epi16(c256, a);
+    __m128i rgb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(dh, ia)), 8);
+    __m128i da = _mm_add_epi16(dh, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, dh), a), 8));
+    return _mm_or_si128(_mm_andnot_si128(alphaLane, rgb), _mm_and_si128(alphaLane, da));
+  };
+  __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+  __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Put along a row of `w` pixels.
+inline void PutRow(std::uint32_t* d, const std::uint32_t* s, int w, const Tint& t) {
+  int i = 0;
+#if defined(__SSE2__)
+  const bool white = t.White();
+  const __m128i tintRgb =
+      _mm_set_epi16(256, static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+                    256, static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b));
+  const __m128i tintA = _mm_set1_epi16(static_cast<short>(t.a));
+  const bool plain = white && t.a >= 256;
+  const __m128i ones = _mm_set1_epi8(-1);
+  for (; i + 4 <= w; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    // Nothing of four transparent pixels shows; four opaque ones untinted are a plain copy.
+    const int clearBits = _mm_movemask_epi8(_mm_cmpeq_epi8(sv, _mm_setzero_si128())) & 0x8888;
+    if (clearBits == 0x8888) continue;
+    __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+    if (plain && (_mm_movemask_epi8(_mm_cmpeq_epi8(sv, ones)) & 0x8888) == 0x8888) {
+      _mm_storeu_si128(dp, sv);
+      continue;
+    }
+    _mm_storeu_si128(dp, PutLanes(_mm_loadu_si128(dp), sv, tintRgb, tintA, white));
+  }
+#endif
+  for (; i < w; ++i)
+    Put(d[i], s[i], t);
 }
 
 inline std::uint32_t FromRgba(const std::uint8_t* p) {
@@ -201,9 +259,33 @@ void SurfaceRaster::Fill(int x0, int y0, int x1, int y1, std::uint32_t rgb, int 
     return;
   }
   const int a = Widen(static_cast<std::uint32_t>(alpha));
+#if defined(__SSE2__)
+  // Over with one colour, four pixels at a time in 16-bit lanes (the same bits as Over).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i av = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i iav = _mm_set1_epi16(static_cast<short>(256 - a));
+  const __m128i ca = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero),
+                                     av);  // colour x a
+  const __m128i c255 = _mm_set1_epi16(255);
+  auto half = [&](__m128i dh) {
+    __m128i out = _mm_srli_epi16(_mm_add_epi16(ca, _mm_mullo_epi16(dh, iav)), 8);
+    __m128i da = _mm_add_epi16(dh, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, dh), av), 8));
+    return _mm_or_si128(_mm_andnot_si128(alphaLane, out), _mm_and_si128(alphaLane, da));
+  };
+#endif
   for (int y = y0; y < y1; ++y) {
     std::uint32_t* d = Row(y);
-    for (int x = x0; x < x1; ++x)
+    int x = x0;
+#if defined(__SSE2__)
+    for (; x + 4 <= x1; x += 4) {
+      __m128i* dp = reinterpret_cast<__m128i*>(d + x);
+      const __m128i dv = _mm_loadu_si128(dp);
+      _mm_storeu_si128(dp, _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero)),
+                                            half(_mm_unpackhi_epi8(dv, zero))));
+    }
+#endif
+    for (; x < x1; ++x)
       d[x] = Over(d[x], rgb, a);
   }
 }
@@ -232,8 +314,7 @@ void SurfaceRaster::Copy(const ArgbImage& image, int sx, int sy, int w, int h, i
       std::memcpy(d, s, static_cast<size_t>(w) * 4);
       continue;
     }
-    for (int i = 0; i < w; ++i)
-      Put(d[i], s[i], tint);
+    PutRow(d, s, w, tint);
   }
 }
 
@@ -278,28 +359,38 @@ void SurfaceRaster::CopyScaledRgba(const std::uint8_t* rgba, int width, int heig
   const bool store = opaque && tint.a >= 256 && tint.White();
   // One alpha for the whole draw when the picture is opaque: a video frame over the camera.
   const bool flat = opaque && tint.White();
+  const Tint rowTint = flat ? Tint{256, 256, 256, tint.a} : tint;
   const std::int64_t stepX = static_cast<std::int64_t>(kx * 65536.0f);
   const std::int64_t startX =
       static_cast<std::int64_t>((part.x + (static_cast<float>(x0 - dx0) + 0.5f) * kx) * 65536.0f);
   const int maxX = width - 1, maxY = height - 1;
+  const int n = x1 - x0;
+  // Every row reads the same columns; rows that read the same source row gather it once.
+  columns_.resize(static_cast<size_t>(n));
+  gathered_.resize(static_cast<size_t>(n));
+  std::int64_t u = startX;
+  for (int i = 0; i < n; ++i, u += stepX)
+    columns_[static_cast<size_t>(i)] = std::clamp(static_cast<int>(u >> 16), 0, maxX) * 4;
+  int gatheredRow = -1;
   for (int y = y0; y < y1; ++y) {
     int sy =
         std::clamp(static_cast<int>(part.y + (static_cast<float>(y - dy0) + 0.5f) * ky), 0, maxY);
-    const std::uint8_t* s = rgba + static_cast<size_t>(sy) * width * 4;
-    std::uint32_t* d = Row(y);
-    std::int64_t u = startX;
-    for (int x = x0; x < x1; ++x, u += stepX) {
-      const std::uint8_t* p =
-          s + static_cast<size_t>(std::clamp(static_cast<int>(u >> 16), 0, maxX)) * 4;
-      std::uint32_t rgb =
-          (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-      if (store)
-        d[x] = 0xFF000000u | rgb;
-      else if (flat)
-        d[x] = Over(d[x], rgb, tint.a);
-      else
-        Put(d[x], (static_cast<std::uint32_t>(p[3]) << 24) | rgb, tint);
+    if (sy != gatheredRow) {
+      const std::uint8_t* s = rgba + static_cast<size_t>(sy) * width * 4;
+      for (int i = 0; i < n; ++i) {
+        const std::uint8_t* p = s + columns_[static_cast<size_t>(i)];
+        const std::uint32_t alpha = flat ? 0xFFu : p[3];
+        gathered_[static_cast<size_t>(i)] = (alpha << 24) |
+                                            (static_cast<std::uint32_t>(p[0]) << 16) |
+                                            (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+      }
+      gatheredRow = sy;
     }
+    std::uint32_t* d = Row(y) + x0;
+    if (store)
+      std::memcpy(d, gathered_.data(), static_cast<size_t>(n) * 4);
+    else
+      PutRow(d, gathered_.data(), n, rowTint);
   }
 }
 

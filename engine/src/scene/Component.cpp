@@ -16,6 +16,16 @@ Engine& Component::engine() const {
   return owner_->scene().engine();
 }
 
+void Component::Update() {
+  emptyHooks_ |= 1u << Scene::kUpdateHook;
+}
+void Component::FixedUpdate() {
+  emptyHooks_ |= 1u << Scene::kFixedUpdateHook;
+}
+void Component::LateUpdate() {
+  emptyHooks_ |= 1u << Scene::kLateUpdateHook;
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroying_ && owner_ && owner_->ActiveInHierarchy();
 }
@@ -24,6 +34,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || !owner_->ActiveInHierarchy()) return;
+  if (enabled) owner_->scene().startsDue_ = true;
   if (enabled && !callbacksEnabled_ && !destroying_) {
     callbacksEnabled_ = true;
     CallbackGuard::Run({"OnEnable", this}, [this] { OnEnable(); });

@@ -40,6 +40,7 @@ void GameObject::RefreshActivation(bool parentActive) {
   bool now = constructed_ && activeSelf_ && parentActive && !destroying_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    if (now) scene_->startsDue_ = true;
     // Index loops: a hook may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();

@@ -67,7 +67,20 @@ void Scene::EndConstruction() {
 void Scene::Register(Component* c) {
   c->registrySlot_ = components_.size();
   components_.push_back(c);
+  for (int h = 0; h < kHookCount; ++h) {
+    c->hookSlot_[h] = hooks_[h].size();
+    hooks_[h].push_back(c);
+  }
   pendingStart_.emplace_back(c);
+  startsDue_ = true;
+}
+
+void Scene::DropFromHook(Hook hook, size_t slot) {
+  std::vector<Component*>& list = hooks_[hook];
+  if (slot < list.size() && list[slot]) {
+    list[slot] = nullptr;
+    ++removedHookSlots_[hook];
+  }
 }
 
 void Scene::Unregister(Component* c) {
@@ -76,6 +89,10 @@ void Scene::Unregister(Component* c) {
   if (i < components_.size() && components_[i] == c) {
     components_[i] = nullptr;
     ++removedSlots_;
+  }
+  for (int h = 0; h < kHookCount; ++h) {
+    size_t slot = c->hookSlot_[h];
+    if (slot < hooks_[h].size() && hooks_[h][slot] == c) DropFromHook(static_cast<Hook>(h), slot);
   }
 }
 
@@ -172,6 +189,14 @@ void Scene::ProcessDestroys() {
 }
 
 void Scene::Compact() {
+  for (int h = 0; h < kHookCount; ++h) {
+    if (removedHookSlots_[h] == 0) continue;
+    std::vector<Component*>& list = hooks_[h];
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (size_t i = 0; i < list.size(); ++i)
+      list[i]->hookSlot_[h] = i;
+    removedHookSlots_[h] = 0;
+  }
   if (removedSlots_ == 0) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                     components_.end());
@@ -185,7 +210,10 @@ std::vector<std::unique_ptr<GameObject>>& Scene::SiblingsOf(GameObject& object) 
 }
 
 void Scene::RunStarts() {
-  // Components that are not yet active stay pending until they are.
+  // Components that are not yet active stay pending until they are; a pending one becomes
+  // active only through a change that sets startsDue_.
+  if (!startsDue_) return;
+  startsDue_ = false;
   size_t keep = 0;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i].Get();
@@ -203,29 +231,41 @@ void Scene::RunStarts() {
   pendingStart_.resize(keep);
 }
 
-namespace {
+// Calls one frame hook of every started, active and enabled component that may have it, in
+// registration order. Hooks may add components (they run from the next pass on) or destroy
+// some at once (their slots read null).
 template <class F>
-void ForEachRunning(const std::vector<Component*>& list, F&& f) {
+void Scene::RunHook(Hook hook, F&& call) {
+  std::vector<Component*>& list = hooks_[hook];
+  const unsigned char bit = static_cast<unsigned char>(1u << hook);
   size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
-    if (c && c->Started() && c->IsActiveAndEnabled()) f(*c);
+    if (!c || !c->Started() || !c->IsActiveAndEnabled()) continue;
+    call(*c);
+    if (list[i] == c && (c->emptyHooks_ & bit)) DropFromHook(hook, i);
+  }
+  // Slots dropped in this pass go now; the pass over all components compacts at the frame's end.
+  if (removedHookSlots_[hook] > 0) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (size_t i = 0; i < list.size(); ++i)
+      list[i]->hookSlot_[hook] = i;
+    removedHookSlots_[hook] = 0;
   }
 }
-}  // namespace
 
 void Scene::RunFixedUpdate() {
-  ForEachRunning(components_, [](Component& c) {
+  RunHook(kFixedUpdateHook, [](Component& c) {
     CallbackGuard::Run({"FixedUpdate", &c}, [&c] { c.FixedUpdate(); });
   });
 }
 void Scene::RunUpdate() {
-  ForEachRunning(components_, [](Component& c) {
+  RunHook(kUpdateHook, [](Component& c) {
     CallbackGuard::Run({"Update", &c}, [&c] { c.Update(); });
   });
 }
 void Scene::RunLateUpdate() {
-  ForEachRunning(components_, [](Component& c) {
+  RunHook(kLateUpdateHook, [](Component& c) {
     CallbackGuard::Run({"LateUpdate", &c}, [&c] { c.LateUpdate(); });
   });
 }

@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
@@ -39,8 +42,14 @@ void DrawCanvas(Canvas& canvas, Painter& painter, Rect viewport) {
 }
 
 void DrawCanvases(Engine& engine, Painter& painter, Rect viewport) {
-  for (Canvas* canvas : engine.input.Events().SortedCanvases())
+  // Every drawn frame sorts the canvases: into storage kept from frame to frame (taken out
+  // while in use, so a draw inside a draw still gets its own).
+  static thread_local std::vector<Canvas*> kept;
+  std::vector<Canvas*> order = std::move(kept);
+  engine.input.Events().SortedCanvases(order);
+  for (Canvas* canvas : order)
     DrawCanvas(*canvas, painter, viewport);
+  kept = std::move(order);
 }
 
 void DrawCanvases(Engine& engine, Painter& painter, Vec2 targetSize) {

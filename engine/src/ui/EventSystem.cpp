@@ -115,12 +115,22 @@ void EventSystem::UnregisterCanvas(Canvas* canvas) {
 
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
   std::vector<Canvas*> sorted;
-  for (Canvas* c : canvases_)
-    if (c->IsActiveAndEnabled()) sorted.push_back(c);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
+  SortedCanvases(sorted);
   return sorted;
+}
+
+void EventSystem::SortedCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
+  for (Canvas* c : canvases_)
+    if (c->IsActiveAndEnabled()) out.push_back(c);
+  // A stable insertion sort: a handful of canvases, mostly in order, and no buffer to allocate.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && c->SortingOrder() < out[j - 1]->SortingOrder(); --j)
+      out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 void EventSystem::RefreshLayouts() {

@@ -114,7 +114,11 @@ void VideoPlayer::SetFrame(long long frame) {
   if (playing_ || prepared_) Prepare();
 }
 
-void VideoPlayer::ShowCurrent() {
+void VideoPlayer::TakeDueUnderSteppedClock() const {
+  if (Waits()) ShowCurrent();
+}
+
+void VideoPlayer::ShowCurrent() const {
   if (!prepared_ || !stream_ || frameCount_ <= 0) return;
   long long index = std::min<long long>(frame_, frameCount_ - 1);
   long long ordinal = loops_ * frameCount_ + index;
@@ -152,11 +156,14 @@ void VideoPlayer::Update() {
       }
     }
   }
-  ShowCurrent();
+  // On the wall clock the due frame is taken each frame (or dropped when late); under a
+  // stepped clock when it is drawn or asked for.
+  if (!Waits()) ShowCurrent();
   if (reachedEnd) loopPointReached.Invoke(this);
 }
 
 void VideoPlayer::Draw(Painter& painter, const Camera& camera) {
+  TakeDueUnderSteppedClock();
   if (targetCameraAlpha_ <= 0.0f || picture_.Empty()) return;
   // The camera's whole view, the picture cut to its aspect (centred).
   Rect target = camera.CurrentViewport().rect;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,101 @@ TEST_F(SceneTest, SetParentKeepsWorldPositionWhenAsked) {
   EXPECT_EQ(scene.Find("a/c"), &c);
   a.transform().SetParent(&c.transform());  // a cycle is refused
   EXPECT_EQ(a.Parent(), nullptr);
+}
+
+// Writes "name:Hook" for each frame hook it has; `onUpdate` runs inside its Update.
+class FrameProbe : public Component {
+ public:
+  FrameProbe(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+  std::function<void()> onUpdate;
+  void Start() override { log_->push_back(name_ + ":Start"); }
+  void Update() override {
+    log_->push_back(name_ + ":Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { log_->push_back(name_ + ":LateUpdate"); }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+// No frame hook of its own: the scene stops calling it, and its neighbours keep their order.
+class Quiet : public Component {};
+
+TEST_F(SceneTest, FrameHooksKeepRegistrationOrderAsComponentsComeAndGo) {
+  scene.CreateObject("q1").AddComponent<Quiet>();
+  FrameProbe& a = scene.CreateObject("a").AddComponent<FrameProbe>(&log, "a");
+  scene.CreateObject("q2").AddComponent<Quiet>();
+  GameObject& bObject = scene.CreateObject("b");
+  bObject.AddComponent<FrameProbe>(&log, "b");
+  FrameProbe& c = scene.CreateObject("c").AddComponent<FrameProbe>(&log, "c");
+  engine.Frame(0.016f);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a:Start", "b:Start", "c:Start", "a:Update", "b:Update",
+                                      "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+  // Within one pass: a destroys b at once (b is skipped), c adds d (it starts next frame).
+  a.onUpdate = [&] {
+    scene.DestroyImmediate(&bObject);
+    a.onUpdate = nullptr;
+  };
+  c.onUpdate = [&] {
+    scene.CreateObject("d").AddComponent<FrameProbe>(&log, "d");
+    scene.CreateObject("q3").AddComponent<Quiet>();
+    c.onUpdate = nullptr;
+  };
+  log.clear();
+  engine.Frame(0.016f);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+  log.clear();
+  a.SetEnabled(false);
+  engine.Frame(0.016f);
+  a.SetEnabled(true);
+  engine.Frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"d:Start", "c:Update", "d:Update", "c:LateUpdate",
+                                           "d:LateUpdate", "a:Update", "c:Update", "d:Update",
+                                           "a:LateUpdate", "c:LateUpdate", "d:LateUpdate"}));
+}
+
+// A component that was not active when it came waits for Start; each way of becoming active
+// and enabled starts it in the next frame.
+TEST_F(SceneTest, AWaitingComponentStartsWhicheverWayItBecomesActive) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&parent, GameObject&self, FrameProbe&probe)> hold, release;
+  };
+  const Case cases[] = {
+      {"parent", [](GameObject& p, GameObject&, FrameProbe&) { p.SetActive(false); },
+       [](GameObject& p, GameObject&, FrameProbe&) { p.SetActive(true); }},
+      {"self", [](GameObject&, GameObject& o, FrameProbe&) { o.SetActive(false); },
+       [](GameObject&, GameObject& o, FrameProbe&) { o.SetActive(true); }},
+      {"enabled", [](GameObject&, GameObject&, FrameProbe& c) { c.SetEnabled(false); },
+       [](GameObject&, GameObject&, FrameProbe& c) { c.SetEnabled(true); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    log.clear();
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& self = scene.CreateObject("self", &parent.transform());
+    FrameProbe& probe = self.AddComponent<FrameProbe>(&log, "p");
+    test.hold(parent, self, probe);
+    engine.Advance(0.1, 0.016f);
+    EXPECT_TRUE(log.empty());
+    // Released from another component's Update, as the game does.
+    FrameProbe& other = scene.CreateObject("other").AddComponent<FrameProbe>(&log, "o");
+    other.onUpdate = [&] {
+      test.release(parent, self, probe);
+      other.onUpdate = nullptr;
+    };
+    engine.Frame(0.016f);
+    log.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Start", "p:Update", "o:Update", "p:LateUpdate",
+                                             "o:LateUpdate"}));
+    scene.DestroyImmediate(&parent);
+    scene.DestroyImmediate(&other.gameObject());
+  }
 }
 
 }  // namespace

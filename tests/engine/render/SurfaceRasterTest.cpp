@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,6 +90,150 @@ TEST(SurfaceRasterTest, CopiesAreClippedAtEveryEdgeAndTintedAndBlended) {
   ArgbImage clear = Uniform(2, 2, 0x00FFFFFFu);
   t.raster.Copy(clear, 0, 0, 2, 2, 2, 2, Tint{});
   EXPECT_EQ(t.At(3, 3), kBlack) << "a transparent picture leaves the target";
+}
+
+// The blending rule, pixel by pixel: straight alpha "over" with 0..255 widened to 0..256.
+std::uint32_t Over(std::uint32_t d, std::uint32_t s, const Tint& t) {
+  const int sa = static_cast<int>(s >> 24);
+  const int a = ((sa + (sa >> 7)) * t.a) >> 8;
+  const int tints[3] = {t.b, t.g, t.r};
+  std::uint32_t out = 0;
+  for (int k = 0; k < 3; ++k) {
+    int c = static_cast<int>((s >> (8 * k)) & 0xFF);
+    if (!t.White()) c = (c * tints[k]) >> 8;
+    const int dc = static_cast<int>((d >> (8 * k)) & 0xFF);
+    out |= static_cast<std::uint32_t>((c * a + dc * (256 - a)) >> 8) << (8 * k);
+  }
+  const int da = static_cast<int>(d >> 24);
+  return out | static_cast<std::uint32_t>(da + (((255 - da) * a) >> 8)) << 24;
+}
+
+// Every width (runs of four pixels and the rest), alphas from none through partial to full,
+// white and coloured tints, whole and partial: each pixel follows the one rule exactly.
+TEST(SurfaceRasterTest, TranslucentCopiesBlendEveryPixelByTheSameRule) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  auto pixel = [&next] {
+    std::uint32_t p = next();
+    switch (next() % 4) {
+      case 0:
+        return p & 0x00FFFFFFu;  // transparent
+      case 1:
+        return p | 0xFF000000u;  // opaque
+      default:
+        return p;
+    }
+  };
+  const Tint tints[] = {Tint{}, Tint{256, 256, 256, 128}, Tint{256, 0, 128, 256},
+                        Tint{200, 100, 50, 77}, Tint{0, 0, 0, 1}};
+  for (const Tint& tint : tints) {
+    for (int w = 1; w <= 13; ++w) {
+      SCOPED_TRACE("tint " + std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
+                   std::to_string(tint.b) + "," + std::to_string(tint.a) + " width " +
+                   std::to_string(w));
+      Target t(16, 3);
+      for (std::uint32_t& p : t.pixels)
+        p = pixel();
+      const std::vector<std::uint32_t> before = t.pixels;
+      ArgbImage image;
+      image.Resize(w, 3);
+      for (std::uint32_t& p : image.pixels)
+        p = pixel();
+      // A run of four transparent pixels, which the copy may skip as a whole.
+      if (w >= 8)
+        for (int i = 4; i < 8; ++i)
+          image.pixels[static_cast<size_t>(i)] &= 0x00FFFFFFu;
+      t.raster.Copy(image, 0, 0, w, 3, 2, 0, tint);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const std::uint32_t d = before[static_cast<size_t>(y) * 16 + x];
+          const std::uint32_t want =
+              x >= 2 && x < 2 + w
+                  ? Over(d, image.pixels[static_cast<size_t>(y) * w + (x - 2)], tint)
+                  : d;
+          ASSERT_EQ(t.At(x, y), want) << x << "," << y;
+        }
+    }
+  }
+}
+
+// Translucent fills of every width follow the same rule, as one opaque colour under a tint.
+TEST(SurfaceRasterTest, TranslucentFillsBlendEveryPixelByTheSameRule) {
+  std::uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  for (int alpha : {1, 64, 128, 200, 254}) {
+    for (int w = 1; w <= 13; ++w) {
+      SCOPED_TRACE("alpha " + std::to_string(alpha) + " width " + std::to_string(w));
+      Target t(16, 2);
+      for (std::uint32_t& p : t.pixels)
+        p = next();
+      const std::vector<std::uint32_t> before = t.pixels;
+      const std::uint32_t rgb = next() & 0x00FFFFFFu;
+      t.raster.Fill(1, 0, 1 + w, 2, rgb, alpha);
+      const Tint as{256, 256, 256, alpha + (alpha >> 7)};
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const std::uint32_t d = before[static_cast<size_t>(y) * 16 + x];
+          ASSERT_EQ(t.At(x, y), x >= 1 && x < 1 + w ? Over(d, 0xFF000000u | rgb, as) : d)
+              << x << "," << y;
+        }
+    }
+  }
+}
+
+// A picture in RGBA bytes (a video frame) scaled onto the target samples and blends as the same
+// picture in ARGB words does: up and down, clipped, opaque or not, tinted or not.
+TEST(SurfaceRasterTest, ScaledByteCopiesDrawWhatTheWordCopiesDraw) {
+  std::uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  struct Case {
+    const char* name;
+    int w, h;            // the picture
+    int x0, y0, x1, y1;  // where it goes (the target is 24 x 20)
+    bool opaque;
+    Tint tint;
+  };
+  const Case cases[] = {
+      {"up, opaque, plain", 7, 5, 1, 2, 22, 17, true, Tint{}},
+      {"up, opaque, half", 7, 5, -3, 1, 19, 18, true, Tint{256, 256, 256, 120}},
+      {"down, opaque, clipped", 40, 33, -5, -4, 30, 25, true, Tint{256, 256, 256, 200}},
+      {"translucent, tinted", 9, 9, 2, 2, 20, 13, false, Tint{180, 256, 90, 230}},
+      {"translucent, plain", 13, 6, 0, 0, 24, 20, false, Tint{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+    for (std::uint8_t& b : rgba)
+      b = static_cast<std::uint8_t>(next() >> 24);
+    if (c.opaque)
+      for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    ArgbImage words;
+    words.Resize(c.w, c.h);
+    engine::RgbaToArgb(rgba.data(), c.w * c.h, words.pixels.data());
+    words.opaque = c.opaque;
+    Target bytesTarget(24, 20), wordsTarget(24, 20);
+    for (size_t i = 0; i < bytesTarget.pixels.size(); ++i)
+      bytesTarget.pixels[i] = wordsTarget.pixels[i] = next();
+    const Rect part{0.0f, 0.0f, static_cast<float>(c.w), static_cast<float>(c.h)};
+    for (Target* t : {&bytesTarget, &wordsTarget})
+      t->raster.SetClip(1, 1, 22, 18);
+    bytesTarget.raster.CopyScaledRgba(rgba.data(), c.w, c.h, part, c.x0, c.y0, c.x1, c.y1, c.tint,
+                                      c.opaque);
+    wordsTarget.raster.CopyScaled(words, part, c.x0, c.y0, c.x1, c.y1, c.tint);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 24; ++x)
+        ASSERT_EQ(bytesTarget.At(x, y), wordsTarget.At(x, y)) << x << "," << y;
+  }
 }
 
 // Two translucent triangles that make a square: each pixel is covered exactly once, so the

@@ -85,6 +85,10 @@ class SurfaceRaster {
   int width_ = 0;
   int height_ = 0;
   int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // clip, [cx0, cx1) x [cy0, cy1)
+  // A scaled copy's source column of each target column, and one source row gathered: kept
+  // from draw to draw, so drawing allocates nothing once they are large enough.
+  std::vector<int> columns_;
+  std::vector<std::uint32_t> gathered_;
 };
 
 }  // namespace engine

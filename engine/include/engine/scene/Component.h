@@ -36,9 +36,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The frame hooks' own bodies only note that a component has none of its own, so the
+  // scene stops calling it (an override must not call these).
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
@@ -58,6 +60,10 @@ class Component : public Object {
   bool callbacksEnabled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
   size_t registrySlot_ = 0;  // index in the scene's component list, kept by Compact
+  // Per frame hook (Scene::Hook): the index in the scene's list of components that may have
+  // that hook, kept by compaction, and whether the hook turned out to be the empty one.
+  size_t hookSlot_[3] = {0, 0, 0};
+  unsigned char emptyHooks_ = 0;
 };
 
 }  // namespace engine

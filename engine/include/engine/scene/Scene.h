@@ -70,6 +70,9 @@ class Scene {
   // Every live component in registration order (null slots are removed ones).
   const std::vector<Component*>& AllComponents() const { return components_; }
 
+  // The per-frame hooks, each with the components that may have it, in registration order.
+  enum Hook { kUpdateHook, kFixedUpdateHook, kLateUpdateHook, kHookCount };
+
  private:
   friend class GameObject;
   friend class Component;
@@ -83,17 +86,27 @@ class Scene {
   void CallDestroyHooks(GameObject& object);
   void UnregisterTree(GameObject& object);
   void Compact();
+  template <class F>
+  void RunHook(Hook hook, F&& call);
+  void DropFromHook(Hook hook, size_t slot);
   std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
   Engine& engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;
+  // A component leaves its hook's list once that hook turns out to be the empty one: a scene
+  // of a thousand components, most of them widgets, calls a few dozen each frame.
+  std::vector<Component*> hooks_[kHookCount];
+  size_t removedHookSlots_[kHookCount] = {0, 0, 0};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingAwake_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   int constructionDepth_ = 0;
+  // Something may have become active or enabled, or was added, since the last pass over the
+  // components waiting for Start; without that the pass has nothing to find.
+  bool startsDue_ = false;
   size_t removedSlots_ = 0;
   bool tearingDown_ = false;
 };

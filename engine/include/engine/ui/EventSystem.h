@@ -76,6 +76,8 @@ class EventSystem {
   // Enabled canvases from the lowest sorting order to the highest (registration order breaks
   // ties): the drawing order.
   std::vector<Canvas*> SortedCanvases() const;
+  // The same into `out`, which keeps its storage: nothing is allocated once it is big enough.
+  void SortedCanvases(std::vector<Canvas*>& out) const;
 
  private:
   struct PointerState {

@@ -16,7 +16,10 @@ class VideoStream;
 // transparent, 1 opaque). The frame shown follows the engine's unscaled clock; decoding runs
 // ahead on a thread of the clip's own (VideoStream), and this component only takes the frame
 // that is due. Under a stepped clock (Video::WaitsForDueFrames) it waits for that frame, so a
-// run shows the same frames and reaches the clip's end at the same moment every time.
+// run shows the same frames and reaches the clip's end at the same moment every time; there
+// it takes the picture only when it is drawn or asked for, so a headless run that draws
+// nothing is not paced by the decoder (a run with a screenshot decodes the frames it skipped
+// when the picture is wanted, and shows the same one).
 //
 // A clip that cannot be opened is reported once and shows nothing; asked to play, a
 // non-looping one ends at once (its loop-point event comes with the next frame), so whoever
@@ -63,8 +66,14 @@ class VideoPlayer : public Drawable {
   void SetTargetCameraAlpha(float alpha);
 
   // The frame on screen (empty before the first) and its number (-1 before the first).
-  const PixelImage& Picture() const { return picture_; }
-  int ShownFrame() const { return shown_; }
+  const PixelImage& Picture() const {
+    TakeDueUnderSteppedClock();
+    return picture_;
+  }
+  int ShownFrame() const {
+    TakeDueUnderSteppedClock();
+    return shown_;
+  }
 
   void Update() override;
   void Draw(Painter& painter, const Camera& camera) override;
@@ -74,11 +83,12 @@ class VideoPlayer : public Drawable {
   void CloseStream();
   bool Waits() const;
   // Takes the picture of the current frame when it is not the one shown.
-  void ShowCurrent();
+  void ShowCurrent() const;
+  void TakeDueUnderSteppedClock() const;
 
   std::string clip_;
   std::unique_ptr<VideoStream> stream_;
-  PixelImage picture_;
+  mutable PixelImage picture_;
   bool looping_ = false;
   bool prepared_ = false;
   bool failed_ = false;
@@ -90,8 +100,8 @@ class VideoPlayer : public Drawable {
   double clock_ = 0.0;   // seconds into the current frame
   int frameCount_ = 0;
   double frameRate_ = 30.0;
-  int shown_ = -1;
-  long long shownOrdinal_ = -1;
+  mutable int shown_ = -1;
+  mutable long long shownOrdinal_ = -1;
   float targetCameraAlpha_ = 1.0f;
 };
 
