@@ -1,7 +1,7 @@
 #include "scenes/AdOverlayBuilder.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PixelImage.h"
+#include "engine/scene/Component.h"
 #include "services/AdInventory.h"
 #include "services/AdPlacement.h"
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PixelImage.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class Button;

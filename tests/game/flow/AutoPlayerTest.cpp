@@ -167,12 +167,11 @@ TEST_P(HighPanelTest, ThePlayerStillShootsFromUnderTheTopBar) {
     });
   });
   AutoPlayer::Scene scene = AutoPlayerSurface(game, resources.configs);
-  std::vector<AutoPlayer::Result> results;
-  auto& player =
-      game.scene->CreateObject("AutoPlayer")
-          .AddComponent<AutoPlayer>(
-              scene, 1, GetParam() ? Strong() : AutoPlayer::Options{},
-              [&results](const AutoPlayer::Result& r) { results.push_back(r); }, nullptr);
+  std::vector<LevelReport> results;
+  auto& player = game.scene->CreateObject("AutoPlayer")
+                     .AddComponent<AutoPlayer>(
+                         scene, 1, GetParam() ? Strong() : AutoPlayer::Options{},
+                         [&results](const LevelReport& r) { results.push_back(r); }, nullptr);
   ASSERT_TRUE(RunUntil([&] { return player.Finished(); }, 600.0f)) << "the player never ended";
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].won);
@@ -202,7 +201,7 @@ TEST_F(AutoPlayerTest, ThePlayerSitsThroughEveryAdAndClosesIt) {
   AddLevel({{5, 4, 1}});
   AddLevel({{5, 3, 100000}});  // lost by the steps: the continue plays a video
   AddLevel({{5, 4, 1}});
-  std::vector<AutoPlayer::Result> results = Play(AutoPlayer::Options{}, 3);
+  std::vector<LevelReport> results = Play(AutoPlayer::Options{}, 3);
   ASSERT_EQ(results.size(), 3u);
   EXPECT_TRUE(results[0].won);
   EXPECT_TRUE(results[1].won);

@@ -298,6 +298,10 @@ TEST_F(LoadingSceneTest, BuiltInServiceAsksOnlyTheBackendARunNamesAndKeepsWhatIt
   ASSERT_TRUE(RunUntil([&] { return Context().IsSceneStarted(); }, 1.0f));
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(game.remoteConfigs->RateModalLevel(), shipped);
+  // The scenes hold the analytics writers of `data`: they go (and write their last lines)
+  // before the folder does, or a late line would make the folder again.
+  sdl.reset();
+  engine.reset();
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ class RemoteLoopbackTest : public GameSceneFixture {
     ASSERT_TRUE(game.context && Context().IsSceneStarted());
   }
 
+  // The scenes hold the analytics writers of the players' folders: they go (and write their
+  // last lines) before the folders do, or a late line would make a folder again.
+  ~RemoteLoopbackTest() override {
+    sdl.reset();
+    engine.reset();
+  }
+
   TempFolder folder{"salvo-remote-loopback"};
 };
 

@@ -13,9 +13,9 @@
 
 #include "content/Configs.h"
 #include "engine/Engine.h"
-#include "engine/core/Component.h"
 #include "engine/core/Diagnostics.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/AdOverlayBuilder.h"
 #include "scenes/MainCanvasBuilder.h"
