@@ -2,58 +2,27 @@
 // the software capture backend at 540 x 960, with nothing over it, with a top banner, with an
 // interstitial and with a rewarded video playing over it: what the ad network's overlays add to
 // a frame. Heap allocations per frame are counted.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
-#include "content/Configs.h"
-#include "content/LevelCatalogueLoader.h"
+#include "ScreenFrame.h"
 #include "dev/ScreenPreview.h"
-#include "engine/Engine.h"
-#include "engine/render/CaptureBackend.h"
-#include "flow/GameSceneContext.h"
-#include "scenes/GameSceneBuilder.h"
-#include "services/AdsManager.h"
-#include "support/AllocationCounter.h"
 
 namespace {
 
 using namespace salvo;
+using namespace salvo::bench;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kScreenWidth = 540;
-constexpr int kScreenHeight = 960;
 // Past the scene's start, the level's bricks, the ad's load and its countdown.
 constexpr double kSettleSeconds = 8.0;
 
 void FrameWithAdOverlay(benchmark::State& state, const char* screen) {
   GameSceneBuilder::Resources resources;
-  if (auto loaded = Configs::Load(Configs::DefaultSettingsPath()); loaded.Ok())
-    resources.configs = *loaded;
-  if (auto read = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
-                                             resources.configs.BlockSize(), resources.levels,
-                                             resources.content);
-      !read.Ok()) {
-    state.SkipWithError(read.Error().ToString().c_str());
-    return;
-  }
+  if (!LoadShippedGame(state, resources)) return;
   engine::Engine engine;
-  engine.screen.SetDesktop(kScreenWidth, kScreenHeight, 96.0f);
-  engine.graphics.SetBackend(std::make_unique<engine::CaptureBackend>(kScreenWidth, kScreenHeight));
+  UseCaptureScreen(engine);
   ScreenPreview::Options options;
   ScreenPreview::ApplyName(screen, options);
   ScreenPreview::Build(engine, *ScreenPreview::Parse(screen), resources, options);
   engine.Advance(kSettleSeconds, kFrame);
-  long frames = 0;
-  salvo::testing::AllocationCounter::Start();
-  for (auto _ : state) {
-    engine.Frame(kFrame);
-    ++frames;
-  }
-  const long allocations = salvo::testing::AllocationCounter::Stop();
-  state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  state.counters["drawn"] = static_cast<double>(engine.graphics.DrawnLastFrame());
+  MeasureFrames(state, engine);
 }
 
 void BM_FrameWithAdOverlay_none(benchmark::State& state) {

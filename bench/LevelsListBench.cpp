@@ -2,45 +2,26 @@
 // each with its own thumbnail, drawn through the software capture backend into a 540 x 960
 // surface. The list scrolls a little every frame, from one end to the other and back, so each
 // frame shows other tiles, as while the player scrolls.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
-#include "content/Configs.h"
-#include "content/LevelCatalogueLoader.h"
-#include "content/LevelsBricksDatabase.h"
-#include "content/LevelsContentDatabase.h"
+#include "ScreenFrame.h"
 #include "dev/ScreenPreview.h"
-#include "engine/Engine.h"
-#include "engine/render/CaptureBackend.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/LevelsListView.h"
 
 namespace {
 
 using namespace salvo;
+using namespace salvo::bench;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kScreenWidth = 540;
-constexpr int kScreenHeight = 960;
 // Frames for a pass from one end of the list to the other.
 constexpr int kFramesPerPass = 600;
 
 void BM_LevelsListFrame(benchmark::State& state) {
-  Configs configs;
-  if (auto loaded = Configs::Load(Configs::DefaultSettingsPath()); loaded.Ok()) configs = *loaded;
-  LevelsBricksDatabase levels;
-  LevelsContentDatabase content;
-  if (auto read = LevelCatalogueLoader::Load(LevelCatalogueLoader::DefaultFolder(),
-                                             configs.BlockSize(), levels, content);
-      !read.Ok()) {
-    state.SkipWithError(read.Error().ToString().c_str());
-    return;
-  }
+  GameSceneBuilder::Resources resources;
+  if (!LoadShippedGame(state, resources)) return;
+  const LevelsContentDatabase& content = resources.content;
   engine::Engine engine;
-  engine.screen.SetDesktop(kScreenWidth, kScreenHeight, 96.0f);
-  engine.graphics.SetBackend(std::make_unique<engine::CaptureBackend>(kScreenWidth, kScreenHeight));
-  ScreenPreview::Build(engine, EView::LEVELS, configs, content.LevelsConst());
+  UseCaptureScreen(engine);
+  ScreenPreview::Build(engine, EView::LEVELS, resources.configs, content.LevelsConst());
   LevelsListView* list = nullptr;
   for (const auto& scene : engine.Scenes())
     for (const auto& root : scene->Roots())
